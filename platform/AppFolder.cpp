@@ -1,0 +1,41 @@
+#include "platform/AppFolder.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/SettingsStore.h"
+
+namespace quorin {
+
+namespace {
+
+bool usableFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return std::filesystem::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+}  // namespace
+
+std::filesystem::path ExecutableFolder() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+Result<std::filesystem::path> ResolveDataFolder(const std::filesystem::path& appFolder) {
+    const auto beside = appFolder / "Data";
+    if (usableFolder(beside)) return beside;
+    std::filesystem::path base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::filesystem::path(home) / ".local" / "share";
+    const auto fallback = base / std::string(kAppName) / "Data";
+    if (!base.empty() && usableFolder(fallback)) return fallback;
+    return Status::Fail("Can't create the SnapShot folder " + beside.string() + " nor " + fallback.string());
+}
+
+}  // namespace quorin

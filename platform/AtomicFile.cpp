@@ -1,0 +1,76 @@
+#include "platform/AtomicFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+namespace quorin {
+
+namespace {
+
+std::string describe(const std::string& what, const std::filesystem::path& path) {
+    return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+Status SyncFolder(const std::filesystem::path& folder) {
+    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) return Status::Fail(describe("Can't open folder", folder));
+    if (::fsync(fd.get()) != 0) return Status::Fail(describe("Can't flush folder", folder));
+    return Status::Ok();
+}
+
+Status WriteFileAtomically(const std::filesystem::path& target, std::string_view content) {
+    std::filesystem::path temp = target;
+    temp += ".new";
+    {
+        Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        if (fd.get() < 0) return Status::Fail(describe("Can't create", temp));
+        const char* p = content.data();
+        std::size_t left = content.size();
+        while (left > 0) {
+            const ssize_t n = ::write(fd.get(), p, left);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                Status failure = Status::Fail(describe("Can't write", temp));
+                ::unlink(temp.c_str());
+                return failure;
+            }
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+        if (::fsync(fd.get()) != 0 || ::close(fd.release()) != 0) {
+            Status failure = Status::Fail(describe("Can't write", temp));
+            ::unlink(temp.c_str());
+            return failure;
+        }
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        Status failure = Status::Fail(describe("Can't replace", target));
+        ::unlink(temp.c_str());
+        return failure;
+    }
+    return SyncFolder(target.parent_path().empty() ? "." : target.parent_path());
+}
+
+}  // namespace quorin

@@ -1,0 +1,15 @@
+#pragma once
+// Writes a whole file so that readers see either the old content or the new, never a torn file:
+// write a temporary file beside it, flush it, rename it over the target, flush the folder.
+#include <filesystem>
+#include <string_view>
+
+#include "platform/Result.h"
+
+namespace quorin {
+
+Status WriteFileAtomically(const std::filesystem::path& target, std::string_view content);
+// Flushes a folder's entries (after a rename or a delete) so they survive a power cut.
+Status SyncFolder(const std::filesystem::path& folder);
+
+}  // namespace quorin

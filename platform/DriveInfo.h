@@ -1,0 +1,55 @@
+#pragma once
+// What the program knows of a machine's drives. On Linux a "drive" is a mounted file system with
+// a letter of its own: "/" is always C, others get D to Z the first time they are seen.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorin {
+
+enum DriveType : int {
+    kDriveUnknown = 0,
+    kDriveRemovable = 1,
+    kDriveFixed = 2,
+    kDriveNetwork = 3,
+    kDriveCdRom = 4,
+    kDriveRamDisk = 5,
+};
+
+struct Drive {
+    char letter = 'C';                   // DriveLetter
+    int type = kDriveUnknown;            // DriveType
+    bool ready = false;                  // IsReady
+    std::string volumeName;              // VolumeName, empty when not ready
+    std::filesystem::path mountPoint;    // where the drive's root is on this machine
+
+    std::string path() const { return std::string(1, letter) + ":"; }  // Path, "C:"
+};
+
+class DriveInfo {
+public:
+    virtual ~DriveInfo() = default;
+    // Every drive, ordered by letter.
+    virtual std::vector<Drive> Drives() = 0;
+    // The drive of a two-character name such as "C:" (a longer text is cut to two characters).
+    std::optional<Drive> GetDrive(std::string_view name) {
+        if (name.size() < 2 || name[1] != ':') return std::nullopt;
+        for (Drive& d : Drives())
+            if (d.letter == name[0]) return d;
+        return std::nullopt;
+    }
+};
+
+// Test double: a fixed list of drives.
+class FakeDriveInfo : public DriveInfo {
+public:
+    explicit FakeDriveInfo(std::vector<Drive> drives = {}) : drives_(std::move(drives)) {}
+    std::vector<Drive> Drives() override { return drives_; }
+    std::vector<Drive>& drives() { return drives_; }
+
+private:
+    std::vector<Drive> drives_;
+};
+
+}  // namespace quorin

@@ -1,0 +1,33 @@
+#pragma once
+// Test double of the settings store: the same ordered document, kept in memory.
+#include "platform/IniDocument.h"
+#include "platform/SettingsStore.h"
+
+namespace quorin {
+
+class MemorySettingsStore : public SettingsStore {
+public:
+    std::string ReadSetting(std::string_view section, std::string_view key, std::string_view defaultValue) override {
+        if (const IniSection* s = doc_.find(section))
+            for (const auto& [k, v] : s->entries)
+                if (k == key) return v;
+        return std::string(defaultValue);
+    }
+    void WriteSetting(std::string_view section, std::string_view key, std::string_view value) override {
+        doc_.set(section, key, value);
+        ++writes_;
+    }
+    SettingPairs ReadSection(std::string_view section) override {
+        const IniSection* s = doc_.find(section);
+        return s ? s->entries : SettingPairs{};
+    }
+    void DeleteSection(std::string_view section) override { doc_.remove(section); }
+
+    int writes() const { return writes_; }
+
+private:
+    IniDocument doc_;
+    int writes_ = 0;
+};
+
+}  // namespace quorin

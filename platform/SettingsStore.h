@@ -1,0 +1,25 @@
+#pragma once
+// The per-user settings store: text values addressed by section and key. Sections keep their keys
+// in the order they were first written, which ReadSection gives back.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quorin {
+
+inline constexpr std::string_view kAppName = "Korvela Quorin";
+
+using SettingPairs = std::vector<std::pair<std::string, std::string>>;
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    virtual std::string ReadSetting(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue) = 0;
+    virtual void WriteSetting(std::string_view section, std::string_view key, std::string_view value) = 0;
+    virtual SettingPairs ReadSection(std::string_view section) = 0;
+    virtual void DeleteSection(std::string_view section) = 0;
+};
+
+}  // namespace quorin

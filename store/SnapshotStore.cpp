@@ -1,0 +1,114 @@
+#include "store/SnapshotStore.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "platform/AtomicFile.h"
+#include "platform/DateTimeText.h"
+#include "store/SnapName.h"
+
+namespace quorin {
+
+namespace {
+
+constexpr std::string_view kSnapshotExt = ".mdb";
+
+bool isVisibleSnapshot(const std::filesystem::directory_entry& entry) {
+    std::error_code ec;
+    const std::string name = entry.path().filename().string();
+    // Hidden files (a leading dot) and anything but a plain file are not SnapShots.
+    return name.size() > kSnapshotExt.size() && name.front() != '.' &&
+           name.compare(name.size() - kSnapshotExt.size(), kSnapshotExt.size(), kSnapshotExt) == 0 &&
+           entry.is_regular_file(ec);
+}
+
+}  // namespace
+
+SnapshotStore::SnapshotStore(std::filesystem::path dataFolder) : data_(std::move(dataFolder)) {}
+
+std::filesystem::path SnapshotStore::DriveFolder(char letter) const { return data_ / std::string(1, letter); }
+
+Status SnapshotStore::EnsureDriveFolder(char letter) const {
+    std::error_code ec;
+    std::filesystem::create_directories(DriveFolder(letter), ec);
+    if (ec) return Status::Fail("Can't create folder " + DriveFolder(letter).string() + ": " + ec.message());
+    return Status::Ok();
+}
+
+std::filesystem::path SnapshotStore::SnapshotPath(char letter, std::string_view displayName) const {
+    return DriveFolder(letter) / (EncodeSnapName(displayName) + ".mdb");
+}
+
+std::filesystem::path SnapshotStore::CommentPath(char letter, std::string_view displayName) const {
+    return DriveFolder(letter) / (EncodeSnapName(displayName) + ".cmt");
+}
+
+std::filesystem::path SnapshotStore::ResultPath(char letter) const { return DriveFolder(letter) / "tempcomp.tmp"; }
+
+std::vector<SnapshotEntry> SnapshotStore::List(char letter) const {
+    std::vector<SnapshotEntry> entries;
+    if (!EnsureDriveFolder(letter)) return entries;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(DriveFolder(letter), ec), end; !ec && it != end; it.increment(ec)) {
+        if (!isVisibleSnapshot(*it)) continue;
+        const std::string name = it->path().filename().string();
+        entries.push_back({DecodeSnapName(name.substr(0, name.size() - kSnapshotExt.size())), {}});
+    }
+    for (SnapshotEntry& e : entries) e.comment = ReadComment(letter, e.displayName);
+    if (entries.size() >= 2) SortSnapshots(entries);
+    return entries;
+}
+
+void SortSnapshots(std::vector<SnapshotEntry>& entries) {
+    std::stable_sort(entries.begin(), entries.end(), [](const SnapshotEntry& a, const SnapshotEntry& b) {
+        const auto x = ParseDateTimeText(a.displayName);
+        const auto y = ParseDateTimeText(b.displayName);
+        if (!y) return false;
+        if (!x) return true;
+        return *x < *y;
+    });
+}
+
+Status SnapshotStore::Delete(char letter, std::string_view displayName) const {
+    std::error_code ec;
+    const auto mdb = SnapshotPath(letter, displayName);
+    if (!std::filesystem::remove(mdb, ec) && ec)
+        return Status::Fail("Can't delete " + mdb.string() + ": " + ec.message());
+    const auto cmt = CommentPath(letter, displayName);
+    if (!std::filesystem::remove(cmt, ec) && ec)
+        return Status::Fail("Can't delete " + cmt.string() + ": " + ec.message());
+    return Status::Ok();
+}
+
+std::string SnapshotStore::ReadComment(char letter, std::string_view displayName) const {
+    std::ifstream in(CommentPath(letter, displayName), std::ios::binary);
+    std::string line;
+    if (!in || !std::getline(in, line)) return {};
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+Status SnapshotStore::WriteComment(char letter, std::string_view displayName, std::string_view comment) const {
+    const auto path = CommentPath(letter, displayName);
+    if (comment.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::remove(path, ec) && ec)
+            return Status::Fail("Can't delete " + path.string() + ": " + ec.message());
+        return Status::Ok();
+    }
+    if (Status made = EnsureDriveFolder(letter); !made) return made;
+    return WriteFileAtomically(path, std::string(comment) + "\r\n");
+}
+
+std::string SnapshotStore::NewStem(char letter, std::time_t moment) const {
+    for (;; ++moment) {
+        const std::string stem = EncodeSnapName(FormatDateTimeText(LocalDateTime(moment)));
+        std::error_code ec;
+        if (!std::filesystem::exists(DriveFolder(letter) / (stem + ".mdb"), ec)) return stem;
+    }
+}
+
+}  // namespace quorin

@@ -1,0 +1,54 @@
+#pragma once
+// Where SnapShots, their comments and the comparison result lie: Data/<letter>/<stem>.mdb (complete),
+// <stem>.tmp (being written), <stem>.cmt (comment), and tempcomp.tmp (comparison result).
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Result.h"
+
+namespace quorin {
+
+struct SnapshotEntry {
+    std::string displayName;
+    std::string comment;
+};
+
+class SnapshotStore {
+public:
+    explicit SnapshotStore(std::filesystem::path dataFolder);
+
+    const std::filesystem::path& dataFolder() const { return data_; }
+    std::filesystem::path DriveFolder(char letter) const;
+    // Creates Data and Data/<letter> when missing.
+    Status EnsureDriveFolder(char letter) const;
+
+    std::filesystem::path SnapshotPath(char letter, std::string_view displayName) const;  // .mdb
+    std::filesystem::path CommentPath(char letter, std::string_view displayName) const;   // .cmt
+    std::filesystem::path ResultPath(char letter) const;                                  // tempcomp.tmp
+
+    // The SnapShot list of a drive, oldest first, each with its comment; creates the drive folder.
+    std::vector<SnapshotEntry> List(char letter) const;
+    // Deletes the .mdb, then the .cmt when there is one.
+    Status Delete(char letter, std::string_view displayName) const;
+
+    // The first line of the comment file, or "" (no file, or an empty one).
+    std::string ReadComment(char letter, std::string_view displayName) const;
+    // A non-empty comment is written as its text and a line end; an empty one deletes the file.
+    Status WriteComment(char letter, std::string_view displayName, std::string_view comment) const;
+
+    // The stem of a new SnapShot taken at `moment`. Two scans of one drive in the same second must
+    // not overwrite a SnapShot: the moment moves on by one second until its ".mdb" name is free.
+    std::string NewStem(char letter, std::time_t moment) const;
+
+private:
+    std::filesystem::path data_;
+};
+
+// Oldest first by the date-time of each display name; equal date-times keep their order, and a
+// name that is not a date-time sorts before every dated one, keeping its listing order.
+void SortSnapshots(std::vector<SnapshotEntry>& entries);
+
+}  // namespace quorin

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "platform/DateTimeText.h"
+#include "store/SnapName.h"
+#include "store/SnapshotStore.h"
+#include "tests/TempDir.h"
+
+using namespace quorin;
+using quorin::test::ReadAll;
+using quorin::test::TempDir;
+
+TEST(SnapName, EncodeDecodeTable) {
+    struct Case {
+        const char *text, *stem, *display;
+    };
+    const Case cases[] = {
+        {"23/07/2006 15:13:10", "23-07-2006 15#13#10", "23/07/2006 15:13:10"},
+        {"05/03/2005", "05-03-2005", "05/03/2005"},                            // midnight
+        {"23.07.2006 15:13:10", "23-07-2006 15#13#10", "23/07/2006 15:13:10"},  // dotted dates come back slashed
+        {"2006-07-23 15:13", "2006-07-23 15#13", "2006/07/23 15:13"},          // a dash of the text becomes "/"
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EncodeSnapName(c.text), c.stem);
+        EXPECT_EQ(DecodeSnapName(c.stem), c.display);
+        EXPECT_EQ(EncodeSnapName(DecodeSnapName(c.stem)), c.stem);
+    }
+}
+
+TEST(SnapshotStore, SortIsOldestFirstStableWithUnparsableNamesFirst) {
+    std::vector<SnapshotEntry> rows = {
+        {"02/01/2006 00:00:01", "c"}, {"backup", "x"},           {"01/01/2006", "a"},
+        {"02/01/2006 00:00:01", "d"}, {"31/12/2005 23:59:59", "z"}, {"old copy", "y"},
+        {"01/02/2005 10:00:00", "e"},  // day first: 1 February, before 31 December
+    };
+    SortSnapshots(rows);
+    std::vector<std::string> order;
+    for (const auto& r : rows) order.push_back(r.comment);
+    EXPECT_EQ(order, (std::vector<std::string>{"x", "y", "e", "z", "a", "c", "d"}));
+}
+
+TEST(SnapshotStore, ListsSnapshotsWithCommentsAndIgnoresOtherFiles) {
+    TempDir dir;
+    SnapshotStore store(dir / "Data");
+    EXPECT_TRUE(store.List('D').empty());
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "Data" / "D"));
+
+    dir.write("Data/D/02-01-2006 10#00#00.mdb", "");
+    dir.write("Data/D/01-01-2006.mdb", "");
+    dir.write("Data/D/01-01-2006.cmt", "first line\r\nsecond line\r\n");
+    dir.write("Data/D/02-01-2006 10#00#00.cmt", "");  // empty comment file: empty comment
+    dir.write("Data/D/03-01-2006 10#00#00.tmp", "");  // unfinished: never listed
+    dir.write("Data/D/tempcomp.tmp", "");
+    dir.write("Data/D/.hidden.mdb", "");
+    std::filesystem::create_directories(dir / "Data" / "D" / "folder.mdb");
+
+    const auto rows = store.List('D');
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].displayName, "01/01/2006");
+    EXPECT_EQ(rows[0].comment, "first line");
+    EXPECT_EQ(rows[1].displayName, "02/01/2006 10:00:00");
+    EXPECT_EQ(rows[1].comment, "");
+}
+
+TEST(SnapshotStore, CommentsAndDeleting) {
+    TempDir dir;
+    SnapshotStore store(dir / "Data");
+    dir.write("Data/C/01-01-2006 10#00#00.mdb", "");
+    dir.write("Data/C/02-01-2006 10#00#00.mdb", "");
+    ASSERT_TRUE(store.WriteComment('C', "01/01/2006 10:00:00", "Before the update"));
+    EXPECT_EQ(ReadAll(dir / "Data/C/01-01-2006 10#00#00.cmt"), "Before the update\r\n");
+    EXPECT_EQ(store.ReadComment('C', "01/01/2006 10:00:00"), "Before the update");
+
+    ASSERT_TRUE(store.WriteComment('C', "01/01/2006 10:00:00", ""));
+    EXPECT_FALSE(std::filesystem::exists(dir / "Data/C/01-01-2006 10#00#00.cmt"));
+
+    ASSERT_TRUE(store.WriteComment('C', "02/01/2006 10:00:00", "keep"));
+    ASSERT_TRUE(store.Delete('C', "02/01/2006 10:00:00"));
+    ASSERT_TRUE(store.Delete('C', "01/01/2006 10:00:00"));  // no comment: only the .mdb goes
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "Data/C"));
+}
+
+TEST(SnapshotStore, NewStemNeverTakesAnExistingSnapshotName) {
+    TempDir dir;
+    SnapshotStore store(dir / "Data");
+    const std::time_t moment = 1700000000;
+    const std::string first = EncodeSnapName(FormatDateTimeText(LocalDateTime(moment)));
+    EXPECT_EQ(store.NewStem('C', moment), first);
+    dir.write("Data/C/" + first + ".mdb", "");
+    dir.write("Data/C/" + EncodeSnapName(FormatDateTimeText(LocalDateTime(moment + 1))) + ".mdb", "");
+    EXPECT_EQ(store.NewStem('C', moment), EncodeSnapName(FormatDateTimeText(LocalDateTime(moment + 2))));
+}
