@@ -1,0 +1,36 @@
+#pragma once
+// The two database formats: a SnapShot (tables Spisok and Tech) and a comparison result (tables
+// Spisok and SpisokDel). Each file is marked with its own application id, so a file that is not
+// ours, or not of the expected kind, is refused on open instead of being read.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "platform/Result.h"
+#include "platform/Sqlite.h"
+
+namespace quorin {
+
+inline constexpr std::int32_t kSnapshotAppId = 0x51534E50;  // "QSNP"
+inline constexpr std::int32_t kResultAppId = 0x51525354;    // "QRST"
+
+// Put and FileName carry NOCASE, so every ORDER BY and = on them uses the one collation of the
+// merge. SecondaryKey is required (NOT NULL) and not unique.
+inline constexpr const char* kSnapshotSchema =
+    "CREATE TABLE Spisok (Num INTEGER PRIMARY KEY, Put TEXT NOT NULL COLLATE NOCASE,"
+    " FileName TEXT COLLATE NOCASE, FileSize TEXT, FileLastModified TEXT);"
+    "CREATE TABLE Tech (Fineshed INTEGER);";
+inline constexpr const char* kSnapshotIndex = "CREATE INDEX SecondaryKey ON Spisok (Put);";
+
+inline constexpr const char* kResultSchema =
+    "CREATE TABLE Spisok (Num INTEGER PRIMARY KEY, Put TEXT NOT NULL COLLATE NOCASE, FileName TEXT COLLATE NOCASE);"
+    "CREATE INDEX SecondaryKey ON Spisok (Put);"
+    "CREATE TABLE SpisokDel (Num INTEGER PRIMARY KEY, Put TEXT NOT NULL COLLATE NOCASE, FileName TEXT COLLATE NOCASE);"
+    "CREATE INDEX SpisokDelSecondaryKey ON SpisokDel (Put);";
+
+// Opens an existing database of ours read-only, or says in plain words why it can't:
+// missing, empty, damaged, or not of the expected kind. `what` names the file for the user.
+Result<sqlite::Database> OpenOurDatabase(const std::filesystem::path& path, std::int32_t appId,
+                                         const std::string& what);
+
+}  // namespace quorin
