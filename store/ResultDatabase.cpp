@@ -1,0 +1,134 @@
+#include "store/ResultDatabase.h"
+
+#include <system_error>
+
+#include "platform/Sqlite.h"
+#include "store/DatabaseFormat.h"
+
+namespace quorin {
+
+namespace {
+
+const char* tableName(ResultTable table) { return table == ResultTable::New ? "Spisok" : "SpisokDel"; }
+
+Status failure(const std::string& what, const sqlite::Error& e) { return Status::Fail(what + ": " + e.what()); }
+
+}  // namespace
+
+struct ResultWriter::Impl {
+    std::filesystem::path path;
+    sqlite::Database db;
+    std::optional<sqlite::Transaction> transaction;
+    std::optional<sqlite::Statement> insertNew;
+    std::optional<sqlite::Statement> insertDeleted;
+
+    explicit Impl(const std::filesystem::path& p) : path(p), db(p, sqlite::OpenMode::Create) {
+        // Scratch data: a crash loses nothing that a new comparison can't make again.
+        db.exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;");
+        db.setApplicationId(kResultAppId);
+        db.exec(kResultSchema);
+        transaction.emplace(db);
+        insertNew.emplace(db.prepare("INSERT INTO Spisok (Put, FileName) VALUES (?, ?)"));
+        insertDeleted.emplace(db.prepare("INSERT INTO SpisokDel (Put, FileName) VALUES (?, ?)"));
+    }
+};
+
+ResultWriter::ResultWriter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+ResultWriter::~ResultWriter() = default;
+
+Result<std::unique_ptr<ResultWriter>> ResultWriter::Create(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    if (ec) return Status::Fail("Can't delete the old comparison result " + path.string() + ": " + ec.message());
+    try {
+        return std::unique_ptr<ResultWriter>(new ResultWriter(std::make_unique<Impl>(path)));
+    } catch (const sqlite::Error& e) {
+        std::filesystem::remove(path, ec);
+        return failure("Can't create the comparison result " + path.string(), e);
+    }
+}
+
+Status ResultWriter::Add(ResultTable table, std::string_view put, std::string_view fileName) {
+    auto& insert = table == ResultTable::New ? *impl_->insertNew : *impl_->insertDeleted;
+    try {
+        insert.bindStatic(1, put).bindStatic(2, fileName);
+        insert.run();
+        return Status::Ok();
+    } catch (const sqlite::Error& e) {
+        return failure("Can't write the comparison result " + impl_->path.string(), e);
+    }
+}
+
+Status ResultWriter::Finish() {
+    try {
+        impl_->transaction->commit();
+        impl_->transaction.reset();
+        impl_->insertNew.reset();
+        impl_->insertDeleted.reset();
+        impl_->db.close();
+        return Status::Ok();
+    } catch (const sqlite::Error& e) {
+        return failure("Can't write the comparison result " + impl_->path.string(), e);
+    }
+}
+
+struct ResultReader::Impl {
+    sqlite::Database db;
+    // One prepared lookup per table and kind, reused for every folder of the report.
+    std::optional<sqlite::Statement> files[2];
+    std::optional<sqlite::Statement> firstFile[2];
+
+    sqlite::Statement& lookup(std::optional<sqlite::Statement>& slot, ResultTable table, const char* limit) {
+        if (!slot)
+            slot.emplace(db.prepare(std::string("SELECT FileName FROM ") + tableName(table) + " WHERE Put=? ORDER BY 1 ASC" +
+                                    limit + ";"));
+        slot->reset();
+        return *slot;
+    }
+};
+
+ResultReader::ResultReader(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+ResultReader::~ResultReader() = default;
+
+Result<std::unique_ptr<ResultReader>> ResultReader::Open(const std::filesystem::path& path) {
+    auto db = OpenOurDatabase(path, kResultAppId, "The comparison result");
+    if (!db) return db.status();
+    auto impl = std::make_unique<Impl>(Impl{std::move(db.value()), {}, {}});
+    return std::unique_ptr<ResultReader>(new ResultReader(std::move(impl)));
+}
+
+Status ResultReader::ForEachFolder(ResultTable table, const std::function<bool(std::string_view)>& visit) {
+    try {
+        auto folders = impl_->db.prepare(std::string("SELECT DISTINCT Put FROM ") + tableName(table) + " ORDER BY 1 ASC;");
+        while (folders.step())
+            if (!visit(folders.text(0))) break;
+        return Status::Ok();
+    } catch (const sqlite::Error& e) {
+        return failure("Can't read the comparison result", e);
+    }
+}
+
+Result<std::vector<std::string>> ResultReader::Files(ResultTable table, std::string_view put) {
+    try {
+        auto& files = impl_->lookup(impl_->files[static_cast<int>(table)], table, "");
+        files.bind(1, put);
+        std::vector<std::string> out;
+        while (files.step()) out.emplace_back(files.text(0));
+        return out;
+    } catch (const sqlite::Error& e) {
+        return failure("Can't read the comparison result", e);
+    }
+}
+
+Result<std::optional<std::string>> ResultReader::FirstFile(ResultTable table, std::string_view put) {
+    try {
+        auto& files = impl_->lookup(impl_->firstFile[static_cast<int>(table)], table, " LIMIT 1");
+        files.bind(1, put);
+        if (!files.step()) return std::optional<std::string>();
+        return std::optional<std::string>(std::string(files.text(0)));
+    } catch (const sqlite::Error& e) {
+        return failure("Can't read the comparison result", e);
+    }
+}
+
+}  // namespace quorin

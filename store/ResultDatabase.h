@@ -1,0 +1,58 @@
+#pragma once
+// The comparison result database ("tempcomp.tmp"): table Spisok holds the new files and table
+// SpisokDel the deleted ones, one row per file with its folder text (Put) and name (FileName).
+// The comparison writes it once; the report reads it folder by folder while it is shown.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Result.h"
+
+namespace quorin {
+
+enum class ResultTable { New, Deleted };
+
+class ResultWriter {
+public:
+    // Creates a fresh database at `path`; an older file of that name is deleted first.
+    static Result<std::unique_ptr<ResultWriter>> Create(const std::filesystem::path& path);
+    ~ResultWriter();
+    ResultWriter(const ResultWriter&) = delete;
+    ResultWriter& operator=(const ResultWriter&) = delete;
+
+    Status Add(ResultTable table, std::string_view put, std::string_view fileName);
+    // Commits and closes; the file is complete and may be opened by the report.
+    Status Finish();
+
+private:
+    struct Impl;
+    explicit ResultWriter(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+class ResultReader {
+public:
+    static Result<std::unique_ptr<ResultReader>> Open(const std::filesystem::path& path);
+    ~ResultReader();
+    ResultReader(const ResultReader&) = delete;
+    ResultReader& operator=(const ResultReader&) = delete;
+
+    // Every folder of a table in ascending order ("SELECT DISTINCT Put ... ORDER BY 1 ASC").
+    // The callback returns false to stop early.
+    Status ForEachFolder(ResultTable table, const std::function<bool(std::string_view put)>& visit);
+    // A folder's files in ascending order; the lookup matches the folder text case-insensitively.
+    Result<std::vector<std::string>> Files(ResultTable table, std::string_view put);
+    // Only the first file of a folder, for the report's lazy trees.
+    Result<std::optional<std::string>> FirstFile(ResultTable table, std::string_view put);
+
+private:
+    struct Impl;
+    explicit ResultReader(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace quorin
