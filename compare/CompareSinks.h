@@ -1,0 +1,45 @@
+#pragma once
+// What a comparison drives besides the databases: the report it fills, and the main window's
+// progress bars and label. The window implements these; the command-line tool has its own.
+#include <string_view>
+
+#include "platform/Result.h"
+
+namespace quorin {
+
+// The report of one comparison, created hidden and shown only when the comparison completes.
+class CompareReport {
+public:
+    virtual ~CompareReport() = default;
+    virtual void SetChanges(std::string_view caption) = 0;  // lblChanges
+    virtual void SetDrive(std::string_view drive) = 0;      // lblDrive, such as "C:"
+    // One row of lvModifiedFiles: the file's full path and the modification text.
+    virtual void AddModified(std::string_view path, std::string_view modification) = 0;
+    // Loads the two trees from the drive's comparison result database.
+    virtual Status GetData(char driveLetter) = 0;
+    virtual void Show() = 0;
+};
+
+// Owns the one report window of the program.
+class CompareReportHost {
+public:
+    virtual ~CompareReportHost() = default;
+    // Closes an open report (its closing deletes the result database it showed) and creates a
+    // new, hidden one.
+    virtual CompareReport& NewReport() = 0;
+    // Drops the hidden report of a comparison that was stopped or failed; it is never shown.
+    virtual void DiscardReport() = 0;
+};
+
+// pbarTotal counts folders, pbarFiles the files of the folder in hand, lblProgress the phase.
+class CompareProgress {
+public:
+    virtual ~CompareProgress() = default;
+    virtual void SetTotalMaximum(int maximum) = 0;
+    virtual void AdvanceTotal(int steps) = 0;
+    virtual void StartFiles(int maximum) = 0;  // value back to 0
+    virtual void AdvanceFiles(int steps) = 0;
+    virtual void SetProgressText(std::string_view text) = 0;
+};
+
+}  // namespace quorin

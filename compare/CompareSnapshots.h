@@ -1,0 +1,36 @@
+#pragma once
+// The comparison of two SnapShots of one drive: a merge of their sorted folder lists and, per
+// common folder, of the sorted file lists. New and deleted files go to the drive's result database
+// ("tempcomp.tmp"), modified files straight to the report.
+#include <string>
+
+#include "compare/CompareSinks.h"
+#include "platform/SettingsStore.h"
+#include "store/SnapshotStore.h"
+#include "store/Work.h"
+
+namespace quorin {
+
+struct CompareRequest {
+    std::string first;   // display names in the order the user chose them;
+    std::string second;  // the older one is found by date
+    char driveLetter = 'C';
+};
+
+struct CompareServices {
+    SettingsStore& settings;       // SizeChanges, DateChanges, ExTrack, ExcludeT: read afresh
+    const SnapshotStore& store;
+    CompareReportHost& reports;
+    CompareProgress& progress;
+    const WorkContext& work;
+};
+
+struct CompareOutcome {
+    enum Kind { Completed, Stopped, Failed };
+    Kind kind = Completed;
+    std::string message;  // for Failed: what went wrong, naming the file
+};
+
+CompareOutcome CompareSnapshots(const CompareRequest& request, CompareServices& services);
+
+}  // namespace quorin
