@@ -41,8 +41,8 @@ private:
     void leave();
 
     SnapshotWriter& rows_;
-    const ScanExclusion& exclusion_;
-    const WorkContext& work_;
+    ScanExclusion exclusion_;  // copies: one per walk, and no reference to a caller's temporary
+    WorkContext work_;
     ScanCounters* counters_;
 
     std::string stored_;    // Put of the current folder: "C:\" and upper-cased names
