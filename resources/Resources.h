@@ -1,0 +1,11 @@
+#pragma once
+// The pictures and help pages built into the program, under ":/" (":/buttons/scan.svg",
+// ":/report/folder-open.svg", "qrc:/help/Help.html"...).
+
+namespace quorin {
+
+// Registers the resources; a static library's resources are not registered until this runs.
+// Safe to call more than once.
+void InitResources();
+
+}  // namespace quorin
