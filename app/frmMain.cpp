@@ -246,7 +246,7 @@ void frmMain::BuildMenus() {
     snapShotMenu_->addAction(QStringLiteral("Delete"))->setData(int(kSnapMenuDelete));
 }
 
-bool frmMain::IsBusy() const { return !cmdStop->isHidden(); }
+bool frmMain::IsBusy() const { return cmdStop->isVisibleTo(this); }
 
 void frmMain::SetBusy(const QString& progressText) {
     cmdScan->setEnabled(false);
