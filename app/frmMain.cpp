@@ -18,6 +18,7 @@
 
 #include "app/DriveIcons.h"
 #include "app/FirstRun.h"
+#include "app/Hints.h"
 #include "app/Maker.h"
 #include "app/WindowLook.h"
 #include "app/frmSplash.h"
@@ -174,9 +175,17 @@ void frmMain::ConnectControls() {
     connect(tabSnapShots, &QTabWidget::tabBarClicked, this, [this](int index) {
         if (index >= 0 && index == tabSnapShots->currentIndex()) RefreshSnapshots();
     });
+    connect(cdmAbout, &QPushButton::clicked, this, &frmMain::AboutCommand);
+    connect(cmdSettings, &QPushButton::clicked, this, &frmMain::SettingsCommand);
+    // Mouse moves reach the window only over its background, where they clear the hint; a
+    // control with a hint sets it when the mouse enters it.
+    setMouseTracking(true);
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        child->setAttribute(Qt::WA_NoMousePropagation);
+        if (!HintFor(child->objectName()).isEmpty()) child->installEventFilter(this);
+    }
     listDrives->viewport()->installEventFilter(this);
     listSnaps->viewport()->installEventFilter(this);
-    lblWebLink->installEventFilter(this);
 }
 
 bool frmMain::Load(frmSplash* splash) {
@@ -330,6 +339,8 @@ bool frmMain::SelectDriveTab(const QString& drivePath) {
     }
     return false;
 }
+
+void frmMain::ShowHint(const QString& text) { lblCmd->setText(text); }
 
 void frmMain::paintEvent(QPaintEvent*) {
     QPainter painter(this);

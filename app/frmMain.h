@@ -80,13 +80,17 @@ public:
     void ExitCommand();
     void DrivePropertiesCommand();
     void HelpCommand();
+    void AboutCommand();
+    void SettingsCommand();
+    // The hint line (lblCmd).
+    void ShowHint(const QString& text);
     void WebLinkCommand();
     void RunDriveMenu(int id);
     // The SnapShot list commands.
     void DeleteCommand();
     void DeleteAllCommand();
     void StatsCommand();
-    // Seam: how the stats dialog is shown (default: modally).
+    // Seam: how the stats dialog and the About box are shown (default: modally).
     void setDialogRunner(std::function<void(QDialog&)> runner) { dialogRunner_ = std::move(runner); }
     void RunSnapShotMenu(int id);
 

@@ -10,7 +10,9 @@
 #include <QTreeWidget>
 #include <QWindow>
 
+#include "app/Hints.h"
 #include "app/Maker.h"
+#include "app/frmAbout.h"
 #include "app/frmMain.h"
 
 namespace quorin {
@@ -23,6 +25,15 @@ void frmMain::ScanCommand() {
 void frmMain::CompareCommand() {
     // Stand-in until the Compare dialog and RunCompare are joined here: it already keeps the busy rule.
     if (IsBusy()) return;
+}
+
+void frmMain::SettingsCommand() {
+    // Stand-in until the Settings dialog is joined here; the busy state already disables the button.
+}
+
+void frmMain::AboutCommand() {
+    frmAbout about(*ctx_.shell, this);
+    dialogRunner_(about);
 }
 
 void frmMain::StopCommand() {
@@ -127,6 +138,9 @@ void frmMain::ShowPopup(QMenu* menu, const std::function<void(int)>& run) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter) {
+        if (const QString hint = HintFor(watched->objectName()); !hint.isEmpty()) ShowHint(hint);
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (watched == listDrives->viewport() && mouse->button() == Qt::RightButton) {
@@ -153,7 +167,10 @@ void frmMain::mousePressEvent(QMouseEvent* event) {
 }
 
 void frmMain::mouseMoveEvent(QMouseEvent* event) {
-    if (dragging_) move(event->globalPosition().toPoint() - dragOffset_);
+    if (dragging_)
+        move(event->globalPosition().toPoint() - dragOffset_);
+    else
+        ShowHint(QString());
 }
 
 void frmMain::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }

@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "app/AppContext.h"
+#include "app/frmAbout.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "app/frmStats.h"
@@ -43,7 +44,7 @@ bool saveSheet(const QDir& folder) {
     for (const QString& dir : {QStringLiteral("buttons"), QStringLiteral("signs"), QStringLiteral("drives"),
                                QStringLiteral("list"), QStringLiteral("report")})
         for (const QString& f : QDir(QStringLiteral(":/") + dir).entryList()) all << QStringLiteral(":/%1/%2").arg(dir, f);
-    const int cell = 120, columns = 6;
+    const int cell = 150, columns = 6;
     QImage sheet(columns * cell, int((all.size() + columns - 1) / columns) * cell, QImage::Format_ARGB32);
     sheet.fill(Qt::white);
     QPainter p(&sheet);
@@ -120,6 +121,8 @@ int main(int argc, char** argv) {
     main.lblProgress->setText(QStringLiteral("Comparing... Please wait..."));
     QApplication::processEvents();
     ok &= save(main, out, QStringLiteral("main-comparing"));
+    main.pbarFiles->hide();
+    main.pbarTotal->hide();
     main.SetIdle();
 
     frmStats stats(*ctx->snapshots, *ctx->messages, &main);
@@ -128,6 +131,18 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     ok &= save(stats, out, QStringLiteral("stats"));
     stats.close();
+
+    frmAbout about(*ctx->shell, &main);
+    about.show();
+    QApplication::processEvents();
+    ok &= save(about, out, QStringLiteral("about"));
+    about.close();
+
+    main.ShowHint(QStringLiteral("Make SnapShot for checked drives"));
+    main.listDrives->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    main.listSnaps->topLevelItem(1)->setSelected(true);
+    QApplication::processEvents();
+    ok &= save(main, out, QStringLiteral("main-hint"));
 
     PropertiesDialog props(DrivePropertyRows(ctx->drives->Drives()[0]), ReadDriveSpace(ctx->drives->Drives()[0]));
     props.setAttribute(Qt::WA_DeleteOnClose, false);
