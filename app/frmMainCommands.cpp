@@ -45,8 +45,9 @@ void frmMain::ExitCommand() {
         // The work winds down at its next test of StopFlag and calls SetIdle; tmrEND ends the
         // program a second from now if it doesn't.
         StopFlag() = true;
-        tmrExit->start();
-        tmrEND->start();
+        // A second Exit must not postpone the end: a running timer keeps its first deadline.
+        if (!tmrExit->isActive()) tmrExit->start();
+        if (!tmrEND->isActive()) tmrEND->start();
         return;
     }
     CloseAllAndEnd();

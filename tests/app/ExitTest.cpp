@@ -13,13 +13,19 @@ namespace {
 // Another window of the program, such as the report, with closing steps of its own.
 class OtherWindow : public QWidget {
 public:
+    explicit OtherWindow(const QStringList* helpCalls) : helpCalls_(helpCalls) {}
     int closings = 0;
+    qsizetype helpCallsAtClose = -1;
 
 protected:
     void closeEvent(QCloseEvent* event) override {
         ++closings;
+        helpCallsAtClose = helpCalls_->size();
         event->accept();
     }
+
+private:
+    const QStringList* helpCalls_;
 };
 
 const QStringList kClosingSteps{QStringLiteral("CloseAll"), QStringLiteral("End")};
@@ -36,11 +42,12 @@ protected:
 };
 
 TEST_F(Exit, WhileIdleClosesEveryWindowWithItsStepsAndEnds) {
-    OtherWindow report;
+    OtherWindow report(&help->calls);
     report.show();
     QTest::mouseClick(window->cmdExit, Qt::LeftButton);
 
     EXPECT_EQ(report.closings, 1);
+    EXPECT_EQ(report.helpCallsAtClose, 0);  // before the main window's own closing steps
     EXPECT_FALSE(report.isVisible());
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(help->calls, kClosingSteps);
@@ -50,7 +57,7 @@ TEST_F(Exit, WhileIdleClosesEveryWindowWithItsStepsAndEnds) {
 }
 
 TEST_F(Exit, WhileBusyEndsInGoodOrderWhenTheWorkStopsWithinTheSecond) {
-    OtherWindow report;
+    OtherWindow report(&help->calls);
     report.show();
     window->SetBusy(QStringLiteral("Scanning... Please wait..."));
     QTest::mouseClick(window->cmdExit, Qt::LeftButton);
@@ -71,7 +78,7 @@ TEST_F(Exit, WhileBusyEndsInGoodOrderWhenTheWorkStopsWithinTheSecond) {
 }
 
 TEST_F(Exit, WhileBusyEndsThroughTheSecondTimerWhenTheWorkNeverStops) {
-    OtherWindow report;
+    OtherWindow report(&help->calls);
     report.show();
     window->SetBusy(QStringLiteral("Comparing... Please wait..."));
     QTest::mouseClick(window->cmdExit, Qt::LeftButton);

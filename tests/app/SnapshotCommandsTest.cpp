@@ -44,6 +44,17 @@ TEST_F(SnapshotCommands, DeleteRemovesTheSelectedSnapshotsWithTheirComments) {
     EXPECT_TRUE(Exists("02-01-2006 10#00#00.cmt"));
 }
 
+TEST_F(SnapshotCommands, ADeleteThatFailsIsReportedAndTheOthersStillGo) {
+    // A comment "file" that can't be removed: a folder with something in it.
+    dir.write("Data/C/03-01-2006 10#00#00.cmt/inside", "x");
+    messages->answers = {MessageAnswer::Yes};
+    QTest::mouseClick(window->cmdDeleteAll, Qt::LeftButton);
+    ASSERT_EQ(messages->shown.size(), 2u);
+    EXPECT_EQ(messages->shown[1].icon, MessageIcon::Error);
+    EXPECT_TRUE(messages->shown[1].text.contains(QStringLiteral("03-01-2006 10#00#00.cmt")));
+    EXPECT_TRUE(Rows().isEmpty());
+}
+
 TEST_F(SnapshotCommands, DeleteAllKeepsWhatTheListDoesNotShow) {
     messages->answers = {MessageAnswer::Yes};
     QTest::mouseClick(window->cmdDeleteAll, Qt::LeftButton);
