@@ -1,6 +1,7 @@
 #include "app/DriveIcons.h"
 
 #include "platform/DriveInfo.h"
+#include "resources/Resources.h"
 
 namespace quorin {
 
@@ -21,6 +22,6 @@ QIcon DriveIcon(const QString& key) {
     return QIcon(QStringLiteral(":/drives/%1.svg").arg(key));
 }
 
-QIcon SnapshotRowIcon() { return QIcon(QStringLiteral(":/list/snapshot.svg")); }
+QIcon SnapshotRowIcon() { return QIcon(QString::fromLatin1(pictures::kSnapshotRow)); }
 
 }  // namespace quorin

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/DriveIcons.h"
+#include "resources/Resources.h"
 
 using namespace quorin;
 
@@ -18,4 +19,11 @@ TEST(DriveIconKey, EveryKeyHasAPictureAndTheEmptyKeyNone) {
         EXPECT_FALSE(DriveIcon(QString::fromLatin1(key)).pixmap(16, 16).isNull()) << key;
     EXPECT_TRUE(DriveIcon(QString()).isNull());
     EXPECT_FALSE(SnapshotRowIcon().pixmap(16, 16).isNull());
+}
+
+TEST(Pictures, EveryReportPictureIsBuiltIn) {
+    for (const char* path : {pictures::kFolderClosed, pictures::kFolderClosedLight, pictures::kFolderOpenLight,
+                             pictures::kFolderOpen, pictures::kDocument, pictures::kPlainFile, pictures::kProgram,
+                             pictures::kIconFile})
+        EXPECT_FALSE(QIcon(QString::fromLatin1(path)).pixmap(16, 16).isNull()) << path;
 }
