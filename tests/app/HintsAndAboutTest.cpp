@@ -90,3 +90,15 @@ TEST_F(HintsAndAbout, SplashIsABorderlessTopWindowWithTheVersion) {
     splash.close();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
+
+TEST_F(HintsAndAbout, DraggingTheBackgroundMovesTheWindowAndMinimizeMinimizes) {
+    const QPoint before = window->pos();
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, {150, 100});
+    QTest::mouseMove(window.get(), {190, 130});
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, {190, 130});
+    EXPECT_TRUE(quorin::test::WaitFor([&] { return window->pos() == before + QPoint(40, 30); }))
+        << window->pos().x() << "," << window->pos().y();
+
+    QTest::mouseClick(window->cmdMinimize, Qt::LeftButton);
+    EXPECT_TRUE(window->isMinimized());
+}
