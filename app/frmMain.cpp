@@ -216,7 +216,7 @@ bool frmMain::Load(frmSplash* splash) {
 void frmMain::FillDrives() {
     const QSignalBlocker blockTabs(tabSnapShots);
     listDrives->clear();
-    while (tabSnapShots->count() > 0) tabSnapShots->removeTab(0);
+    while (tabSnapShots->count() > 0) delete tabSnapShots->widget(0);
     for (const Drive& drive : ctx_.drives->Drives()) {
         const QString path = QString::fromStdString(drive.path());
         const QString volume = drive.ready ? QString::fromStdString(drive.volumeName) : QString();
