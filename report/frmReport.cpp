@@ -12,6 +12,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <system_error>
 
 #include "report/FolderTreeModel.h"
@@ -103,7 +104,9 @@ void frmReport::BuildHeader() {
     if (imgTrace->pixmap().isNull()) imgTrace->setPixmap(images_.Pixmap(kDocument).scaled(48, 48));
 
     lblForDrive = caption(this, "lblForDrive", {64, 8}, QStringLiteral("Trace Report for Drive >"));
-    lblDrive = caption(this, "lblDrive", {280, 8}, QString());
+    // Without Trebuchet MS the fallback font can run wider than the place the drive was given.
+    const int driveLeft = std::max(280, lblForDrive->geometry().right() + 8);
+    lblDrive = caption(this, "lblDrive", {driveLeft, 8}, QString());
     lblChanges = caption(this, "lblChanges", {64, 48}, QString());
 
     cmdHelp = new QPushButton(this);
