@@ -1,3 +1,4 @@
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTreeView>
 
@@ -33,6 +34,9 @@ protected:
     void Load(const Rows& deleted) {
         WriteResult(world.result(), {}, deleted);
         report = std::make_unique<frmReport>(world.services());
+        // Checks every signal and answer of the model from the load on.
+        tester = std::make_unique<QAbstractItemModelTester>(&report->deletedFiles(),
+                                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
         ASSERT_TRUE(report->GetData('C'));
         view = report->findChild<QTreeView*>(QStringLiteral("tvDeletedFiles"));
         ASSERT_NE(view, nullptr);
@@ -40,6 +44,7 @@ protected:
 
     ReportWorld world;
     std::unique_ptr<frmReport> report;
+    std::unique_ptr<QAbstractItemModelTester> tester;
     QTreeView* view = nullptr;
 };
 
