@@ -5,6 +5,7 @@
 #include "platform/AppFolder.h"
 #include "platform/IniSettingsStore.h"
 #include "platform/LinuxDriveInfo.h"
+#include "platform/LinuxFolderListing.h"
 #include "platform/qt/HelpWindow.h"
 #include "platform/qt/QtMessages.h"
 #include "platform/qt/QtShell.h"
@@ -33,6 +34,7 @@ std::unique_ptr<AppContext> MakeSystemContext() {
     ctx->settings = std::make_unique<IniSettingsStore>(IniSettingsStore::DefaultPath());
     ctx->drives = std::make_unique<LinuxDriveInfo>(*ctx->settings);
     ctx->clock = std::make_unique<SystemClock>();
+    ctx->listing = std::make_unique<LinuxFolderListing>();
     ctx->messages = std::make_unique<QtMessages>();
     ctx->help = std::make_unique<HelpWindow>();
     ctx->shell = std::make_unique<QtShell>();

@@ -6,6 +6,7 @@
 
 #include "platform/DateTimeText.h"
 #include "platform/DriveInfo.h"
+#include "platform/FolderListing.h"
 #include "platform/Result.h"
 #include "platform/SettingsStore.h"
 #include "platform/qt/Help.h"
@@ -22,6 +23,7 @@ struct AppContext {
     std::unique_ptr<DriveInfo> drives;  // the one drive-information component of the run
     std::unique_ptr<SnapshotStore> snapshots;  // set by PrepareDataFolder
     std::unique_ptr<Clock> clock;
+    std::unique_ptr<FolderListing> listing;  // how the Scan command reads folders
     std::unique_ptr<Messages> messages;
     std::unique_ptr<Help> help;
     std::unique_ptr<Shell> shell;

@@ -17,11 +17,6 @@
 
 namespace quorin {
 
-void frmMain::ScanCommand() {
-    // Stand-in until the scan of the checked drives is joined here: it already keeps the busy rule.
-    if (IsBusy()) return;
-}
-
 void frmMain::CompareCommand() {
     // Stand-in until the Compare dialog and RunCompare are joined here: it already keeps the busy rule.
     if (IsBusy()) return;

@@ -11,6 +11,7 @@
 
 #include "app/AppContext.h"
 #include "app/frmMain.h"
+#include "platform/LinuxFolderListing.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/qt/RecordingHelp.h"
 #include "platform/qt/RecordingShell.h"
@@ -34,6 +35,7 @@ protected:
         ctx.drives = std::make_unique<FakeDriveInfo>();
         drives = static_cast<FakeDriveInfo*>(ctx.drives.get());
         ctx.clock = std::make_unique<FakeClock>(0);
+        ctx.listing = std::make_unique<LinuxFolderListing>();
         ctx.messages = std::make_unique<ScriptedMessages>();
         messages = static_cast<ScriptedMessages*>(ctx.messages.get());
         ctx.help = std::make_unique<RecordingHelp>();
