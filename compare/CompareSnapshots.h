@@ -33,4 +33,8 @@ struct CompareOutcome {
 
 CompareOutcome CompareSnapshots(const CompareRequest& request, CompareServices& services);
 
+// Deletes the drive's result file when there is one: after a stopped comparison, or when the report
+// that showed it is closed.
+Status DeleteComparisonResult(const SnapshotStore& store, char driveLetter);
+
 }  // namespace quorin
