@@ -14,22 +14,13 @@ namespace quorin {
 
 namespace {
 
-// Equal date-times keep the user's order. A name that is not a date-time counts as older than
-// every dated one, as the SnapShot list sorts it, and two such names keep the user's order too.
-std::pair<std::string, std::string> olderAndNewer(const std::string& first, const std::string& second) {
-    const auto a = ParseDateTimeText(first);
-    const auto b = ParseDateTimeText(second);
-    const bool swap = a && (!b || *a > *b);
-    return swap ? std::pair{second, first} : std::pair{first, second};
-}
-
-// Opens a SnapShot and its folder list, then lets the window work and tests the stop flag.
 struct OpenedSnapshot {
     std::unique_ptr<SnapshotReader> reader;
     SnapshotCursor* folders = nullptr;
     std::int64_t folderCount = 0;
 };
 
+// Opens the folder list, then lets the window work and tests the stop flag.
 CompareOutcome openFolders(OpenedSnapshot& snapshot, const WorkContext& work) {
     auto folders = snapshot.reader->Folders();
     if (!folders) return FailedOutcome(folders.message());
@@ -80,7 +71,7 @@ CompareOutcome compare(const std::string& older, const std::string& newer, char 
 
 CompareOutcome CompareSnapshots(const CompareRequest& request, CompareServices& services) {
     const CompareSettings settings = CompareSettings::Read(services.settings);
-    const auto [older, newer] = olderAndNewer(request.first, request.second);
+    const auto [older, newer] = OlderAndNewer(request.first, request.second);
     CompareReport& report = services.reports.NewReport();
     report.SetChanges("Changes since " + older + " to " + newer);
 
@@ -90,6 +81,14 @@ CompareOutcome CompareSnapshots(const CompareRequest& request, CompareServices& 
     // like a result.
     if (outcome.kind == CompareOutcome::Failed) DeleteComparisonResult(services.store, request.driveLetter);
     return outcome;
+}
+
+std::pair<std::string, std::string> OlderAndNewer(const std::string& first, const std::string& second) {
+    const auto a = ParseDateTimeText(first);
+    const auto b = ParseDateTimeText(second);
+    // Sorted as in the SnapShot list, where a name without a date-time comes first.
+    const bool swap = a && (!b || *a > *b);
+    return swap ? std::pair{second, first} : std::pair{first, second};
 }
 
 Status DeleteComparisonResult(const SnapshotStore& store, char driveLetter) {
