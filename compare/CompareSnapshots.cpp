@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "compare/CompareSettings.h"
+#include "compare/FolderFeed.h"
 #include "compare/SnapshotMerge.h"
 #include "platform/DateTimeText.h"
 #include "store/ResultDatabase.h"
@@ -17,7 +18,6 @@ namespace {
 struct OpenedSnapshot {
     std::unique_ptr<SnapshotReader> reader;
     SnapshotCursor* folders = nullptr;
-    std::int64_t folderCount = 0;
 };
 
 // Opens the folder list, then lets the window work and tests the stop flag.
@@ -27,6 +27,28 @@ CompareOutcome openFolders(OpenedSnapshot& snapshot, const WorkContext& work) {
     snapshot.folders = *folders;
     work.doYield();
     if (work.stopRequested()) return StoppedOutcome();
+    return {};
+}
+
+// Sets the total bar from both folder counts, then merges into a fresh result database.
+CompareOutcome mergeIntoResult(OpenedSnapshot (&snapshots)[2], const std::filesystem::path& resultPath,
+                               const CompareSettings& settings, CompareReport& report, CompareServices& services) {
+    // From here on each SnapShot is read on a thread of its own, starting with its folder count.
+    FolderFeed older(*snapshots[0].reader, *snapshots[0].folders);
+    FolderFeed newer(*snapshots[1].reader, *snapshots[1].folders);
+    std::int64_t total = 0;
+    for (FolderFeed* feed : {&older, &newer}) {
+        auto count = feed->FolderCount();
+        if (!count) return FailedOutcome(count.message());
+        total += *count;
+    }
+    services.progress.SetTotalMaximum(total > INT_MAX ? INT_MAX : static_cast<int>(total));
+
+    auto writer = ResultWriter::Create(resultPath);
+    if (!writer) return FailedOutcome(writer.message());
+    SnapshotMerge merge(**writer, settings, report, services.progress, services.work);
+    if (auto merged = merge.Run(older, newer); !Going(merged)) return merged;
+    if (Status finished = (*writer)->Finish(); !finished) return FailedOutcome(finished.message());
     return {};
 }
 
@@ -41,22 +63,10 @@ CompareOutcome compare(const std::string& older, const std::string& newer, char 
     }
     for (OpenedSnapshot& snapshot : snapshots)
         if (auto opened = openFolders(snapshot, services.work); !Going(opened)) return opened;
-    for (OpenedSnapshot& snapshot : snapshots) {
-        auto count = snapshot.reader->FolderCount();
-        if (!count) return FailedOutcome(count.message());
-        snapshot.folderCount = *count;
-    }
-    const std::int64_t total = snapshots[0].folderCount + snapshots[1].folderCount;
-    services.progress.SetTotalMaximum(total > INT_MAX ? INT_MAX : static_cast<int>(total));
-
     const auto resultPath = services.store.ResultPath(letter);
-    auto writer = ResultWriter::Create(resultPath);
-    if (!writer) return FailedOutcome(writer.message());
-    SnapshotMerge merge(*snapshots[0].reader, *snapshots[1].reader, **writer, settings, report, services.progress,
-                        services.work);
-    if (auto merged = merge.Run(*snapshots[0].folders, *snapshots[1].folders); !Going(merged)) return merged;
+    if (auto merged = mergeIntoResult(snapshots, resultPath, settings, report, services); !Going(merged))
+        return merged;
     for (OpenedSnapshot& snapshot : snapshots) snapshot.reader.reset();
-    if (Status finished = (*writer)->Finish(); !finished) return FailedOutcome(finished.message());
 
     report.SetDrive(std::string(1, letter) + ":");
     services.progress.SetProgressText("Loading report... Please wait...");

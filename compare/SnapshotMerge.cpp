@@ -11,23 +11,16 @@ namespace {
 constexpr int kFolderStepsPerYield = 100;
 constexpr int kFileRowsPerYield = 500;
 
-int barValue(std::int64_t count) { return count > INT_MAX ? INT_MAX : static_cast<int>(count); }
+int barValue(std::size_t count) { return count > INT_MAX ? INT_MAX : static_cast<int>(count); }
 
 }  // namespace
 
-SnapshotMerge::SnapshotMerge(SnapshotReader& older, SnapshotReader& newer, ResultWriter& writer,
-                             const CompareSettings& settings, CompareReport& report, CompareProgress& progress,
-                             const WorkContext& work)
-    : older_(older),
-      newer_(newer),
-      writer_(writer),
-      settings_(settings),
-      report_(report),
-      progress_(progress),
-      work_(work) {}
+SnapshotMerge::SnapshotMerge(ResultWriter& writer, const CompareSettings& settings, CompareReport& report,
+                             CompareProgress& progress, const WorkContext& work)
+    : writer_(writer), settings_(settings), report_(report), progress_(progress), work_(work) {}
 
-CompareOutcome SnapshotMerge::Advance(SnapshotCursor& cursor) {
-    if (Status moved = cursor.Next(); !moved) return FailedOutcome(moved.message());
+CompareOutcome SnapshotMerge::Advance(FolderFeed& folders) {
+    if (Status moved = folders.Next(); !moved) return FailedOutcome(moved.message());
     return {};
 }
 
@@ -36,51 +29,49 @@ CompareOutcome SnapshotMerge::Write(ResultTable table, std::string_view folder, 
     return {};
 }
 
-CompareOutcome SnapshotMerge::Run(SnapshotCursor& olderFolders, SnapshotCursor& newerFolders) {
+CompareOutcome SnapshotMerge::Run(FolderFeed& older, FolderFeed& newer) {
+    if (auto first = Advance(older); !Going(first)) return first;
+    if (auto first = Advance(newer); !Going(first)) return first;
     YieldCounter folderSteps(work_, kFolderStepsPerYield);
-    while (!olderFolders.AtEnd() && !newerFolders.AtEnd()) {
-        if (auto skipped = SkipExcluded(olderFolders); !Going(skipped)) return skipped;
-        if (auto skipped = SkipExcluded(newerFolders); !Going(skipped)) return skipped;
+    while (!older.AtEnd() && !newer.AtEnd()) {
+        if (auto skipped = SkipExcluded(older); !Going(skipped)) return skipped;
+        if (auto skipped = SkipExcluded(newer); !Going(skipped)) return skipped;
         if (!folderSteps.Step()) return StoppedOutcome();
-        if (olderFolders.AtEnd() || newerFolders.AtEnd()) break;
+        if (older.AtEnd() || newer.AtEnd()) break;
 
-        const std::string_view o = olderFolders.Text(0);
-        const std::string_view n = newerFolders.Text(0);
-        const int order = NoCaseCompare(o, n);
+        const int order = NoCaseCompare(older.Folder(), newer.Folder());
         YieldCounter rows(work_, kFileRowsPerYield);
-        CompareOutcome done = order > 0   ? CopyFolder(newer_, n, ResultTable::New, rows)
-                              : order < 0 ? CopyFolder(older_, o, ResultTable::Deleted, rows)
-                                          : MergeFolder(o, n);
+        CompareOutcome done = order > 0   ? CopyFolder(newer, ResultTable::New, rows)
+                              : order < 0 ? CopyFolder(older, ResultTable::Deleted, rows)
+                                          : MergeFolder(older, newer);
         if (!Going(done)) return done;
         if (order >= 0)
-            if (auto moved = Advance(newerFolders); !Going(moved)) return moved;
+            if (auto moved = Advance(newer); !Going(moved)) return moved;
         if (order <= 0)
-            if (auto moved = Advance(olderFolders); !Going(moved)) return moved;
+            if (auto moved = Advance(older); !Going(moved)) return moved;
         progress_.AdvanceTotal(order == 0 ? 2 : 1);
     }
-    if (auto tail = Tail(older_, olderFolders, ResultTable::Deleted, nullptr); !Going(tail)) return tail;
+    if (auto tail = Tail(older, ResultTable::Deleted, nullptr); !Going(tail)) return tail;
     // In the newer tail the row count runs on from folder to folder.
     YieldCounter newerTailRows(work_, kFileRowsPerYield);
-    return Tail(newer_, newerFolders, ResultTable::New, &newerTailRows);
+    return Tail(newer, ResultTable::New, &newerTailRows);
 }
 
-CompareOutcome SnapshotMerge::SkipExcluded(SnapshotCursor& folders) {
+CompareOutcome SnapshotMerge::SkipExcluded(FolderFeed& folders) {
     if (settings_.excluded.empty()) return {};
-    while (!folders.AtEnd() && settings_.IsExcluded(folders.Text(0))) {
+    while (!folders.AtEnd() && settings_.IsExcluded(folders.Folder())) {
         if (auto moved = Advance(folders); !Going(moved)) return moved;
         progress_.AdvanceTotal(1);
     }
     return {};
 }
 
-CompareOutcome SnapshotMerge::Tail(SnapshotReader& from, SnapshotCursor& folders, ResultTable table,
-                                   YieldCounter* sharedRows) {
+CompareOutcome SnapshotMerge::Tail(FolderFeed& folders, ResultTable table, YieldCounter* sharedRows) {
     while (!folders.AtEnd()) {
         if (auto skipped = SkipExcluded(folders); !Going(skipped)) return skipped;
         if (folders.AtEnd()) break;
         YieldCounter ownRows(work_, kFileRowsPerYield);
-        if (auto copied = CopyFolder(from, folders.Text(0), table, sharedRows ? *sharedRows : ownRows);
-            !Going(copied))
+        if (auto copied = CopyFolder(folders, table, sharedRows ? *sharedRows : ownRows); !Going(copied))
             return copied;
         if (auto moved = Advance(folders); !Going(moved)) return moved;
         progress_.AdvanceTotal(1);
@@ -88,66 +79,52 @@ CompareOutcome SnapshotMerge::Tail(SnapshotReader& from, SnapshotCursor& folders
     return {};
 }
 
-CompareOutcome SnapshotMerge::CopyFolder(SnapshotReader& from, std::string_view folder, ResultTable table,
-                                         YieldCounter& rows) {
-    auto count = from.FileCount(folder);
-    if (!count) return FailedOutcome(count.message());
-    progress_.StartFiles(barValue(*count));
-    auto files = from.Files(folder);
-    if (!files) return FailedOutcome(files.message());
-    return CopyRest(**files, folder, table, rows);
+CompareOutcome SnapshotMerge::CopyFolder(const FolderFeed& folder, ResultTable table, YieldCounter& rows) {
+    progress_.StartFiles(barValue(folder.Files().size()));
+    return CopyRest(folder.Files(), 0, folder.Folder(), table, rows);
 }
 
-CompareOutcome SnapshotMerge::CopyRest(SnapshotCursor& files, std::string_view folder, ResultTable table,
-                                       YieldCounter& rows) {
-    while (!files.AtEnd()) {
-        if (auto written = Write(table, folder, files.Text(0)); !Going(written)) return written;
-        if (auto moved = Advance(files); !Going(moved)) return moved;
+CompareOutcome SnapshotMerge::CopyRest(const FolderFiles& files, std::size_t first, std::string_view folder,
+                                       ResultTable table, YieldCounter& rows) {
+    for (std::size_t i = first; i < files.size(); ++i) {
+        if (auto written = Write(table, folder, files[i].name); !Going(written)) return written;
         progress_.AdvanceFiles(1);
         if (!rows.Step()) return StoppedOutcome();
     }
     return {};
 }
 
-// Both lookups use the newer folder text; every row written carries the older one.
-CompareOutcome SnapshotMerge::MergeFolder(std::string_view olderFolder, std::string_view newerFolder) {
-    auto newCount = newer_.FileCount(newerFolder);
-    if (!newCount) return FailedOutcome(newCount.message());
-    auto oldCount = older_.FileCount(newerFolder);
-    if (!oldCount) return FailedOutcome(oldCount.message());
-    progress_.StartFiles(barValue(*newCount + *oldCount));
-
-    auto oldFiles = older_.Files(newerFolder);
-    if (!oldFiles) return FailedOutcome(oldFiles.message());
-    auto newFiles = newer_.Files(newerFolder);
-    if (!newFiles) return FailedOutcome(newFiles.message());
-    SnapshotCursor& before = **oldFiles;
-    SnapshotCursor& after = **newFiles;
+// Each side holds the files whose folder text equals its own case-insensitively, which is what a
+// lookup by either text finds; every row written carries the older SnapShot's folder text.
+CompareOutcome SnapshotMerge::MergeFolder(const FolderFeed& older, const FolderFeed& newer) {
+    const std::string_view folder = older.Folder();
+    const FolderFiles& before = older.Files();
+    const FolderFiles& after = newer.Files();
+    progress_.StartFiles(barValue(before.size() + after.size()));
 
     YieldCounter steps(work_, kFileRowsPerYield);
-    while (!before.AtEnd() && !after.AtEnd()) {
+    std::size_t i = 0, j = 0;
+    while (i < before.size() && j < after.size()) {
         if (!steps.Step()) return StoppedOutcome();
-        const SnapshotFile a = before.File();
-        const SnapshotFile b = after.File();
+        const SnapshotFile a = before[i];
+        const SnapshotFile b = after[j];
         const int order = NoCaseCompare(a.name, b.name);
         CompareOutcome done;
         if (order > 0)
-            done = Write(ResultTable::New, olderFolder, b.name);
+            done = Write(ResultTable::New, folder, b.name);
         else if (order < 0)
-            done = Write(ResultTable::Deleted, olderFolder, a.name);
+            done = Write(ResultTable::Deleted, folder, a.name);
         else
-            ReportChanges(olderFolder, a, b);
+            ReportChanges(folder, a, b);
         if (!Going(done)) return done;
-        if (order >= 0)
-            if (auto moved = Advance(after); !Going(moved)) return moved;
-        if (order <= 0)
-            if (auto moved = Advance(before); !Going(moved)) return moved;
+        if (order >= 0) ++j;
+        if (order <= 0) ++i;
         progress_.AdvanceFiles(order == 0 ? 2 : 1);
     }
     YieldCounter oldRest(work_, kFileRowsPerYield);
-    if (auto rest = CopyRest(before, olderFolder, ResultTable::Deleted, oldRest); !Going(rest)) return rest;
+    if (auto rest = CopyRest(before, i, folder, ResultTable::Deleted, oldRest); !Going(rest)) return rest;
     YieldCounter newRest(work_, kFileRowsPerYield);
-    return CopyRest(after, olderFolder, ResultTable::New, newRest);
+    return CopyRest(after, j, folder, ResultTable::New, newRest);
 }
 
 void SnapshotMerge::ReportChanges(std::string_view folder, const SnapshotFile& older, const SnapshotFile& newer) {

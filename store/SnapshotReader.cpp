@@ -8,9 +8,9 @@ namespace {
 
 constexpr const char* kFolderList = "SELECT DISTINCT Put FROM Spisok ORDER BY 1 ASC;";
 constexpr const char* kFolderCount = "SELECT COUNT(DISTINCT Put) FROM Spisok;";
-constexpr const char* kFileList =
-    "SELECT FileName,FileSize,FileLastModified FROM Spisok Where Put = ? ORDER BY FileName;";
-constexpr const char* kFileCount = "SELECT COUNT(*) FROM Spisok Where Put = ?;";
+// The rows come in index order and are sorted by name here, in the same NOCASE order an ORDER BY
+// FileName would give, at a fraction of the cost of the statement's own sorter.
+constexpr const char* kFileList = "SELECT FileName,FileSize,FileLastModified FROM Spisok Where Put = ?;";
 
 Status readFailure(const std::string& what, const sqlite::Error& e) {
     return Status::Fail("Can't read " + what + ": " + e.what());
@@ -21,11 +21,10 @@ Status readFailure(const std::string& what, const sqlite::Error& e) {
 SnapshotCursor::SnapshotCursor(sqlite::Statement statement, const std::string& what)
     : statement_(std::move(statement)), what_(what) {}
 
-Status SnapshotCursor::Start(std::optional<std::string_view> put) {
+Status SnapshotCursor::Start() {
     row_ = false;
     try {
         statement_.reset();
-        if (put) statement_.bind(1, *put);
         row_ = statement_.step();
         return Status::Ok();
     } catch (const sqlite::Error& e) {
@@ -55,23 +54,14 @@ Result<std::unique_ptr<SnapshotReader>> SnapshotReader::Open(const std::filesyst
     return std::unique_ptr<SnapshotReader>(new SnapshotReader(std::move(db.value()), std::move(what)));
 }
 
-Result<std::int64_t> SnapshotReader::Count(std::optional<sqlite::Statement>& slot, const char* sql,
-                                           std::optional<std::string_view> put) {
+Result<std::int64_t> SnapshotReader::FolderCount() {
     try {
-        if (!slot) slot.emplace(db_.prepare(sql));
-        slot->reset();
-        if (put) slot->bind(1, *put);
-        const std::int64_t count = slot->step() ? slot->integer(0) : 0;
-        slot->reset();
-        return count;
+        auto count = db_.prepare(kFolderCount);
+        return count.step() ? count.integer(0) : 0;
     } catch (const sqlite::Error& e) {
         return readFailure(what_, e);
     }
 }
-
-Result<std::int64_t> SnapshotReader::FolderCount() { return Count(folderCount_, kFolderCount, std::nullopt); }
-
-Result<std::int64_t> SnapshotReader::FileCount(std::string_view put) { return Count(fileCount_, kFileCount, put); }
 
 Result<SnapshotCursor*> SnapshotReader::Folders() {
     try {
@@ -79,18 +69,23 @@ Result<SnapshotCursor*> SnapshotReader::Folders() {
     } catch (const sqlite::Error& e) {
         return readFailure(what_, e);
     }
-    if (Status started = folders_->Start(std::nullopt); !started) return started;
+    if (Status started = folders_->Start(); !started) return started;
     return &*folders_;
 }
 
-Result<SnapshotCursor*> SnapshotReader::Files(std::string_view put) {
+Status SnapshotReader::ReadFolder(std::string_view put, FolderFiles& files) {
+    files.Clear();
     try {
-        if (!files_) files_.emplace(db_.prepare(kFileList), what_);
+        if (!files_) files_.emplace(db_.prepare(kFileList));
+        files_->reset();
+        files_->bindStatic(1, put);
+        while (files_->step()) files.Add(files_->text(0), files_->text(1), files_->text(2));
+        files_->reset();
     } catch (const sqlite::Error& e) {
         return readFailure(what_, e);
     }
-    if (Status started = files_->Start(put); !started) return started;
-    return &*files_;
+    files.SortByName();
+    return Status::Ok();
 }
 
 }  // namespace quorin

@@ -11,29 +11,23 @@
 
 #include "platform/Result.h"
 #include "platform/Sqlite.h"
+#include "store/FolderFiles.h"
 
 namespace quorin {
-
-struct SnapshotFile {
-    std::string_view name;      // FileName
-    std::string_view size;      // FileSize
-    std::string_view modified;  // FileLastModified
-};
 
 // A forward cursor over one statement. The texts it gives stay valid until the next Next or Start.
 class SnapshotCursor {
 public:
     bool AtEnd() const { return !row_; }
     std::string_view Text(int column) const { return statement_.text(column); }
-    SnapshotFile File() const { return {Text(0), Text(1), Text(2)}; }
     Status Next();
 
     SnapshotCursor(sqlite::Statement statement, const std::string& what);
 
 private:
     friend class SnapshotReader;
-    // Binds the folder text (if any) and moves to the first row.
-    Status Start(std::optional<std::string_view> put);
+    // Moves to the first row.
+    Status Start();
 
     sqlite::Statement statement_;
     const std::string& what_;
@@ -55,24 +49,19 @@ public:
     Result<std::int64_t> FolderCount();
     Result<SnapshotCursor*> Folders();
 
-    // The files of one folder in name order; the folder text matches case-insensitively. The
-    // statement is prepared once and reused, so a new call ends the previous folder's cursor.
-    Result<std::int64_t> FileCount(std::string_view put);
-    Result<SnapshotCursor*> Files(std::string_view put);
+    // The files of one folder, sorted by name; the folder text matches case-insensitively. The
+    // statement is prepared once and reused for every folder.
+    Status ReadFolder(std::string_view put, FolderFiles& files);
 
     const std::string& what() const { return what_; }
 
 private:
     SnapshotReader(sqlite::Database db, std::string what);
-    Result<std::int64_t> Count(std::optional<sqlite::Statement>& slot, const char* sql,
-                               std::optional<std::string_view> put);
 
     sqlite::Database db_;
     std::string what_;  // "The SnapShot <name> (<file>)", for messages
-    std::optional<sqlite::Statement> folderCount_;
-    std::optional<sqlite::Statement> fileCount_;
     std::optional<SnapshotCursor> folders_;
-    std::optional<SnapshotCursor> files_;
+    std::optional<sqlite::Statement> files_;
 };
 
 }  // namespace quorin

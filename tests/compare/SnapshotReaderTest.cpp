@@ -9,13 +9,11 @@ using namespace quorin::test;
 
 namespace {
 
-std::vector<std::string> texts(SnapshotCursor& cursor) {
+std::vector<std::string> texts(const FolderFiles& files) {
     std::vector<std::string> out;
-    while (!cursor.AtEnd()) {
-        const SnapshotFile f = cursor.File();
-        out.push_back(std::string(f.name) + "|" + std::string(f.size) + "|" + std::string(f.modified));
-        EXPECT_TRUE(cursor.Next());
-    }
+    for (std::size_t i = 0; i < files.size(); ++i)
+        out.push_back(std::string(files[i].name) + "|" + std::string(files[i].size) + "|" +
+                      std::string(files[i].modified));
     return out;
 }
 
@@ -44,18 +42,17 @@ TEST(SnapshotReader, ReadsFoldersThenEachFolderInNoCaseOrder) {
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"C:\\_X\\", "C:\\DOCS\\", "C:\\DOCS\\JOHN'S\\"}));
 
-    // The one prepared file statement serves folder after folder; lookups ignore letter case.
+    // The one prepared file statement serves folder after folder; lookups ignore letter case, and
+    // names sort as NOCASE sorts them ("_" before letters).
+    FolderFiles files;
     for (int round = 0; round < 2; ++round) {
-        auto files = (*reader)->Files("c:\\docs\\john's\\");
-        ASSERT_TRUE(files);
-        EXPECT_EQ(texts(**files), (std::vector<std::string>{"_|4|t4", "A.TXT|1|t1", "b.txt|2|t2"}));
-        EXPECT_EQ(*(*reader)->FileCount("C:\\DOCS\\JOHN'S\\"), 3);
-        auto other = (*reader)->Files("C:\\DOCS\\");
-        ASSERT_TRUE(other);
-        EXPECT_EQ(texts(**other), (std::vector<std::string>{"Z|3|t3"}));
+        ASSERT_TRUE((*reader)->ReadFolder("c:\\docs\\john's\\", files));
+        EXPECT_EQ(texts(files), (std::vector<std::string>{"_|4|t4", "A.TXT|1|t1", "b.txt|2|t2"}));
+        ASSERT_TRUE((*reader)->ReadFolder("C:\\DOCS\\", files));
+        EXPECT_EQ(texts(files), (std::vector<std::string>{"Z|3|t3"}));
     }
-    EXPECT_EQ(*(*reader)->FileCount("C:\\NONE\\"), 0);
-    EXPECT_TRUE((*(*reader)->Files("C:\\NONE\\"))->AtEnd());
+    ASSERT_TRUE((*reader)->ReadFolder("C:\\NONE\\", files));
+    EXPECT_TRUE(files.empty());
 }
 
 TEST(SnapshotReader, RefusesWhatIsNotACompleteSnapShot) {
