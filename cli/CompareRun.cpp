@@ -1,67 +1,40 @@
 #include "cli/CompareRun.h"
 
-#include <cctype>
-
-#include "cli/CompareOutput.h"
 #include "cli/PrintedReport.h"
 #include "compare/CompareSnapshots.h"
-#include "store/Work.h"
 
 namespace quorin::cli {
 
-namespace {
-
-constexpr int kFailed = 2;
-
-// "C", "c" or "C:" name drive C.
-std::optional<char> driveLetter(std::string_view text) {
-    if (text.size() == 2 && text[1] == ':') text.remove_suffix(1);
-    if (text.size() != 1 || !std::isalpha(static_cast<unsigned char>(text[0]))) return std::nullopt;
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
-}
-
-}  // namespace
-
-int RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
-    const auto format = ParseOutputFormat(args.format);
-    if (!format) {
-        env.err << "Unknown format " << args.format << ": use text, csv or json\n";
-        return kFailed;
-    }
-    const auto letter = driveLetter(args.drive);
-    if (!letter || !env.drives.GetDrive(std::string(1, *letter) + ":")) {
-        env.err << "Unknown drive " << args.drive << "\n";
-        return kFailed;
-    }
-
+CompareEnd RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
+    const std::string drive = std::string(1, args.letter) + ":";
     const auto [older, newer] = OlderAndNewer(args.first, args.second);
-    const std::unique_ptr<CompareOutput> output = MakeCompareOutput(*format, env.out);
-    PrintedReportHost reports(env.store, *output, CompareHeading{std::string(1, *letter) + ":", older, newer});
+    const std::unique_ptr<CompareOutput> output = MakeCompareOutput(args.format, env.out);
+    PrintedReportHost reports(env.store, *output, CompareHeading{drive, older, newer});
     SilentProgress progress;
-    const WorkContext work;
-    CompareServices services{env.settings, env.store, reports, progress, work};
-    const CompareOutcome outcome = CompareSnapshots(CompareRequest{args.first, args.second, *letter}, services);
+    CompareServices services{env.settings, env.store, reports, progress, env.work};
+    const CompareOutcome outcome = CompareSnapshots(CompareRequest{args.first, args.second, args.letter}, services);
 
-    int status = 0;
-    if (outcome.kind != CompareOutcome::Completed) {
-        env.err << (outcome.kind == CompareOutcome::Stopped ? std::string("The comparison was stopped")
-                                                            : outcome.message)
-                << "\n";
-        status = kFailed;
+    CompareEnd end = CompareEnd::Printed;
+    if (outcome.kind == CompareOutcome::Stopped) {
+        env.err << "Comparison stopped\n";
+        end = CompareEnd::Stopped;
+    } else if (outcome.kind == CompareOutcome::Failed) {
+        env.err << outcome.message << "\n";
+        end = CompareEnd::Failed;
     } else if (const Status& printed = reports.report()->printed(); !printed) {
         env.err << printed.message() << "\n";
-        status = kFailed;
+        end = CompareEnd::Failed;
     } else {
         const ChangeCounts& n = reports.report()->counts();
-        env.err << std::string(1, *letter) << ": " << n.added << " new, " << n.deleted << " deleted, " << n.modified
-                << " modified (" << older << " to " << newer << ")\n";
+        env.err << drive << " " << n.added << " new, " << n.deleted << " deleted, " << n.modified << " modified ("
+                << older << " to " << newer << ")\n";
     }
     reports.Close();
-    if (Status deleted = DeleteComparisonResult(env.store, *letter); !deleted) {
+    if (Status deleted = DeleteComparisonResult(env.store, args.letter); !deleted) {
         env.err << deleted.message() << "\n";
-        status = kFailed;
+        if (end == CompareEnd::Printed) end = CompareEnd::Failed;
     }
-    return status;
+    return end;
 }
 
 }  // namespace quorin::cli

@@ -1,31 +1,33 @@
 #pragma once
-// `quorin-cli compare LETTER FIRST SECOND [--format text|csv|json]`: the comparison engine with its
-// report printed to standard output and a summary of counts on standard error.
+// The body of `quorin-cli compare`: the comparison engine with its report printed to standard
+// output and a summary of counts on standard error. The result file is removed afterwards.
 #include <ostream>
 #include <string>
 
-#include "platform/DriveInfo.h"
+#include "cli/CompareOutput.h"
 #include "platform/SettingsStore.h"
 #include "store/SnapshotStore.h"
+#include "store/Work.h"
 
 namespace quorin::cli {
 
 struct CompareArgs {
-    std::string drive;  // "C" or "C:"
+    char letter = 'C';
     std::string first;  // display names, in either order
     std::string second;
-    std::string format = "text";
+    OutputFormat format = OutputFormat::Text;
 };
 
 struct CompareEnvironment {
     SettingsStore& settings;
-    DriveInfo& drives;
     const SnapshotStore& store;
+    const WorkContext& work;
     std::ostream& out;
     std::ostream& err;
 };
 
-// 0 when the comparison was printed; 2, with a message on `err`, when it could not be made.
-int RunCompare(const CompareArgs& args, const CompareEnvironment& env);
+enum class CompareEnd { Printed, Failed, Stopped };
+
+CompareEnd RunCompare(const CompareArgs& args, const CompareEnvironment& env);
 
 }  // namespace quorin::cli

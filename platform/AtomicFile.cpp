@@ -40,6 +40,22 @@ Status SyncFolder(const std::filesystem::path& folder) {
     return Status::Ok();
 }
 
+Status SyncFile(const std::filesystem::path& file) {
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return Status::Fail(describe("Can't open", file));
+    if (::fsync(fd.get()) != 0) return Status::Fail(describe("Can't flush", file));
+    return Status::Ok();
+}
+
+Status RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return Status::Ok();
+    if (errno != EINVAL && errno != ENOSYS) return Status::Fail(describe("Can't rename " + from.string() + " to", to));
+    // File systems without RENAME_NOREPLACE: a hard link fails on an existing target just the same.
+    if (::link(from.c_str(), to.c_str()) != 0) return Status::Fail(describe("Can't rename " + from.string() + " to", to));
+    ::unlink(from.c_str());
+    return Status::Ok();
+}
+
 Status WriteFileAtomically(const std::filesystem::path& target, std::string_view content) {
     std::filesystem::path temp = target;
     temp += ".new";

@@ -11,5 +11,9 @@ namespace quorin {
 Status WriteFileAtomically(const std::filesystem::path& target, std::string_view content);
 // Flushes a folder's entries (after a rename or a delete) so they survive a power cut.
 Status SyncFolder(const std::filesystem::path& folder);
+// Flushes a file's content to disk.
+Status SyncFile(const std::filesystem::path& file);
+// Renames within one file system and never replaces an existing target.
+Status RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace quorin

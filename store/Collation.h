@@ -22,10 +22,16 @@ inline int NoCaseCompare(std::string_view a, std::string_view b) {
 }
 
 // Upper-cases ASCII a-z only; every other byte is kept, so names stay whole.
+inline void AppendUpperAscii(std::string& out, std::string_view text) {
+    const std::size_t at = out.size();
+    out.append(text);
+    for (std::size_t i = at; i < out.size(); ++i)
+        if (out[i] >= 'a' && out[i] <= 'z') out[i] = static_cast<char>(out[i] - ('a' - 'A'));
+}
+
 inline std::string UpperAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+    std::string out;
+    AppendUpperAscii(out, text);
     return out;
 }
 

@@ -20,7 +20,7 @@ struct Cli {
     TempDir dir;
     SnapshotStore store{dir / "Data"};
     MemorySettingsStore settings;
-    FakeDriveInfo drives{{Drive{'C', kDriveFixed, true, "/", "/"}, Drive{'D', kDriveRemovable, false, "", "/mnt"}}};
+    WorkContext work;
     std::ostringstream out, err;
 
     Cli() {
@@ -29,14 +29,14 @@ struct Cli {
         WriteSnapshot(store, 'C', kNewer,
                       {{"C:\\", "F", "2"}, {"C:\\NEW\\", "\xff"}, {"C:\\DOCS\\JOHN'S\\", "A"}, {"C:\\DOCS\\JOHN'S\\", "B"}});
     }
-    int Run(CompareArgs args) { return RunCompare(args, CompareEnvironment{settings, drives, store, out, err}); }
+    CompareEnd Run(const CompareArgs& args) { return RunCompare(args, CompareEnvironment{settings, store, work, out, err}); }
 };
 
 }  // namespace
 
 TEST(CompareRun, PrintsTheChangesAndRemovesTheResultFile) {
     Cli cli;
-    ASSERT_EQ(cli.Run({"c:", kNewer, kOlder, "json"}), 0) << cli.err.str();
+    ASSERT_EQ(cli.Run({'C', kNewer, kOlder, OutputFormat::Json}), CompareEnd::Printed) << cli.err.str();
     EXPECT_EQ(cli.out.str(),
               "{\"drive\": \"C:\", \"older\": \"01/03/2026 09:00:00\", \"newer\": \"02/03/2026 18:30:05\", "
               "\"new\": [\"C:\\\\DOCS\\\\JOHN'S\\\\B\", \"C:\\\\NEW\\\\\\udcff\"], "
@@ -46,25 +46,33 @@ TEST(CompareRun, PrintsTheChangesAndRemovesTheResultFile) {
     EXPECT_FALSE(std::filesystem::exists(cli.store.ResultPath('C')));
 }
 
-TEST(CompareRun, RefusesWithStatusTwo) {
+TEST(CompareRun, FailureIsReportedAndLeavesNoResult) {
     struct Case {
         CompareArgs args;
         std::string message;
     };
     const Case cases[] = {
-        {{"Q", kOlder, kNewer}, "Unknown drive Q"},
-        {{"CC", kOlder, kNewer}, "Unknown drive CC"},
-        {{"C", kOlder, kNewer, "xml"}, "Unknown format xml"},
-        {{"C", kOlder, "03/03/2026 10:00:00"}, "03-03-2026 10#00#00.mdb"},
-        {{"D", kOlder, kNewer}, "The SnapShot 01/03/2026 09:00:00 is missing"},
-        {{"C", kOlder, "damaged"}, "damaged.mdb"},
+        {{'C', kOlder, "03/03/2026 10:00:00"}, "03-03-2026 10#00#00.mdb"},
+        {{'D', kOlder, kNewer}, "The SnapShot 01/03/2026 09:00:00 is missing"},
+        {{'C', kOlder, "damaged"}, "damaged.mdb"},
     };
     for (const Case& c : cases) {
         Cli cli;
         cli.dir.write("Data/C/damaged.mdb", "not a database");
-        EXPECT_EQ(cli.Run(c.args), 2) << c.message;
+        EXPECT_EQ(cli.Run(c.args), CompareEnd::Failed) << c.message;
         EXPECT_NE(cli.err.str().find(c.message), std::string::npos) << cli.err.str();
         EXPECT_EQ(cli.out.str(), "");
         EXPECT_FALSE(std::filesystem::exists(cli.store.ResultPath('C')));
     }
+}
+
+// Ctrl+C acts as Stop; what was found so far is not printed.
+TEST(CompareRun, StopPrintsNothing) {
+    Cli cli;
+    bool stop = false;
+    cli.work.stopFlag = &stop;
+    cli.work.yield = [&] { stop = true; };
+    EXPECT_EQ(cli.Run({'C', kOlder, kNewer}), CompareEnd::Stopped);
+    EXPECT_EQ(cli.out.str(), "");
+    EXPECT_FALSE(std::filesystem::exists(cli.store.ResultPath('C')));
 }

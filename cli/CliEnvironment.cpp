@@ -1,0 +1,59 @@
+#include "cli/CliEnvironment.h"
+
+#include <iostream>
+
+#include "platform/AppFolder.h"
+#include "platform/FolderDriveInfo.h"
+#include "platform/IniSettingsStore.h"
+#include "platform/LinuxDriveInfo.h"
+
+namespace quorin::cli {
+
+void Complain(const std::string& message) { std::cerr << "quorin-cli: " << message << '\n'; }
+
+void CliEnvironment::AddOptions(CLI::App& app) {
+    app.add_option("--data", data_, "Folder that holds the SnapShot folder Data (default: beside the program)");
+    app.add_option("--drive", driveSpecs_,
+                   "Define drive X rooted at a folder for this run, as X=/path (repeatable); when given, "
+                   "these are the only drives");
+}
+
+std::optional<char> CliEnvironment::ParseLetter(std::string_view text) {
+    if (text.empty() || text.size() > 2 || (text.size() == 2 && text[1] != ':')) return std::nullopt;
+    char c = text[0];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c < 'A' || c > 'Z') return std::nullopt;
+    return c;
+}
+
+Result<SnapshotStore> CliEnvironment::Store() {
+    if (!data_.empty()) return SnapshotStore(std::filesystem::path(data_) / "Data");
+    Result<std::filesystem::path> folder = ResolveDataFolder(ExecutableFolder());
+    if (!folder) return folder.status();
+    return SnapshotStore(*folder);
+}
+
+SettingsStore& CliEnvironment::Settings() {
+    if (!settings_) settings_ = std::make_unique<IniSettingsStore>(IniSettingsStore::DefaultPath());
+    return *settings_;
+}
+
+Result<DriveInfo*> CliEnvironment::Drives() {
+    if (drives_) return drives_.get();
+    if (driveSpecs_.empty()) {
+        drives_ = std::make_unique<LinuxDriveInfo>(Settings());
+        return drives_.get();
+    }
+    auto folders = std::make_unique<FolderDriveInfo>();
+    for (const std::string& spec : driveSpecs_) {
+        const std::size_t eq = spec.find('=');
+        const std::optional<char> letter = eq == std::string::npos ? std::nullopt : ParseLetter(spec.substr(0, eq));
+        if (!letter || eq + 1 >= spec.size())
+            return Status::Fail("--drive wants a letter and a folder, as X=/path, not \"" + spec + "\"");
+        folders->Add(*letter, std::filesystem::absolute(spec.substr(eq + 1)));
+    }
+    drives_ = std::move(folders);
+    return drives_.get();
+}
+
+}  // namespace quorin::cli

@@ -1,0 +1,50 @@
+#pragma once
+// What every subcommand of quorin-cli shares: the global options and the stores and drives they
+// resolve to. Exit statuses: 0 done, 1 failed, 2 bad request (unknown or not-ready drive),
+// 128 + signal number when interrupted.
+#include <CLI/CLI.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/DriveInfo.h"
+#include "platform/Result.h"
+#include "platform/SettingsStore.h"
+#include "store/SnapshotStore.h"
+
+namespace quorin::cli {
+
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitBadRequest = 2;
+
+class CliEnvironment {
+public:
+    // Adds --data and --drive to the top-level app.
+    void AddOptions(CLI::App& app);
+
+    // The SnapShot store: DIR/Data for --data DIR, else beside the executable (or the user's data
+    // folder when that can't be written).
+    Result<SnapshotStore> Store();
+    // The per-user settings file, as the window uses it.
+    SettingsStore& Settings();
+    // The drives of --drive options when there are any (and only those), else the machine's.
+    Result<DriveInfo*> Drives();
+
+    // "C", "c" or "C:" to 'C'; nothing for anything else.
+    static std::optional<char> ParseLetter(std::string_view text);
+
+    int exitCode = 0;
+
+private:
+    std::string data_;
+    std::vector<std::string> driveSpecs_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<DriveInfo> drives_;
+};
+
+// Prints a message for the user on standard error.
+void Complain(const std::string& message);
+
+}  // namespace quorin::cli

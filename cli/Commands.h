@@ -1,0 +1,14 @@
+#pragma once
+// One registration function per subcommand, each in its own file.
+#include <CLI/CLI.hpp>
+
+#include "cli/CliEnvironment.h"
+
+namespace quorin::cli {
+
+void RegisterDrivesCommand(CLI::App& app, CliEnvironment& env);
+void RegisterScanCommand(CLI::App& app, CliEnvironment& env);
+void RegisterListCommand(CLI::App& app, CliEnvironment& env);
+void RegisterCompareCommand(CLI::App& app, CliEnvironment& env);
+
+}  // namespace quorin::cli

@@ -1,0 +1,80 @@
+// quorin-cli scan LETTER...: a SnapShot of each drive, as the Scan command takes it. Standard
+// output gets only the display name of each new SnapShot; everything else goes to standard error.
+#include <iostream>
+
+#include "cli/Commands.h"
+#include "cli/Interrupt.h"
+#include "cli/ScanProgress.h"
+#include "platform/DateTimeText.h"
+#include "platform/LinuxFolderListing.h"
+#include "scan/ScanCommand.h"
+
+namespace quorin::cli {
+
+namespace {
+
+int runScan(CliEnvironment& env, const std::vector<std::string>& letters) {
+    Result<DriveInfo*> drives = env.Drives();
+    if (!drives) {
+        Complain(drives.message());
+        return kExitBadRequest;
+    }
+    std::vector<std::string> names;
+    for (const std::string& text : letters) {
+        const std::optional<char> letter = CliEnvironment::ParseLetter(text);
+        const std::string name = letter ? std::string(1, *letter) + ":" : text;
+        if (!letter || !(*drives)->GetDrive(name)) {
+            Complain("Drive " + name + " is unknown");
+            return kExitBadRequest;
+        }
+        names.push_back(name);
+    }
+    Result<SnapshotStore> store = env.Store();
+    if (!store) {
+        Complain(store.message());
+        return kExitFailed;
+    }
+
+    SystemClock clock;
+    LinuxFolderListing listing;
+    ScanCounters counters;
+    ScanProgress progress(counters);
+    bool stop = false;
+    WorkContext work;
+    work.stopFlag = &stop;
+    work.yield = [&] {
+        if (InterruptSignal() != 0) stop = true;
+        progress.Tick();
+    };
+    work.status = [&](std::string_view text) { progress.Folder(text); };
+    CatchInterrupts();
+
+    const ScanOutcome outcome = RunScan(names, {**drives, *store, env.Settings(), clock, listing}, work, &counters);
+    for (const std::string& made : outcome.made) std::cout << made << '\n';
+    std::cout.flush();
+    switch (outcome.end) {
+    case ScanEnd::Completed:
+        progress.Finish("Scan completed");
+        break;
+    case ScanEnd::Stopped:
+        progress.Finish("Scan stopped");
+        return 128 + InterruptSignal();
+    case ScanEnd::Failed:
+        progress.Finish("Scan failed");
+        Complain(outcome.message);
+        return kExitFailed;
+    }
+    for (const std::string& drive : outcome.notReady) Complain("Drive " + drive + " is not ready!");
+    return outcome.notReady.empty() ? 0 : kExitBadRequest;
+}
+
+}  // namespace
+
+void RegisterScanCommand(CLI::App& app, CliEnvironment& env) {
+    CLI::App* sub = app.add_subcommand("scan", "Take a SnapShot of each drive");
+    auto letters = std::make_shared<std::vector<std::string>>();
+    sub->add_option("LETTER", *letters, "Drive letters, such as C D")->required();
+    sub->callback([&env, letters] { env.exitCode = runScan(env, *letters); });
+}
+
+}  // namespace quorin::cli

@@ -1,0 +1,53 @@
+#include "cli/ScanProgress.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace quorin::cli {
+
+namespace {
+
+constexpr auto kRedraw = std::chrono::milliseconds(250);
+constexpr std::size_t kFolderWidth = 60;
+
+}  // namespace
+
+ScanProgress::ScanProgress(const ScanCounters& counters)
+    : counters_(counters), live_(::isatty(STDERR_FILENO) == 1), start_(std::chrono::steady_clock::now()),
+      lastDraw_(start_) {}
+
+double ScanProgress::seconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+std::string ScanProgress::line() const {
+    const double s = seconds();
+    char head[128];
+    std::snprintf(head, sizeof head, "%llu files, %llu folders, %.0f files/s",
+                  static_cast<unsigned long long>(counters_.files), static_cast<unsigned long long>(counters_.folders),
+                  s > 0 ? static_cast<double>(counters_.files) / s : 0.0);
+    return head;
+}
+
+void ScanProgress::Tick() {
+    if (!live_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastDraw_ < kRedraw) return;
+    lastDraw_ = now;
+    // The tail of a long folder path says more than its head.
+    std::string_view folder = folder_;
+    const bool cut = folder.size() > kFolderWidth;
+    if (cut) folder = folder.substr(folder.size() - kFolderWidth);
+    std::fprintf(stderr, "\r\033[K%s  %s%.*s", line().c_str(), cut ? "..." : "", static_cast<int>(folder.size()),
+                 folder.data());
+    std::fflush(stderr);
+}
+
+void ScanProgress::Finish(std::string_view ending) {
+    if (live_) std::fputs("\r\033[K", stderr);
+    std::fprintf(stderr, "%.*s: %s in %.1f s\n", static_cast<int>(ending.size()), ending.data(), line().c_str(),
+                 seconds());
+}
+
+}  // namespace quorin::cli

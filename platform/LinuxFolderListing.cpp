@@ -1,0 +1,220 @@
+#include "platform/LinuxFolderListing.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quorin {
+
+namespace {
+
+constexpr std::size_t kListingBuffer = 32 * 1024;
+constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) {
+            reset();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    void reset() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// Out of descriptors or memory: passing the folder over would lose its files without a word.
+bool outOfResources(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM; }
+
+Status resourceFailure(std::string_view name) {
+    return Status::Fail("Can't open folder " + std::string(name) + ": " + std::strerror(errno));
+}
+
+bool isDots(const char* name) { return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)); }
+
+// Fills an entry from the listing's type, with a stat only where it is needed. False when the
+// entry vanished.
+bool describe(int folder, const char* name, unsigned char type, FolderEntry& entry) {
+    entry.name = name;
+    if (type == DT_DIR) {
+        entry.isFolder = true;
+        return true;
+    }
+    struct stat st {};
+    if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    entry.isFolder = S_ISDIR(st.st_mode);  // file systems that don't fill in the type (DT_UNKNOWN)
+    entry.size = static_cast<std::uint64_t>(st.st_size);
+    entry.modified = st.st_mtim.tv_sec;  // tv_nsec is never negative, so this floors
+    return true;
+}
+
+struct Walk {
+    dev_t device;
+    int heldLevels;
+};
+
+class LinuxFolder final : public Folder {
+public:
+    // A held folder keeps its descriptor and lists through it.
+    LinuxFolder(std::shared_ptr<const Walk> walk, LinuxFolder* parent, int depth, Descriptor fd, ino_t inode)
+        : walk_(std::move(walk)), parent_(parent), depth_(depth), fd_(std::move(fd)), inode_(inode),
+          buffer_(new char[kListingBuffer]) {}
+
+    // A deep folder is read whole from `fd`, which it then gives up.
+    LinuxFolder(std::shared_ptr<const Walk> walk, LinuxFolder* parent, int depth, int fd, ino_t inode,
+                std::string_view name)
+        : walk_(std::move(walk)), parent_(parent), depth_(depth), inode_(inode), name_(name) {
+        readWhole(fd);
+    }
+
+    bool Next(FolderEntry& entry) override {
+        entry = FolderEntry{};
+        return fd_.valid() ? nextListed(entry) : nextStored(entry);
+    }
+
+    Result<std::unique_ptr<Folder>> OpenSub(std::string_view name) override {
+        name_buffer_.assign(name);
+        Descriptor reopened;
+        int folder = fd_.get();
+        if (!fd_.valid()) {
+            Result<Descriptor> again = reopen();
+            if (!again) return again.status();
+            if (!again->valid()) return std::unique_ptr<Folder>();
+            reopened = std::move(*again);
+            folder = reopened.get();
+        }
+        Descriptor child(::openat(folder, name_buffer_.c_str(), kOpenFlags));
+        if (!child.valid()) {
+            if (outOfResources(errno)) return resourceFailure(name);
+            return std::unique_ptr<Folder>();
+        }
+        struct stat st {};
+        if (::fstat(child.get(), &st) != 0 || st.st_dev != walk_->device) return std::unique_ptr<Folder>();
+        if (depth_ + 1 < walk_->heldLevels)
+            return std::unique_ptr<Folder>(new LinuxFolder(walk_, this, depth_ + 1, std::move(child), st.st_ino));
+        return std::unique_ptr<Folder>(new LinuxFolder(walk_, this, depth_ + 1, child.get(), st.st_ino, name));
+    }
+
+private:
+    struct Stored {
+        std::uint32_t name;  // offset in names_, NUL-terminated
+        bool isFolder;
+        std::uint64_t size;
+        std::int64_t modified;
+    };
+
+    bool nextListed(FolderEntry& entry) {
+        for (;;) {
+            if (position_ >= filled_) {
+                const ssize_t n = ::getdents64(fd_.get(), buffer_.get(), kListingBuffer);
+                if (n <= 0) return false;
+                filled_ = static_cast<std::size_t>(n);
+                position_ = 0;
+            }
+            const auto* d = reinterpret_cast<const dirent64*>(buffer_.get() + position_);
+            position_ += d->d_reclen;
+            if (isDots(d->d_name)) continue;
+            if (describe(fd_.get(), d->d_name, d->d_type, entry)) return true;
+        }
+    }
+
+    bool nextStored(FolderEntry& entry) {
+        if (next_ >= stored_.size()) return false;
+        const Stored& s = stored_[next_++];
+        entry.name = names_.c_str() + s.name;
+        entry.isFolder = s.isFolder;
+        entry.size = s.size;
+        entry.modified = s.modified;
+        return true;
+    }
+
+    void readWhole(int fd) {
+        std::unique_ptr<char[]> buffer(new char[kListingBuffer]);
+        for (;;) {
+            const ssize_t n = ::getdents64(fd, buffer.get(), kListingBuffer);
+            if (n <= 0) break;
+            for (ssize_t at = 0; at < n;) {
+                const auto* d = reinterpret_cast<const dirent64*>(buffer.get() + at);
+                at += d->d_reclen;
+                FolderEntry entry;
+                if (isDots(d->d_name) || !describe(fd, d->d_name, d->d_type, entry)) continue;
+                stored_.push_back({static_cast<std::uint32_t>(names_.size()), entry.isFolder, entry.size, entry.modified});
+                names_.append(entry.name);
+                names_.push_back('\0');
+            }
+        }
+    }
+
+    // A deep folder's descriptor again, reached from the deepest ancestor that kept its own. An
+    // invalid descriptor means the folder is gone (or was replaced) since it was read.
+    Result<Descriptor> reopen() const {
+        std::vector<const LinuxFolder*> chain;
+        const LinuxFolder* anchor = this;
+        while (!anchor->fd_.valid()) {
+            chain.push_back(anchor);
+            anchor = anchor->parent_;
+        }
+        Descriptor current;
+        int at = anchor->fd_.get();
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            Descriptor next(::openat(at, (*it)->name_.c_str(), kOpenFlags));
+            if (!next.valid()) {
+                if (outOfResources(errno)) return resourceFailure((*it)->name_);
+                return Descriptor();
+            }
+            struct stat st {};
+            if (::fstat(next.get(), &st) != 0 || st.st_ino != (*it)->inode_ || st.st_dev != walk_->device)
+                return Descriptor();
+            current = std::move(next);
+            at = current.get();
+        }
+        return current;
+    }
+
+    std::shared_ptr<const Walk> walk_;
+    LinuxFolder* parent_;  // outlives this folder: the walk closes folders deepest first
+    int depth_;
+    Descriptor fd_;
+    ino_t inode_;
+    std::string name_buffer_;
+
+    std::unique_ptr<char[]> buffer_;
+    std::size_t filled_ = 0, position_ = 0;
+
+    std::string name_;  // deep folders: own name, to be reached again
+    std::string names_;
+    std::vector<Stored> stored_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<Folder>> LinuxFolderListing::OpenRoot(const std::filesystem::path& root) {
+    Descriptor fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid()) return Status::Fail("Can't read " + root.string() + ": " + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return Status::Fail("Can't read " + root.string() + ": " + std::strerror(errno));
+    auto walk = std::make_shared<const Walk>(Walk{st.st_dev, heldLevels_});
+    return std::unique_ptr<Folder>(new LinuxFolder(std::move(walk), nullptr, 0, std::move(fd), st.st_ino));
+}
+
+}  // namespace quorin

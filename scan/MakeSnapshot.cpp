@@ -1,0 +1,65 @@
+#include "scan/MakeSnapshot.h"
+
+#include <system_error>
+
+#include "platform/AtomicFile.h"
+#include "scan/FolderWalker.h"
+#include "store/SnapName.h"
+#include "store/SnapshotWriter.h"
+
+namespace quorin {
+
+namespace {
+
+// Deletes the unfinished file on every way out but the rename.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::filesystem::path path) : path_(std::move(path)) {}
+    ~TemporaryFile() {
+        if (path_.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    void keep() { path_.clear(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace
+
+Result<SnapshotMade> MakeSnapshot(const Drive& drive, const SnapshotScan& scan, const WorkContext& work,
+                                  ScanCounters* counters) {
+    if (Status made = scan.store.EnsureDriveFolder(drive.letter); !made) return made;
+    const std::filesystem::path folder = scan.store.DriveFolder(drive.letter);
+    const std::string stem = scan.store.NewStem(drive.letter, scan.clock.Now());
+    const std::filesystem::path tmp = folder / (stem + ".tmp");
+    const std::filesystem::path mdb = folder / (stem + ".mdb");
+
+    std::error_code ec;
+    std::filesystem::remove(tmp, ec);  // left by a run that was killed
+    if (ec) return Status::Fail("Can't delete " + tmp.string() + ": " + ec.message());
+
+    TemporaryFile cleanup(tmp);  // declared before the writer, so the file is closed first
+    Result<std::unique_ptr<SnapshotWriter>> writer = SnapshotWriter::Create(tmp, scan.separators);
+    if (!writer) return writer.status();
+
+    FolderWalker walker(**writer, scan.exclusion, work, counters);
+    Result<std::string> walked = walker.ScanFolder(scan.listing, drive.mountPoint, drive.path());
+    if (!walked) return walked.status();
+    if (*walked == kStopped) {
+        writer->reset();
+        return SnapshotMade{true, {}};
+    }
+    if (Status finished = (*writer)->Finish(); !finished) return finished;
+    writer->reset();
+    if (Status renamed = RenameNoReplace(tmp, mdb); !renamed) return renamed;
+    cleanup.keep();
+    // The SnapShot is complete either way; this only makes its name survive a power cut.
+    (void)SyncFolder(folder);
+    return SnapshotMade{false, DecodeSnapName(stem)};
+}
+
+}  // namespace quorin

@@ -1,0 +1,35 @@
+#pragma once
+// One drive into one SnapShot: a fresh ".tmp" file in the drive's folder, the walk, then the
+// ".mdb" name. Whatever ends the walk early (a stop, a failure) deletes the ".tmp"; an existing
+// SnapShot is never overwritten.
+#include <string>
+
+#include "platform/DateTimeText.h"
+#include "platform/DriveInfo.h"
+#include "platform/FolderListing.h"
+#include "platform/LocaleSeparators.h"
+#include "platform/Result.h"
+#include "scan/ScanCounters.h"
+#include "scan/ScanExclusion.h"
+#include "store/SnapshotStore.h"
+#include "store/Work.h"
+
+namespace quorin {
+
+struct SnapshotScan {
+    const SnapshotStore& store;
+    Clock& clock;
+    FolderListing& listing;
+    const ScanExclusion& exclusion;
+    DateTimeSeparators separators;
+};
+
+struct SnapshotMade {
+    bool stopped = false;
+    std::string displayName;  // of the new SnapShot, when not stopped
+};
+
+Result<SnapshotMade> MakeSnapshot(const Drive& drive, const SnapshotScan& scan, const WorkContext& work,
+                                  ScanCounters* counters = nullptr);
+
+}  // namespace quorin

@@ -1,0 +1,41 @@
+#pragma once
+// The Scan command's work, for the main window and the command-line tool alike.
+#include <string>
+#include <vector>
+
+#include "platform/DateTimeText.h"
+#include "platform/DriveInfo.h"
+#include "platform/FolderListing.h"
+#include "platform/SettingsStore.h"
+#include "scan/ScanCounters.h"
+#include "store/SnapshotStore.h"
+#include "store/Work.h"
+
+namespace quorin {
+
+struct ScanSources {
+    DriveInfo& drives;
+    const SnapshotStore& store;
+    SettingsStore& settings;
+    Clock& clock;
+    FolderListing& listing;
+};
+
+enum class ScanEnd { Completed, Stopped, Failed };
+
+struct ScanOutcome {
+    ScanEnd end = ScanEnd::Completed;
+    std::string lastDrive;                // "X:" of the last drive looked up: the tab to select
+    std::string message;                  // Failed: which drive and why
+    std::vector<std::string> made;        // display names of the new SnapShots, in order
+    std::vector<std::string> notReady;    // "X:" of each drive passed over as not ready
+};
+
+// Takes one SnapShot of each named drive ("C:", the checked ones in list order, or the selected
+// one), reading the do-not-scan switch and list once. A drive that is not ready gets the status
+// "Drive X: is not ready!" and is passed over. A stop or a failure ends the command at that drive
+// and leaves no file of it; earlier SnapShots stay.
+ScanOutcome RunScan(const std::vector<std::string>& driveNames, const ScanSources& sources, const WorkContext& work,
+                    ScanCounters* counters = nullptr);
+
+}  // namespace quorin

@@ -1,0 +1,190 @@
+#include "store/SnapshotWriter.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "platform/AtomicFile.h"
+#include "platform/Sqlite.h"
+#include "store/DatabaseFormat.h"
+#include "store/RowBatch.h"
+#include "store/SnapshotTexts.h"
+
+namespace quorin {
+
+namespace {
+
+constexpr const char* kInsert = "INSERT INTO Spisok (Put,FileName,FileSize,FileLastModified) VALUES (?1,?2,?3,?4);";
+// Batches alive at once: one being filled, the rest queued or being inserted.
+constexpr int kBatches = 3;
+
+}  // namespace
+
+class SnapshotWriter::Impl {
+public:
+    Impl(const std::filesystem::path& path, DateTimeSeparators separators)
+        : path_(path), db_(path, sqlite::OpenMode::Create), times_(separators) {
+        db_.setApplicationId(kSnapshotAppId);
+        // The ".tmp" name is what makes an unfinished file harmless, so nothing is journalled or
+        // synced until Finish. The cache (and so the index sort) stays within a few MiB.
+        db_.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;"
+                 "PRAGMA cache_size=-8192; PRAGMA temp_store=FILE;");
+        db_.exec(kSnapshotSchema);
+        transaction_.emplace(db_);
+        insert_.emplace(db_.prepare(kInsert));
+        for (int i = 0; i < kBatches; ++i) free_.push_back(std::make_unique<RowBatch>());
+        current_ = takeFree();
+        thread_ = std::thread([this] { consume(); });
+    }
+
+    ~Impl() {
+        stopThread();
+        insert_.reset();
+        transaction_.reset();
+    }
+
+    bool add(std::string_view put, std::string_view name, std::uint64_t size, std::int64_t modified) {
+        if (failed()) return false;
+        current_->add(put, name, size, modified);
+        if (current_->full()) {
+            submit(std::move(current_));
+            current_ = takeFree();
+        }
+        return !failed();
+    }
+
+    Status finish() {
+        if (current_ && !current_->empty()) submit(std::move(current_));
+        stopThread();
+        if (failed()) return Status::Fail(failure_);
+        try {
+            insert_.reset();
+            db_.exec(kSnapshotIndex);
+            transaction_->commit();
+            transaction_.reset();
+            db_.close();
+        } catch (const sqlite::Error& e) {
+            return Status::Fail(describe(e.what()));
+        }
+        if (Status synced = SyncFile(path_); !synced) return synced;
+        return Status::Ok();
+    }
+
+private:
+    std::string describe(const std::string& reason) const {
+        return "Can't write the SnapShot " + path_.string() + ": " + reason;
+    }
+
+    bool failed() const { return broken_.load(std::memory_order_relaxed); }
+
+    std::unique_ptr<RowBatch> takeFree() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !free_.empty(); });
+        auto batch = std::move(free_.back());
+        free_.pop_back();
+        batch->clear();
+        return batch;
+    }
+
+    void submit(std::unique_ptr<RowBatch> batch) {
+        {
+            std::lock_guard lock(mutex_);
+            ready_.push_back(std::move(batch));
+        }
+        changed_.notify_all();
+    }
+
+    void stopThread() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+    // The database thread: inserts each batch, then hands it back for reuse. After a failure it
+    // keeps handing batches back unread, so the walk never waits on a dead writer.
+    void consume() {
+        char size[kRowTextBuffer];
+        char time[kRowTextBuffer];
+        for (;;) {
+            std::unique_ptr<RowBatch> batch;
+            bool broken = false;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return done_ || !ready_.empty(); });
+                if (ready_.empty()) return;
+                batch = std::move(ready_.front());
+                ready_.pop_front();
+                broken = !failure_.empty();
+            }
+            if (!broken) {
+                try {
+                    for (const RowBatch::Row& r : batch->rows()) {
+                        const std::size_t sizeLength = FormatFileSize(r.size, size);
+                        const std::size_t timeLength = times_.Format(r.modified, time);
+                        insert_->bindStatic(1, batch->text(r.put, r.putSize))
+                            .bindStatic(2, batch->text(r.name, r.nameSize))
+                            .bindStatic(3, {size, sizeLength})
+                            .bindStatic(4, {time, timeLength});
+                        insert_->run();
+                    }
+                } catch (const sqlite::Error& e) {
+                    std::lock_guard lock(mutex_);
+                    failure_ = describe(e.what());
+                    broken_ = true;
+                }
+            }
+            {
+                std::lock_guard lock(mutex_);
+                free_.push_back(std::move(batch));
+            }
+            changed_.notify_all();
+        }
+    }
+
+    std::filesystem::path path_;
+    sqlite::Database db_;
+    std::optional<sqlite::Transaction> transaction_;
+    std::optional<sqlite::Statement> insert_;
+    ModifiedTimeText times_;  // used by the database thread only
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::unique_ptr<RowBatch>> free_;
+    std::deque<std::unique_ptr<RowBatch>> ready_;
+    std::unique_ptr<RowBatch> current_;
+    bool done_ = false;
+    std::string failure_;
+    std::atomic<bool> broken_{false};
+    std::thread thread_;
+};
+
+SnapshotWriter::SnapshotWriter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SnapshotWriter::~SnapshotWriter() = default;
+
+Result<std::unique_ptr<SnapshotWriter>> SnapshotWriter::Create(const std::filesystem::path& path,
+                                                               DateTimeSeparators separators) {
+    try {
+        return std::unique_ptr<SnapshotWriter>(new SnapshotWriter(std::make_unique<Impl>(path, separators)));
+    } catch (const sqlite::Error& e) {
+        return Status::Fail("Can't create the SnapShot " + path.string() + ": " + e.what());
+    } catch (const std::system_error& e) {
+        return Status::Fail("Can't create the SnapShot " + path.string() + ": " + e.what());
+    }
+}
+
+bool SnapshotWriter::Add(std::string_view put, std::string_view fileName, std::uint64_t size,
+                         std::int64_t modifiedUtc) {
+    return impl_->add(put, fileName, size, modifiedUtc);
+}
+
+Status SnapshotWriter::Finish() { return impl_->finish(); }
+
+}  // namespace quorin

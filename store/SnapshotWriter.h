@@ -1,0 +1,39 @@
+#pragma once
+// Writes one SnapShot database at an exact path (its ".tmp" name): the schema, then the file rows,
+// then the index, one commit and a flush to disk. The inserts run on a thread of their own behind
+// a short queue of row batches, so the caller's walk of the disk and the database work overlap.
+// Until Finish succeeds the file is unfinished and the caller deletes it.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "platform/LocaleSeparators.h"
+#include "platform/Result.h"
+
+namespace quorin {
+
+class SnapshotWriter {
+public:
+    // Creates the database; the path must not name an existing file.
+    static Result<std::unique_ptr<SnapshotWriter>> Create(const std::filesystem::path& path,
+                                                          DateTimeSeparators separators);
+    ~SnapshotWriter();  // without Finish: abandons the rows, closes the file
+    SnapshotWriter(const SnapshotWriter&) = delete;
+    SnapshotWriter& operator=(const SnapshotWriter&) = delete;
+
+    // Adds one row: Put and FileName as given, FileSize and FileLastModified in their text forms
+    // (store/SnapshotTexts.h). The texts are copied. False once the database has failed; Finish
+    // then tells why, and nothing more is written.
+    bool Add(std::string_view put, std::string_view fileName, std::uint64_t size, std::int64_t modifiedUtc);
+    // Builds the index, commits, closes and flushes the file to disk.
+    Status Finish();
+
+    class Impl;
+
+private:
+    explicit SnapshotWriter(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace quorin

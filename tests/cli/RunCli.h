@@ -1,0 +1,61 @@
+#pragma once
+// Starts the built quorin-cli with its output in files, so tests see exactly what a shell would.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/TempDir.h"
+
+namespace quorin::test {
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+class Cli {
+public:
+    // `config` becomes XDG_CONFIG_HOME of the child, so the user's settings are never touched.
+    explicit Cli(std::filesystem::path config) : config_(std::move(config)) {}
+
+    pid_t Start(const std::vector<std::string>& args) {
+        const pid_t pid = ::fork();
+        if (pid != 0) return pid;
+        ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+        ::setenv("LC_ALL", "C", 1);
+        const int out = ::open((logs_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = ::open((logs_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int none = ::open("/dev/null", O_RDONLY);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        ::dup2(none, 0);
+        std::vector<char*> argv{const_cast<char*>(QUORIN_CLI)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(QUORIN_CLI, argv.data());
+        ::_exit(127);
+    }
+
+    CliRun Wait(pid_t pid) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        CliRun r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+        r.out = ReadAll(logs_ / "out");
+        r.err = ReadAll(logs_ / "err");
+        return r;
+    }
+
+    CliRun Run(const std::vector<std::string>& args) { return Wait(Start(args)); }
+
+private:
+    std::filesystem::path config_;
+    TempDir logs_;
+};
+
+}  // namespace quorin::test

@@ -1,0 +1,206 @@
+// The Linux listing against real folders: every file is one row with its name whole, whatever
+// its bytes, depth or kind, and nothing outside the walked file system is read.
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "WalkToRows.h"
+#include "platform/LinuxFolderListing.h"
+#include "store/Collation.h"
+
+using namespace quorin;
+using namespace quorin::test;
+
+namespace {
+
+std::vector<std::string> fullNames(const std::vector<Row>& rows) {
+    std::vector<std::string> out;
+    for (const Row& r : rows) out.push_back(r.put + r.name);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+const Row* find(const std::vector<Row>& rows, std::string_view full) {
+    for (const Row& r : rows)
+        if (r.put + r.name == full) return &r;
+    return nullptr;
+}
+
+std::string localText(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char b[64];
+    std::strftime(b, sizeof b, "%d/%m/%Y %H:%M:%S", &tm);
+    return b;
+}
+
+void touch(const std::filesystem::path& file, off_t size, std::time_t seconds, long nanoseconds) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << file;
+    ASSERT_EQ(::ftruncate(fd, size), 0);  // sparse: no real blocks for the big ones
+    const timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
+    ASSERT_EQ(::futimens(fd, times), 0);
+    ::close(fd);
+}
+
+}  // namespace
+
+TEST(LinuxFolderListing, NamesAreKeptWholeAndUpperCasedInAsciiOnly) {
+    TempDir dir;
+    const std::string names[] = {
+        "it's", "say \"hi\"", "back\\slash", "tab\there", "new\nline", " lead", "trail ", "caf\xc3\xa9",
+        std::string("raw\xff\xfe", 5), "abc", "ABC", std::string(255, 'n'),
+    };
+    for (const auto& n : names) dir.write("d/" + n, "x");
+    LinuxFolderListing listing;
+    const auto w = WalkToRows(listing, dir / "d");
+    ASSERT_EQ(w.result, "");
+    std::vector<std::string> want;
+    for (const auto& n : names) want.push_back("C:\\" + UpperAscii(n));
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(fullNames(w.rows), want);  // "abc" and "ABC" are two rows named ABC
+}
+
+TEST(LinuxFolderListing, SizesAndTimesFromTheEntriesOwnData) {
+    TempDir dir;
+    touch(dir / "empty", 0, 1136073599, 900000000);  // 23:59:59.9: the fraction is cut off
+    touch(dir / "two-gib", 2147483648, -1000000000, 500000000);  // 1938
+    touch(dir / "four-gib", 4294967296, 4102444800, 0);            // 2100
+    LinuxFolderListing listing;
+    const auto w = WalkToRows(listing, dir.path());
+    ASSERT_EQ(w.rows.size(), 3u);
+    const std::tuple<const char*, const char*, std::time_t> want[] = {
+        {"C:\\EMPTY", "0", 1136073599}, {"C:\\TWO-GIB", "2147483648", -1000000000},
+        {"C:\\FOUR-GIB", "4294967296", 4102444800}};
+    for (const auto& [full, size, when] : want) {
+        const Row* r = find(w.rows, full);
+        ASSERT_TRUE(r) << full;
+        EXPECT_EQ(r->size, size) << full;
+        EXPECT_EQ(r->modified, localText(when)) << full;
+    }
+}
+
+TEST(LinuxFolderListing, LinksPipesSocketsAndDevicesAreFilesNeverFollowedOrOpened) {
+    TempDir dir;
+    dir.write("t/sub/inner.txt", "x");
+    ASSERT_EQ(::mkfifo((dir / "t" / "fifo").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("nowhere", (dir / "t" / "dangling").c_str()), 0);
+    ASSERT_EQ(::symlink("loop-b", (dir / "t" / "loop-a").c_str()), 0);
+    ASSERT_EQ(::symlink("loop-a", (dir / "t" / "loop-b").c_str()), 0);
+    ASSERT_EQ(::symlink("..", (dir / "t" / "sub" / "up").c_str()), 0);  // a folder link back to an ancestor
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string sockPath = (dir / "t" / "sock").string();
+    ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
+    std::strcpy(addr.sun_path, sockPath.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const bool device = ::mknod((dir / "t" / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+
+    LinuxFolderListing listing;
+    const auto w = WalkToRows(listing, dir / "t");
+    ::close(sock);
+    ASSERT_EQ(w.result, "");
+    std::vector<std::string> want = {"C:\\FIFO", "C:\\DANGLING", "C:\\LOOP-A", "C:\\LOOP-B", "C:\\SOCK",
+                                     "C:\\SUB\\INNER.TXT", "C:\\SUB\\UP"};
+    if (device) want.push_back("C:\\NULL");
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(fullNames(w.rows), want);
+    EXPECT_EQ(find(w.rows, "C:\\DANGLING")->size, "7");  // the link's own size: its target's length
+}
+
+// Deeper than PATH_MAX, and walked again with almost no held descriptors so that deep folders are
+// read whole and reached again by name: both walks give the same rows in the same order.
+TEST(LinuxFolderListing, PathsBeyond4096BytesAndBoundedDescriptors) {
+    TempDir dir;
+    const std::string name(200, 'd');
+    int fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    for (int level = 0; level < 25; ++level) {
+        for (const char* file : {"a.txt", "b.txt"}) ::close(::openat(fd, file, O_WRONLY | O_CREAT, 0644));
+        ASSERT_EQ(::mkdirat(fd, "side", 0755), 0);
+        ::close(::openat(fd, "side/s.txt", O_WRONLY | O_CREAT, 0644));
+        ASSERT_EQ(::mkdirat(fd, name.c_str(), 0755), 0);
+        const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+        ASSERT_GE(fd, 0);
+    }
+    ::close(::openat(fd, "bottom.txt", O_WRONLY | O_CREAT, 0644));
+    ::close(fd);
+
+    LinuxFolderListing held;
+    const auto all = WalkToRows(held, dir.path());
+    ASSERT_EQ(all.result, "");
+    ASSERT_EQ(all.rows.size(), 25u * 3 + 1);
+    std::size_t longest = 0;
+    for (const Row& r : all.rows) longest = std::max(longest, r.put.size());
+    EXPECT_GT(longest, 4096u);
+    EXPECT_TRUE(std::any_of(all.rows.begin(), all.rows.end(), [](const Row& r) { return r.name == "BOTTOM.TXT"; }));
+
+    LinuxFolderListing few(2);
+    const auto again = WalkToRows(few, dir.path());
+    ASSERT_EQ(again.result, "");
+    EXPECT_EQ(again.rows, all.rows);
+}
+
+TEST(LinuxFolderListing, OtherFileSystemsAreNotEntered) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+    TempDir dir;
+    dir.write("mine.txt", "x");
+    std::filesystem::create_directories(dir / "mnt");
+    if (::mount("tmpfs", (dir / "mnt").c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "can't mount";
+    dir.write("mnt/theirs.txt", "x");
+    LinuxFolderListing listing;
+    const auto w = WalkToRows(listing, dir.path());
+    ::umount2((dir / "mnt").c_str(), MNT_DETACH);
+    EXPECT_EQ(fullNames(w.rows), (std::vector<std::string>{"C:\\MINE.TXT"}));
+}
+
+// A folder the user can't read is passed over with everything below it; its siblings are not.
+// As root everything is readable, so the walk runs in a child with the rights of nobody.
+TEST(LinuxFolderListing, UnreadableFolderIsPassedOverSilently) {
+    TempDir dir;
+    dir.write("t/open/seen.txt", "x");
+    dir.write("t/locked/hidden.txt", "x");
+    dir.write("t/locked/deeper/hidden2.txt", "x");
+    dir.write("t/after.txt", "x");
+    std::filesystem::create_directories(dir / "out");
+    for (const auto& p : {dir.path(), dir / "t", dir / "t" / "open"}) ::chmod(p.c_str(), 0755);
+    ::chmod((dir / "t" / "open" / "seen.txt").c_str(), 0644);
+    ::chmod((dir / "t" / "after.txt").c_str(), 0644);
+    ::chmod((dir / "out").c_str(), 0777);
+    ::chmod((dir / "t" / "locked").c_str(), 0);
+    const auto file = dir / "out" / "walk.tmp";
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0))
+            ::_exit(3);
+        auto writer = SnapshotWriter::Create(file, {'/', ':'});
+        if (!writer) ::_exit(4);
+        LinuxFolderListing listing;
+        FolderWalker walker(**writer, {}, {});
+        auto walked = walker.ScanFolder(listing, dir / "t", "C:");
+        ::_exit(walked && *walked == "" && (*writer)->Finish() ? 0 : 5);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::chmod((dir / "t" / "locked").c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(fullNames(ReadRows(file)), (std::vector<std::string>{"C:\\AFTER.TXT", "C:\\OPEN\\SEEN.TXT"}));
+}

@@ -1,0 +1,155 @@
+// The walk's rules over the listing's test double: order, stored texts, exclusions, yields and
+// the stop request.
+#include <gtest/gtest.h>
+
+#include "WalkToRows.h"
+#include "platform/FakeFolderListing.h"
+#include "platform/MemorySettingsStore.h"
+
+using namespace quorin;
+using namespace quorin::test;
+
+namespace {
+
+std::vector<std::string> fullNames(const std::vector<Row>& rows) {
+    std::vector<std::string> out;
+    for (const Row& r : rows) out.push_back(r.put + r.name);
+    return out;
+}
+
+}  // namespace
+
+TEST(FolderWalker, DepthFirstInListingOrderWithStatusAsReceived) {
+    FakeFolderListing listing;
+    listing.root.file("a.txt", 5, 0);
+    FakeNode& x = listing.root.folder("Xx");
+    x.file("x1");
+    x.folder("y it's").file("y1");
+    x.file("x2");
+    listing.root.file("b");
+    listing.root.folder("empty");
+
+    std::vector<std::string> statuses;
+    int yields = 0;
+    WorkContext work;
+    work.yield = [&] { ++yields; };
+    work.status = [&](std::string_view s) {
+        if (statuses.empty() || statuses.back() != s) statuses.emplace_back(s);
+    };
+    ScanCounters counters;
+    const auto w = WalkToRows(listing, "/", {}, work, &counters);
+    ASSERT_EQ(w.result, "");
+    EXPECT_EQ(fullNames(w.rows), (std::vector<std::string>{"C:\\A.TXT", "C:\\XX\\X1", "C:\\XX\\Y IT'S\\Y1",
+                                                           "C:\\XX\\X2", "C:\\B"}));
+    EXPECT_EQ(w.rows[0].size, "5");
+    EXPECT_EQ(statuses, (std::vector<std::string>{"C:\\", "C:\\Xx\\", "C:\\Xx\\y it's\\", "C:\\Xx\\", "C:\\"}));
+    EXPECT_EQ(yields, 3);  // one before each subfolder
+    EXPECT_EQ(counters.files, 5u);
+    EXPECT_EQ(counters.folders, 4u);
+}
+
+// The 500-file counter belongs to one folder's call: files of a subfolder don't add to it.
+TEST(FolderWalker, YieldsAfterEvery500thFileOfOneFolder) {
+    FakeFolderListing listing;
+    for (int i = 0; i < 499; ++i) listing.root.file("r" + std::to_string(i));
+    FakeNode& f = listing.root.folder("f");
+    for (int i = 0; i < 1000; ++i) f.file("f" + std::to_string(i));
+    listing.root.file("last");
+    ScanCounters counters;
+    std::vector<std::uint64_t> recordedAtYield;
+    WorkContext work;
+    work.yield = [&] { recordedAtYield.push_back(counters.files); };
+    const auto w = WalkToRows(listing, "/", {}, work, &counters);
+    ASSERT_EQ(w.result, "");
+    EXPECT_EQ(w.rows.size(), 1500u);
+    EXPECT_EQ(recordedAtYield, (std::vector<std::uint64_t>{499, 998, 1498, 1499}));
+}
+
+TEST(FolderWalker, ExclusionIsAnExactMatchOfTheUpperCasedFolder) {
+    struct Case {
+        bool active;
+        std::vector<std::string> folders;
+        std::vector<std::string> rows;
+    };
+    const std::vector<std::string> all = {"C:\\R", "C:\\WINDOWS\\W", "C:\\WINDOWS\\SYSTEM32\\S", "C:\\WINDOWS2\\W2"};
+    const Case cases[] = {
+        {true, {"C:\\WINDOWS\\"}, {"C:\\R", "C:\\WINDOWS2\\W2"}},
+        {true, {"C:\\TEMP\\", "C:\\WINDOWS\\SYSTEM32\\"}, {"C:\\R", "C:\\WINDOWS\\W", "C:\\WINDOWS2\\W2"}},
+        {true, {"C:\\WINDOWS"}, all},     // no trailing "\"
+        {true, {"c:\\windows\\"}, all},   // lower case
+        {true, {"C:\\"}, {}},             // the whole drive
+        {false, {"C:\\WINDOWS\\"}, all},  // switch off
+    };
+    FakeFolderListing listing;
+    listing.root.file("r");
+    FakeNode& win = listing.root.folder("Windows");
+    win.file("w");
+    win.folder("System32").file("s");
+    listing.root.folder("WINDOWS2").file("w2");
+    for (const Case& c : cases) {
+        const auto w = WalkToRows(listing, "/", ScanExclusion{c.active, c.folders});
+        EXPECT_EQ(w.result, "");
+        EXPECT_EQ(fullNames(w.rows), c.rows) << (c.folders.empty() ? "" : c.folders[0]);
+    }
+}
+
+TEST(ScanExclusion, ListAppliesOnlyWhenTheSwitchIsExactlyOne) {
+    const std::pair<const char*, bool> cases[] = {{nullptr, true}, {"1", true}, {"0", false}, {"true", false}, {" 1", false}};
+    for (const auto& [value, active] : cases) {
+        MemorySettingsStore settings;
+        if (value) settings.WriteSetting("Settings", "ExScan", value);
+        settings.WriteSetting("ExcludeS", "file1", "C:\\A\\");
+        settings.WriteSetting("ExcludeS", "file2", "C:\\B\\");
+        const ScanExclusion e = ScanExclusion::Read(settings);
+        EXPECT_EQ(e.active, active) << (value ? value : "(missing)");
+        EXPECT_EQ(e.folders, (std::vector<std::string>{"C:\\A\\", "C:\\B\\"}));
+    }
+}
+
+// A stop request takes effect at the next subfolder the walk meets, at any level; when no
+// subfolder follows, the walk records the remaining files and completes.
+TEST(FolderWalker, StopIsTestedOnlyBeforeEnteringASubfolder) {
+    struct Case {
+        const char* stopWhenStatus;
+        const char* result;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"C:\\A\\", "STOPED", {}},                    // next subfolder is B, one level down
+        {"C:\\A\\B\\", "STOPED", {}},                 // next subfolder is C, two levels up
+        {"C:\\C\\", "", {"C:\\A\\A1", "C:\\A\\B\\B1", "C:\\A\\A2", "C:\\C\\C1", "C:\\R"}},  // none follows
+    };
+    for (const Case& c : cases) {
+        FakeFolderListing listing;
+        FakeNode& a = listing.root.folder("A");
+        a.file("a1");
+        a.folder("B").file("b1");
+        a.file("a2");
+        listing.root.folder("C").file("c1");
+        listing.root.file("r");
+        bool stop = false;
+        WorkContext work;
+        work.stopFlag = &stop;
+        work.status = [&](std::string_view s) {
+            if (s == c.stopWhenStatus) stop = true;
+        };
+        const auto w = WalkToRows(listing, "/", {}, work);
+        EXPECT_EQ(w.result, c.result) << c.stopWhenStatus;
+        if (w.result.empty()) {
+            EXPECT_EQ(fullNames(w.rows), c.rows);
+        }
+    }
+}
+
+TEST(FolderWalker, UnreadableFolderIsPassedOverAndAFailingOneFailsTheWalk) {
+    FakeFolderListing listing;
+    listing.root.folder("locked").file("hidden");
+    listing.root.children.back().unreadable = true;
+    listing.root.file("seen");
+    EXPECT_EQ(fullNames(WalkToRows(listing, "/").rows), (std::vector<std::string>{"C:\\SEEN"}));
+
+    listing.root.children.front().unreadable = false;
+    listing.root.children.front().failing = true;
+    const auto w = WalkToRows(listing, "/");
+    EXPECT_EQ(w.result.rfind("failed: Can't read folder C:\\locked\\", 0), 0u) << w.result;
+}

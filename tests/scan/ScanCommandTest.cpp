@@ -1,0 +1,171 @@
+// The Scan command over drives rooted at temporary folders: which drives get a SnapShot, and
+// what each ending leaves on disk.
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "SnapshotRows.h"
+#include "platform/LinuxFolderListing.h"
+#include "platform/MemorySettingsStore.h"
+#include "scan/ScanCommand.h"
+#include "store/SnapName.h"
+#include "tests/TempDir.h"
+
+using namespace quorin;
+using namespace quorin::test;
+
+namespace {
+
+constexpr std::time_t kMoment = 1150000000;  // June 2006
+
+struct Machine {
+    explicit Machine(const std::filesystem::path& data) : store(data) {}
+    TempDir dir;
+    FakeDriveInfo drives;
+    SnapshotStore store;
+    MemorySettingsStore settings;
+    FakeClock clock{kMoment};
+    LinuxFolderListing listing;
+
+    ScanSources sources() { return {drives, store, settings, clock, listing}; }
+    // A drive rooted at a folder of this test, with one file and one subfolder.
+    void addDrive(char letter, bool ready) {
+        const std::string root(1, static_cast<char>(letter + 32));
+        dir.write(root + "/top.txt", "top");
+        dir.write(root + "/sub/inner.txt", "inner");
+        Drive d;
+        d.letter = letter;
+        d.ready = ready;
+        d.mountPoint = dir / root;
+        drives.drives().push_back(d);
+    }
+    std::vector<std::filesystem::path> files(char letter, const char* ext) const {
+        return FilesWithExtension(store.DriveFolder(letter), ext);
+    }
+};
+
+std::string stemAt(std::time_t t) { return EncodeSnapName(FormatDateTimeText(LocalDateTime(t))); }
+
+}  // namespace
+
+TEST(ScanCommand, DrivesNotReadyArePassedOverAndTheRestScanned) {
+    TempDir data;
+    Machine m(data / "Data");
+    m.addDrive('D', true);
+    m.addDrive('E', false);
+    m.addDrive('F', true);
+    std::vector<std::string> statuses;
+    WorkContext work;
+    work.status = [&](std::string_view s) { statuses.emplace_back(s); };
+
+    const ScanOutcome out = RunScan({"D:", "E:", "F:"}, m.sources(), work);
+    EXPECT_EQ(out.end, ScanEnd::Completed);
+    EXPECT_EQ(out.lastDrive, "F:");
+    EXPECT_EQ(out.notReady, (std::vector<std::string>{"E:"}));
+    EXPECT_EQ(out.made, (std::vector<std::string>{DecodeSnapName(stemAt(kMoment)), DecodeSnapName(stemAt(kMoment))}));
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Drive E: is not ready!"), statuses.end());
+    EXPECT_FALSE(std::filesystem::exists(m.store.DriveFolder('E')));  // not even its folder
+    for (char letter : {'D', 'F'}) {
+        ASSERT_EQ(m.files(letter, ".mdb").size(), 1u) << letter;
+        EXPECT_TRUE(m.files(letter, ".tmp").empty());
+        const auto rows = ReadRows(m.files(letter, ".mdb")[0]);
+        std::vector<std::string> names;
+        for (const Row& r : rows) names.push_back(r.put + r.name);
+        std::sort(names.begin(), names.end());
+        const std::string p(1, letter);
+        EXPECT_EQ(names, (std::vector<std::string>{p + ":\\SUB\\INNER.TXT", p + ":\\TOP.TXT"}));
+    }
+
+    // The last drive looked up is the tab to select, ready or not, known or not.
+    const ScanOutcome last = RunScan({"D:", "Q:"}, m.sources(), work);
+    EXPECT_EQ(last.lastDrive, "Q:");
+    EXPECT_EQ(last.notReady, (std::vector<std::string>{"Q:"}));
+    EXPECT_EQ(m.files('D', ".mdb").size(), 2u);  // same second: the new one moved on a second
+}
+
+TEST(ScanCommand, StopDuringTheSecondDriveKeepsTheFirstAndLeavesNothingElse) {
+    TempDir data;
+    Machine m(data / "Data");
+    m.addDrive('D', true);
+    m.addDrive('E', true);
+    m.addDrive('F', true);
+    bool stop = false;
+    WorkContext work;
+    work.stopFlag = &stop;
+    work.status = [&](std::string_view s) {
+        if (s.rfind("E:\\", 0) == 0) stop = true;
+    };
+    const ScanOutcome out = RunScan({"D:", "E:", "F:"}, m.sources(), work);
+    EXPECT_EQ(out.end, ScanEnd::Stopped);
+    EXPECT_EQ(out.made.size(), 1u);
+    EXPECT_EQ(m.files('D', ".mdb").size(), 1u);
+    EXPECT_TRUE(m.files('E', ".mdb").empty());
+    EXPECT_TRUE(m.files('E', ".tmp").empty());
+    EXPECT_FALSE(std::filesystem::exists(m.store.DriveFolder('F')));
+}
+
+TEST(ScanCommand, StaleTmpIsReplacedAndAnExistingSnapshotNeverOverwritten) {
+    TempDir data;
+    Machine m(data / "Data");
+    m.addDrive('D', true);
+    ASSERT_TRUE(m.store.EnsureDriveFolder('D'));
+    const auto older = m.store.DriveFolder('D') / (stemAt(kMoment) + ".mdb");
+    const auto stale = m.store.DriveFolder('D') / (stemAt(kMoment + 1) + ".tmp");
+    std::ofstream(older) << "older SnapShot";
+    std::ofstream(stale) << "left by a killed run";
+
+    const ScanOutcome out = RunScan({"D:"}, m.sources(), {});
+    ASSERT_EQ(out.end, ScanEnd::Completed) << out.message;
+    EXPECT_EQ(ReadAll(older), "older SnapShot");
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_EQ(ReadRows(m.store.DriveFolder('D') / (stemAt(kMoment + 1) + ".mdb")).size(), 2u);
+}
+
+TEST(ScanCommand, AnUnreadableRootFailsInsteadOfGivingAnEmptySnapshot) {
+    TempDir data;
+    Machine m(data / "Data");
+    Drive d;
+    d.letter = 'G';
+    d.ready = true;
+    d.mountPoint = m.dir / "gone";
+    m.drives.drives().push_back(d);
+    const ScanOutcome out = RunScan({"G:"}, m.sources(), {});
+    EXPECT_EQ(out.end, ScanEnd::Failed);
+    EXPECT_NE(out.message.find("drive G:"), std::string::npos) << out.message;
+    EXPECT_TRUE(m.files('G', ".mdb").empty());
+    EXPECT_TRUE(m.files('G', ".tmp").empty());
+}
+
+// A full disk: the message names the drive and the reason, nothing of that drive is left, and
+// the SnapShot made before stays readable. The test mounts a tiny tmpfs of its own (root only).
+TEST(ScanCommand, FullDiskFailsCleanlyAndKeepsEarlierSnapshots) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+    TempDir data;
+    if (::mount("tmpfs", data.path().c_str(), "tmpfs", 0, "size=256k") != 0) GTEST_SKIP() << "can't mount";
+    struct Unmount {
+        std::filesystem::path p;
+        ~Unmount() { ::umount2(p.c_str(), MNT_DETACH); }
+    } unmount{data.path()};
+    {
+        Machine m(data / "Data");
+        m.addDrive('D', true);
+        m.addDrive('F', true);
+        const std::string folder(200, 'f');
+        for (int i = 0; i < 40; ++i)
+            for (int j = 0; j < 100; ++j)
+                m.dir.write("f/" + folder + std::to_string(i) + "/file" + std::to_string(j), "");
+
+        ASSERT_EQ(RunScan({"D:"}, m.sources(), {}).end, ScanEnd::Completed);
+        const auto earlier = m.files('D', ".mdb");
+        ASSERT_EQ(earlier.size(), 1u);
+
+        const ScanOutcome out = RunScan({"F:"}, m.sources(), {});
+        EXPECT_EQ(out.end, ScanEnd::Failed);
+        EXPECT_NE(out.message.find("drive F:"), std::string::npos) << out.message;
+        EXPECT_NE(out.message.find("full"), std::string::npos) << out.message;
+        EXPECT_TRUE(m.files('F', ".mdb").empty());
+        EXPECT_TRUE(m.files('F', ".tmp").empty());
+        EXPECT_EQ(ReadRows(earlier[0]).size(), 2u);
+    }
+}

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "SnapshotRows.h"
+#include "store/SnapshotWriter.h"
+#include "tests/TempDir.h"
+
+using namespace quorin;
+using quorin::test::ReadRows;
+using quorin::test::TempDir;
+
+namespace {
+
+std::vector<std::string> names(sqlite::Database& db, const char* sql) {
+    std::vector<std::string> out;
+    auto s = db.prepare(sql);
+    while (s.step()) out.emplace_back(s.text(0));
+    return out;
+}
+
+}  // namespace
+
+TEST(SnapshotWriter, WritesTablesIndexAndRowsInOrder) {
+    TempDir dir;
+    const auto file = dir / "a.tmp";
+    auto writer = SnapshotWriter::Create(file, {'/', ':'});
+    ASSERT_TRUE(writer) << writer.message();
+    const std::string odd("it's \"q\" \\ \t\n \xff\xfe", 15);
+    ASSERT_TRUE((*writer)->Add("C:\\", "A.TXT", 0, 0));
+    ASSERT_TRUE((*writer)->Add("C:\\", odd, 4294967296ull, -1));
+    // Enough rows to cross several batches, with a change of folder inside them.
+    for (int i = 0; i < 10000; ++i)
+        ASSERT_TRUE((*writer)->Add(i < 5000 ? "C:\\X\\" : "C:\\Y\\", "F" + std::to_string(i), i, 86400));
+    ASSERT_TRUE((*writer)->Finish()) << "finish";
+    writer->reset();
+
+    const auto rows = ReadRows(file);
+    ASSERT_EQ(rows.size(), 10002u);
+    EXPECT_EQ(rows[0].put + rows[0].name + "|" + rows[0].size, "C:\\A.TXT|0");
+    EXPECT_EQ(rows[0].modified.size(), 19u);
+    EXPECT_EQ(rows[1].name, odd);
+    EXPECT_EQ(rows[1].size, "4294967296");
+    EXPECT_EQ(rows[2].put, "C:\\X\\");
+    EXPECT_EQ(rows[5001].put, "C:\\X\\");
+    EXPECT_EQ(rows[5002].put, "C:\\Y\\");
+    EXPECT_EQ(rows[10001].name, "F9999");
+
+    auto db = OpenOurDatabase(file, kSnapshotAppId, "SnapShot");
+    ASSERT_TRUE(db) << db.message();
+    EXPECT_EQ(names(*db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;"),
+              (std::vector<std::string>{"Spisok", "Tech"}));
+    EXPECT_EQ(names(*db, "SELECT name FROM sqlite_master WHERE type='index';"),
+              (std::vector<std::string>{"SecondaryKey"}));
+    EXPECT_EQ(names(*db, "PRAGMA integrity_check;"), (std::vector<std::string>{"ok"}));
+    EXPECT_FALSE(std::filesystem::exists(dir / "a.tmp-journal"));
+}
+
+TEST(SnapshotWriter, EmptySnapshotHasBothTables) {
+    TempDir dir;
+    auto writer = SnapshotWriter::Create(dir / "e.tmp", {'/', ':'});
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE((*writer)->Finish());
+    writer->reset();
+    EXPECT_TRUE(ReadRows(dir / "e.tmp").empty());
+    auto db = OpenOurDatabase(dir / "e.tmp", kSnapshotAppId, "SnapShot");
+    ASSERT_TRUE(db);
+    EXPECT_EQ(names(*db, "SELECT count(*) FROM Tech;"), (std::vector<std::string>{"0"}));
+}
+
+TEST(SnapshotWriter, CreateFailsWithAReasonWhereNoFileCanBeMade) {
+    TempDir dir;
+    auto writer = SnapshotWriter::Create(dir / "missing" / "x.tmp", {'/', ':'});
+    ASSERT_FALSE(writer);
+    EXPECT_NE(writer.message().find("x.tmp"), std::string::npos) << writer.message();
+}
