@@ -9,5 +9,6 @@ namespace quorin::cli {
 void RegisterDrivesCommand(CLI::App& app, CliEnvironment& env);
 void RegisterScanCommand(CLI::App& app, CliEnvironment& env);
 void RegisterListCommand(CLI::App& app, CliEnvironment& env);
+void RegisterCompareCommand(CLI::App& app, CliEnvironment& env);
 
 }  // namespace quorin::cli

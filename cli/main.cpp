@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     quorin::cli::RegisterDrivesCommand(app, env);
     quorin::cli::RegisterScanCommand(app, env);
     quorin::cli::RegisterListCommand(app, env);
+    quorin::cli::RegisterCompareCommand(app, env);
 
     try {
         app.parse(argc, argv);

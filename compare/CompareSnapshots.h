@@ -3,6 +3,7 @@
 // common folder, of the sorted file lists. New and deleted files go to the drive's result database
 // ("tempcomp.tmp"), modified files straight to the report.
 #include <string>
+#include <utility>
 
 #include "compare/CompareSinks.h"
 #include "platform/SettingsStore.h"
@@ -32,5 +33,13 @@ struct CompareOutcome {
 };
 
 CompareOutcome CompareSnapshots(const CompareRequest& request, CompareServices& services);
+
+// The older and the newer of two display names, by the date-time each names. Equal ones keep the
+// given order; a name that is not a date-time counts as older than every dated one.
+std::pair<std::string, std::string> OlderAndNewer(const std::string& first, const std::string& second);
+
+// Deletes the drive's result file when there is one: after a stopped comparison, or when the report
+// that showed it is closed.
+Status DeleteComparisonResult(const SnapshotStore& store, char driveLetter);
 
 }  // namespace quorin

@@ -1,0 +1,64 @@
+// quorin-cli compare LETTER FIRST SECOND [--format text|csv|json]: what changed between two
+// SnapShots of a drive, given by their display names in either order.
+#include <iostream>
+
+#include "cli/Commands.h"
+#include "cli/CompareRun.h"
+#include "cli/Interrupt.h"
+
+namespace quorin::cli {
+
+namespace {
+
+struct CompareOptions {
+    std::string letter, first, second, format = "text";
+};
+
+int runCompare(CliEnvironment& env, const CompareOptions& options) {
+    const std::optional<char> letter = CliEnvironment::ParseLetter(options.letter);
+    Result<DriveInfo*> drives = env.Drives();
+    if (!drives) {
+        Complain(drives.message());
+        return kExitBadRequest;
+    }
+    if (!letter || !(*drives)->GetDrive(std::string(1, *letter) + ":")) {
+        Complain("Drive " + options.letter + " is unknown");
+        return kExitBadRequest;
+    }
+    Result<SnapshotStore> store = env.Store();
+    if (!store) {
+        Complain(store.message());
+        return kExitFailed;
+    }
+
+    bool stop = false;
+    WorkContext work;
+    work.stopFlag = &stop;
+    work.yield = [&] {
+        if (InterruptSignal() != 0) stop = true;
+    };
+    CatchInterrupts();
+    const CompareArgs args{*letter, options.first, options.second, *ParseOutputFormat(options.format)};
+    switch (RunCompare(args, {env.Settings(), *store, work, std::cout, std::cerr})) {
+    case CompareEnd::Printed: return 0;
+    case CompareEnd::Stopped: return 128 + InterruptSignal();
+    case CompareEnd::Failed: break;
+    }
+    // A SnapShot that is missing or can't be read is a request that can't be met.
+    return kExitBadRequest;
+}
+
+}  // namespace
+
+void RegisterCompareCommand(CLI::App& app, CliEnvironment& env) {
+    CLI::App* sub = app.add_subcommand("compare", "Show what changed between two SnapShots of a drive");
+    auto options = std::make_shared<CompareOptions>();
+    sub->add_option("LETTER", options->letter, "Drive letter, such as C")->required();
+    sub->add_option("FIRST", options->first, "Display name of one SnapShot, as list shows it")->required();
+    sub->add_option("SECOND", options->second, "Display name of the other SnapShot")->required();
+    sub->add_option("--format", options->format, "Output: text (default), csv or json")
+        ->check(CLI::IsMember({"text", "csv", "json"}));
+    sub->callback([&env, options] { env.exitCode = runCompare(env, *options); });
+}
+
+}  // namespace quorin::cli

@@ -1,0 +1,189 @@
+#include "cli/CompareOutput.h"
+
+#include <cstdio>
+
+namespace quorin::cli {
+
+std::optional<OutputFormat> ParseOutputFormat(std::string_view name) {
+    if (name == "text") return OutputFormat::Text;
+    if (name == "csv") return OutputFormat::Csv;
+    if (name == "json") return OutputFormat::Json;
+    return std::nullopt;
+}
+
+namespace {
+
+// Length of the valid UTF-8 sequence at `i`, or 0. Overlong forms, surrogates and code points above
+// U+10FFFF are not valid.
+std::size_t utf8Length(std::string_view s, std::size_t i) {
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = at(i);
+    std::size_t n;
+    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) low = 0xA0;
+        if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) low = 0x90;
+        if (c == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size()) return 0;
+    if (at(i + 1) < low || at(i + 1) > high) return 0;
+    for (std::size_t k = 2; k < n; ++k)
+        if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
+    return n;
+}
+
+void appendHex(std::string& out, const char* prefix, unsigned value) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%s%02x", prefix, value);
+    out += buffer;
+}
+
+}  // namespace
+
+std::string JsonEscape(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + 2);
+    for (std::size_t i = 0; i < bytes.size();) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        const std::size_t n = utf8Length(bytes, i);
+        if (n == 0) {
+            appendHex(out, "\\udc", c);
+            ++i;
+            continue;
+        }
+        if (n > 1) {
+            out.append(bytes.substr(i, n));
+            i += n;
+            continue;
+        }
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20)
+                appendHex(out, "\\u00", c);
+            else
+                out += static_cast<char>(c);
+        }
+        ++i;
+    }
+    return out;
+}
+
+std::string CsvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string TextPath(std::string_view bytes) {
+    std::string out(bytes);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return out;
+}
+
+namespace {
+
+class TextOutput : public CompareOutput {
+public:
+    explicit TextOutput(std::ostream& out) : out_(out) {}
+    void Begin(const CompareHeading&) override {}
+    void Add(ChangeKind kind, std::string_view path, std::string_view change) override {
+        static constexpr const char* marks[] = {"+ ", "- ", "* "};
+        out_ << marks[static_cast<int>(kind)] << TextPath(path);
+        if (kind == ChangeKind::Modified) out_ << '\t' << TextPath(change);
+        out_ << '\n';
+    }
+    void End() override { out_.flush(); }
+
+private:
+    std::ostream& out_;
+};
+
+class CsvOutput : public CompareOutput {
+public:
+    explicit CsvOutput(std::ostream& out) : out_(out) {}
+    void Begin(const CompareHeading&) override { out_ << "kind,path,change\r\n"; }
+    void Add(ChangeKind kind, std::string_view path, std::string_view change) override {
+        static constexpr const char* kinds[] = {"new", "deleted", "modified"};
+        out_ << kinds[static_cast<int>(kind)] << ',' << CsvField(path) << ',' << CsvField(change) << "\r\n";
+    }
+    void End() override { out_.flush(); }
+
+private:
+    std::ostream& out_;
+};
+
+// Streams one object; an array is opened when its first entry comes, and every array is written
+// even when it stays empty.
+class JsonOutput : public CompareOutput {
+public:
+    explicit JsonOutput(std::ostream& out) : out_(out) {}
+    void Begin(const CompareHeading& h) override {
+        out_ << "{\"drive\": \"" << JsonEscape(h.drive) << "\", \"older\": \"" << JsonEscape(h.older)
+             << "\", \"newer\": \"" << JsonEscape(h.newer) << "\"";
+    }
+    void Add(ChangeKind kind, std::string_view path, std::string_view change) override {
+        OpenUpTo(static_cast<int>(kind));
+        out_ << (first_ ? "" : ", ");
+        first_ = false;
+        if (kind == ChangeKind::Modified)
+            out_ << "{\"path\": \"" << JsonEscape(path) << "\", \"change\": \"" << JsonEscape(change) << "\"}";
+        else
+            out_ << '"' << JsonEscape(path) << '"';
+    }
+    void End() override {
+        OpenUpTo(kSections);
+        out_ << "}\n";
+        out_.flush();
+    }
+
+private:
+    static constexpr int kSections = 3;
+    // Closes the array in hand and opens (and closes, if skipped) those up to `section`.
+    void OpenUpTo(int section) {
+        static constexpr const char* names[] = {"new", "deleted", "modified"};
+        while (open_ < section) {
+            if (open_ >= 0) out_ << "]";
+            ++open_;
+            if (open_ < kSections) out_ << ", \"" << names[open_] << "\": [";
+            first_ = true;
+        }
+    }
+
+    std::ostream& out_;
+    int open_ = -1;
+    bool first_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<CompareOutput> MakeCompareOutput(OutputFormat format, std::ostream& out) {
+    switch (format) {
+    case OutputFormat::Csv: return std::make_unique<CsvOutput>(out);
+    case OutputFormat::Json: return std::make_unique<JsonOutput>(out);
+    case OutputFormat::Text: break;
+    }
+    return std::make_unique<TextOutput>(out);
+}
+
+}  // namespace quorin::cli

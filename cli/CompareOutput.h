@@ -1,0 +1,43 @@
+#pragma once
+// How `quorin-cli compare` prints a comparison: one writer per format, fed the new files, then the
+// deleted files, then the modified files, so that nothing needs to be held to print them.
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace quorin::cli {
+
+enum class OutputFormat { Text, Csv, Json };
+std::optional<OutputFormat> ParseOutputFormat(std::string_view name);
+
+enum class ChangeKind { New, Deleted, Modified };
+
+struct CompareHeading {
+    std::string drive;  // "C:"
+    std::string older;  // display names
+    std::string newer;
+};
+
+class CompareOutput {
+public:
+    virtual ~CompareOutput() = default;
+    virtual void Begin(const CompareHeading& heading) = 0;
+    // Calls come grouped by kind, in the order New, Deleted, Modified. `change` is empty but for
+    // modified files.
+    virtual void Add(ChangeKind kind, std::string_view path, std::string_view change) = 0;
+    virtual void End() = 0;
+};
+
+std::unique_ptr<CompareOutput> MakeCompareOutput(OutputFormat format, std::ostream& out);
+
+// A JSON string body. Valid UTF-8 passes through; a byte that is not part of a valid sequence is
+// written as \udcXX (XX its value), so the exact bytes of a name can be recovered.
+std::string JsonEscape(std::string_view bytes);
+// A CSV field: quoted, with quotes doubled, when it holds a comma, a quote, CR or LF.
+std::string CsvField(std::string_view text);
+// A path for a terminal: control characters are shown as "?" so a name can't forge lines.
+std::string TextPath(std::string_view bytes);
+
+}  // namespace quorin::cli

@@ -1,0 +1,33 @@
+#pragma once
+// The body of `quorin-cli compare`: the comparison engine with its report printed to standard
+// output and a summary of counts on standard error. The result file is removed afterwards.
+#include <ostream>
+#include <string>
+
+#include "cli/CompareOutput.h"
+#include "platform/SettingsStore.h"
+#include "store/SnapshotStore.h"
+#include "store/Work.h"
+
+namespace quorin::cli {
+
+struct CompareArgs {
+    char letter = 'C';
+    std::string first;  // display names, in either order
+    std::string second;
+    OutputFormat format = OutputFormat::Text;
+};
+
+struct CompareEnvironment {
+    SettingsStore& settings;
+    const SnapshotStore& store;
+    const WorkContext& work;
+    std::ostream& out;
+    std::ostream& err;
+};
+
+enum class CompareEnd { Printed, Failed, Stopped };
+
+CompareEnd RunCompare(const CompareArgs& args, const CompareEnvironment& env);
+
+}  // namespace quorin::cli

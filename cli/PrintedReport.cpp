@@ -1,0 +1,52 @@
+#include "cli/PrintedReport.h"
+
+namespace quorin::cli {
+
+PrintedReport::PrintedReport(const SnapshotStore& store, CompareOutput& output, CompareHeading heading)
+    : store_(store), output_(output), heading_(std::move(heading)) {}
+
+void PrintedReport::AddModified(std::string_view path, std::string_view modification) {
+    modified_.emplace_back(path, modification);
+}
+
+Status PrintedReport::GetData(char driveLetter) {
+    auto result = ResultReader::Open(store_.ResultPath(driveLetter));
+    if (!result) return result.status();
+    result_ = std::move(result.value());
+    return Status::Ok();
+}
+
+Status PrintedReport::PrintTable(ResultTable table, ChangeKind kind, long long& count) {
+    Status listed = Status::Ok();
+    std::string path;
+    Status walked = result_->ForEachFolder(table, [&](std::string_view folder) {
+        auto files = result_->Files(table, folder);
+        if (!files) {
+            listed = files.status();
+            return false;
+        }
+        for (const std::string& name : *files) {
+            path.assign(folder).append(name);
+            output_.Add(kind, path, {});
+            ++count;
+        }
+        return true;
+    });
+    return walked ? listed : walked;
+}
+
+void PrintedReport::Show() {
+    output_.Begin(heading_);
+    printed_ = PrintTable(ResultTable::New, ChangeKind::New, counts_.added);
+    if (printed_) printed_ = PrintTable(ResultTable::Deleted, ChangeKind::Deleted, counts_.deleted);
+    for (const auto& [path, change] : modified_) output_.Add(ChangeKind::Modified, path, change);
+    counts_.modified = static_cast<long long>(modified_.size());
+    output_.End();
+}
+
+CompareReport& PrintedReportHost::NewReport() {
+    report_ = std::make_unique<PrintedReport>(store_, output_, heading_);
+    return *report_;
+}
+
+}  // namespace quorin::cli

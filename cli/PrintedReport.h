@@ -1,0 +1,76 @@
+#pragma once
+// The command line's stand-in for the report window: it loads the result database as the window
+// would and, when shown, prints the new, deleted and modified files through a CompareOutput.
+// Modified files are the only rows held, because the engine hands them over before the result
+// database is complete.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/CompareOutput.h"
+#include "compare/CompareSinks.h"
+#include "store/ResultDatabase.h"
+#include "store/SnapshotStore.h"
+
+namespace quorin::cli {
+
+struct ChangeCounts {
+    long long added = 0, deleted = 0, modified = 0;
+};
+
+class PrintedReport : public CompareReport {
+public:
+    PrintedReport(const SnapshotStore& store, CompareOutput& output, CompareHeading heading);
+
+    void SetChanges(std::string_view) override {}
+    void SetDrive(std::string_view) override {}
+    void AddModified(std::string_view path, std::string_view modification) override;
+    Status GetData(char driveLetter) override;
+    void Show() override;
+
+    const ChangeCounts& counts() const { return counts_; }
+    // A read that failed while printing.
+    const Status& printed() const { return printed_; }
+
+private:
+    Status PrintTable(ResultTable table, ChangeKind kind, long long& count);
+
+    const SnapshotStore& store_;
+    CompareOutput& output_;
+    CompareHeading heading_;
+    std::vector<std::pair<std::string, std::string>> modified_;
+    std::unique_ptr<ResultReader> result_;
+    ChangeCounts counts_;
+    Status printed_ = Status::Ok();
+};
+
+class PrintedReportHost : public CompareReportHost {
+public:
+    PrintedReportHost(const SnapshotStore& store, CompareOutput& output, CompareHeading heading)
+        : store_(store), output_(output), heading_(std::move(heading)) {}
+
+    CompareReport& NewReport() override;
+    void DiscardReport() override { report_.reset(); }
+
+    PrintedReport* report() { return report_.get(); }
+    // Closes the report and with it the result database, so that the file can be deleted.
+    void Close() { report_.reset(); }
+
+private:
+    const SnapshotStore& store_;
+    CompareOutput& output_;
+    CompareHeading heading_;
+    std::unique_ptr<PrintedReport> report_;
+};
+
+class SilentProgress : public CompareProgress {
+public:
+    void SetTotalMaximum(int) override {}
+    void AdvanceTotal(int) override {}
+    void StartFiles(int) override {}
+    void AdvanceFiles(int) override {}
+    void SetProgressText(std::string_view) override {}
+};
+
+}  // namespace quorin::cli

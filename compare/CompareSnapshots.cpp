@@ -1,0 +1,115 @@
+#include "compare/CompareSnapshots.h"
+
+#include <climits>
+#include <system_error>
+#include <utility>
+
+#include "compare/CompareSettings.h"
+#include "compare/FolderFeed.h"
+#include "compare/SnapshotMerge.h"
+#include "platform/DateTimeText.h"
+#include "store/ResultDatabase.h"
+#include "store/SnapshotReader.h"
+
+namespace quorin {
+
+namespace {
+
+struct OpenedSnapshot {
+    std::unique_ptr<SnapshotReader> reader;
+    SnapshotCursor* folders = nullptr;
+};
+
+// Opens the folder list, then lets the window work and tests the stop flag.
+CompareOutcome openFolders(OpenedSnapshot& snapshot, const WorkContext& work) {
+    auto folders = snapshot.reader->Folders();
+    if (!folders) return FailedOutcome(folders.message());
+    snapshot.folders = *folders;
+    work.doYield();
+    if (work.stopRequested()) return StoppedOutcome();
+    return {};
+}
+
+// Sets the total bar from both folder counts, then merges into a fresh result database.
+CompareOutcome mergeIntoResult(OpenedSnapshot (&snapshots)[2], const std::filesystem::path& resultPath,
+                               const CompareSettings& settings, CompareReport& report, CompareServices& services) {
+    // From here on each SnapShot is read on a thread of its own, starting with its folder count.
+    FolderFeed older(*snapshots[0].reader, *snapshots[0].folders);
+    FolderFeed newer(*snapshots[1].reader, *snapshots[1].folders);
+    std::int64_t total = 0;
+    for (FolderFeed* feed : {&older, &newer}) {
+        auto count = feed->FolderCount();
+        if (!count) return FailedOutcome(count.message());
+        total += *count;
+    }
+    services.progress.SetTotalMaximum(total > INT_MAX ? INT_MAX : static_cast<int>(total));
+
+    auto writer = ResultWriter::Create(resultPath);
+    if (!writer) return FailedOutcome(writer.message());
+    SnapshotMerge merge(**writer, settings, report, services.progress, services.work);
+    if (auto merged = merge.Run(older, newer); !Going(merged)) return merged;
+    if (Status finished = (*writer)->Finish(); !finished) return FailedOutcome(finished.message());
+    return {};
+}
+
+CompareOutcome compare(const std::string& older, const std::string& newer, char letter, const CompareSettings& settings,
+                       CompareReport& report, CompareServices& services) {
+    OpenedSnapshot snapshots[2];  // older, newer
+    const std::string* names[2] = {&older, &newer};
+    for (int i = 0; i < 2; ++i) {
+        auto reader = SnapshotReader::Open(services.store.SnapshotPath(letter, *names[i]), *names[i]);
+        if (!reader) return FailedOutcome(reader.message());
+        snapshots[i].reader = std::move(reader.value());
+    }
+    for (OpenedSnapshot& snapshot : snapshots)
+        if (auto opened = openFolders(snapshot, services.work); !Going(opened)) return opened;
+    const auto resultPath = services.store.ResultPath(letter);
+    if (auto merged = mergeIntoResult(snapshots, resultPath, settings, report, services); !Going(merged))
+        return merged;
+    for (OpenedSnapshot& snapshot : snapshots) snapshot.reader.reset();
+
+    report.SetDrive(std::string(1, letter) + ":");
+    services.progress.SetProgressText("Loading report... Please wait...");
+    services.work.doYield();
+    if (Status loaded = report.GetData(letter); !loaded)
+        return FailedOutcome("Can't load the report from " + resultPath.string() + ": " + loaded.message());
+    report.Show();
+    return {};
+}
+
+}  // namespace
+
+CompareOutcome CompareSnapshots(const CompareRequest& request, CompareServices& services) {
+    const CompareSettings settings = CompareSettings::Read(services.settings);
+    const auto [older, newer] = OlderAndNewer(request.first, request.second);
+    CompareReport& report = services.reports.NewReport();
+    report.SetChanges("Changes since " + older + " to " + newer);
+
+    CompareOutcome outcome = compare(older, newer, request.driveLetter, settings, report, services);
+    if (!Going(outcome)) services.reports.DiscardReport();
+    // A stopped comparison leaves its file to the caller; a failed one must not leave one that looks
+    // like a result.
+    if (outcome.kind == CompareOutcome::Failed) DeleteComparisonResult(services.store, request.driveLetter);
+    return outcome;
+}
+
+std::pair<std::string, std::string> OlderAndNewer(const std::string& first, const std::string& second) {
+    const auto a = ParseDateTimeText(first);
+    const auto b = ParseDateTimeText(second);
+    // Sorted as in the SnapShot list, where a name without a date-time comes first.
+    const bool swap = a && (!b || *a > *b);
+    return swap ? std::pair{second, first} : std::pair{first, second};
+}
+
+Status DeleteComparisonResult(const SnapshotStore& store, char driveLetter) {
+    const auto path = store.ResultPath(driveLetter);
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(path, ec);
+    // Only our file is removed: a folder that happens to carry the name is left alone.
+    if (ec || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) return Status::Ok();
+    if (!std::filesystem::remove(path, ec) && ec)
+        return Status::Fail("Can't delete the comparison result " + path.string() + ": " + ec.message());
+    return Status::Ok();
+}
+
+}  // namespace quorin

@@ -1,0 +1,51 @@
+#pragma once
+// The two-level merge: two SnapShots' folder lists walked side by side and, for a folder both hold,
+// their file lists. New and deleted files go to the result database, modifications to the report.
+// Every comparison here is NoCaseCompare, the order in which the SnapShots give their rows.
+#include <string>
+#include <string_view>
+
+#include "compare/CompareSettings.h"
+#include "compare/CompareSinks.h"
+#include "compare/CompareSnapshots.h"
+#include "compare/FolderFeed.h"
+#include "compare/YieldCounter.h"
+#include "store/ResultDatabase.h"
+#include "store/Work.h"
+
+namespace quorin {
+
+inline bool Going(const CompareOutcome& outcome) { return outcome.kind == CompareOutcome::Completed; }
+inline CompareOutcome StoppedOutcome() { return {CompareOutcome::Stopped, {}}; }
+inline CompareOutcome FailedOutcome(std::string message) { return {CompareOutcome::Failed, std::move(message)}; }
+
+class SnapshotMerge {
+public:
+    SnapshotMerge(ResultWriter& writer, const CompareSettings& settings, CompareReport& report,
+                  CompareProgress& progress, const WorkContext& work);
+
+    // Completed means every folder of both feeds was handled.
+    CompareOutcome Run(FolderFeed& older, FolderFeed& newer);
+
+private:
+    CompareOutcome SkipExcluded(FolderFeed& folders);
+    CompareOutcome Tail(FolderFeed& folders, ResultTable table, YieldCounter* sharedRows);
+    // A folder only one SnapShot holds: all its files, under its own text, into `table`.
+    CompareOutcome CopyFolder(const FolderFeed& folder, ResultTable table, YieldCounter& rows);
+    // The files from `first` on, under `folder`, into `table`.
+    CompareOutcome CopyRest(const FolderFiles& files, std::size_t first, std::string_view folder, ResultTable table,
+                            YieldCounter& rows);
+    CompareOutcome MergeFolder(const FolderFeed& older, const FolderFeed& newer);
+    void ReportChanges(std::string_view folder, const SnapshotFile& older, const SnapshotFile& newer);
+    CompareOutcome Write(ResultTable table, std::string_view folder, std::string_view name);
+    static CompareOutcome Advance(FolderFeed& folders);
+
+    ResultWriter& writer_;
+    const CompareSettings& settings_;
+    CompareReport& report_;
+    CompareProgress& progress_;
+    const WorkContext& work_;
+    std::string path_, change_;  // reused for every modified row
+};
+
+}  // namespace quorin

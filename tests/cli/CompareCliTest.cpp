@@ -1,0 +1,78 @@
+// quorin-cli compare as a user runs it: two real scans of a drive rooted at a temporary folder.
+#include <gtest/gtest.h>
+
+#include "RunCli.h"
+
+using namespace quorin::test;
+
+namespace {
+
+struct CompareFixture {
+    TempDir dir;
+    Cli cli{dir / "config"};
+    std::vector<std::string> global() const {
+        return {"--data", (dir / "home").string(), "--drive", "D=" + (dir / "d").string()};
+    }
+    CliRun Run(std::vector<std::string> args) const {
+        auto all = global();
+        all.insert(all.end(), args.begin(), args.end());
+        return const_cast<Cli&>(cli).Run(all);
+    }
+    std::string Scan() const {
+        const auto r = Run({"scan", "D"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return r.out.substr(0, r.out.find('\n'));
+    }
+};
+
+}  // namespace
+
+TEST(CompareCli, ShowsWhatChangedBetweenTwoScans) {
+    CompareFixture s;
+    s.dir.write("d/keep.txt", "same");
+    s.dir.write("d/grow.txt", "1");
+    s.dir.write("d/gone/old.txt", "x");
+    const std::string first = s.Scan();
+    std::filesystem::remove_all(s.dir / "d" / "gone");
+    s.dir.write("d/grow.txt", "12345");
+    std::filesystem::last_write_time(s.dir / "d/grow.txt", std::filesystem::last_write_time(s.dir / "d/keep.txt"));
+    s.dir.write("d/new dir/fresh.txt", "n");
+    const std::string second = s.Scan();
+    ASSERT_NE(first, second);
+
+    const auto r = s.Run({"compare", "d:", second, first});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "+ D:\\NEW DIR\\FRESH.TXT\n- D:\\GONE\\OLD.TXT\n* D:\\GROW.TXT\tSize changed from 1 to 5\n");
+    EXPECT_NE(r.err.find("D: 1 new, 1 deleted, 1 modified"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(s.dir / "home" / "Data" / "D" / "tempcomp.tmp"));
+
+    const auto csv = s.Run({"compare", "D", first, second, "--format", "csv"});
+    EXPECT_EQ(csv.out,
+              "kind,path,change\r\nnew,D:\\NEW DIR\\FRESH.TXT,\r\ndeleted,D:\\GONE\\OLD.TXT,\r\n"
+              "modified,D:\\GROW.TXT,Size changed from 1 to 5\r\n");
+}
+
+TEST(CompareCli, ExitStatuses) {
+    CompareFixture s;
+    s.dir.write("d/a.txt", "a");
+    const std::string made = s.Scan();
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"compare", "Q", made, made}, 2, "Drive Q is unknown"},
+        {{"compare", "DD", made, made}, 2, "Drive DD is unknown"},
+        {{"compare", "D", made, "01/01/2020 10:00:00"}, 2, "01-01-2020 10#00#00.mdb"},
+        {{"compare", "D", made, made, "--format", "xml"}, 2, "xml"},
+        {{"compare", "D", made}, 2, "SECOND"},
+        {{"compare", "D", made, made}, 0, "D: 0 new, 0 deleted, 0 modified"},
+    };
+    for (const Case& c : cases) {
+        const auto r = s.Run(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.err << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << c.err;
+    }
+}

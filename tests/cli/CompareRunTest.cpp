@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/CompareRun.h"
+#include "platform/MemorySettingsStore.h"
+#include "tests/TempDir.h"
+#include "tests/compare/SnapshotFixture.h"
+
+using namespace quorin;
+using namespace quorin::cli;
+using namespace quorin::test;
+
+namespace {
+
+constexpr const char* kOlder = "01/03/2026 09:00:00";
+constexpr const char* kNewer = "02/03/2026 18:30:05";
+
+struct Cli {
+    TempDir dir;
+    SnapshotStore store{dir / "Data"};
+    MemorySettingsStore settings;
+    WorkContext work;
+    std::ostringstream out, err;
+
+    Cli() {
+        WriteSnapshot(store, 'C', kOlder,
+                      {{"C:\\", "GONE"}, {"C:\\", "F", "1"}, {"C:\\OLD\\", "X"}, {"C:\\DOCS\\JOHN'S\\", "A"}});
+        WriteSnapshot(store, 'C', kNewer,
+                      {{"C:\\", "F", "2"}, {"C:\\NEW\\", "\xff"}, {"C:\\DOCS\\JOHN'S\\", "A"}, {"C:\\DOCS\\JOHN'S\\", "B"}});
+    }
+    CompareEnd Run(const CompareArgs& args) { return RunCompare(args, CompareEnvironment{settings, store, work, out, err}); }
+};
+
+}  // namespace
+
+TEST(CompareRun, PrintsTheChangesAndRemovesTheResultFile) {
+    Cli cli;
+    ASSERT_EQ(cli.Run({'C', kNewer, kOlder, OutputFormat::Json}), CompareEnd::Printed) << cli.err.str();
+    EXPECT_EQ(cli.out.str(),
+              "{\"drive\": \"C:\", \"older\": \"01/03/2026 09:00:00\", \"newer\": \"02/03/2026 18:30:05\", "
+              "\"new\": [\"C:\\\\DOCS\\\\JOHN'S\\\\B\", \"C:\\\\NEW\\\\\\udcff\"], "
+              "\"deleted\": [\"C:\\\\GONE\", \"C:\\\\OLD\\\\X\"], "
+              "\"modified\": [{\"path\": \"C:\\\\F\", \"change\": \"Size changed from 1 to 2\"}]}\n");
+    EXPECT_EQ(cli.err.str(), "C: 2 new, 2 deleted, 1 modified (01/03/2026 09:00:00 to 02/03/2026 18:30:05)\n");
+    EXPECT_FALSE(std::filesystem::exists(cli.store.ResultPath('C')));
+}
+
+TEST(CompareRun, FailureIsReportedAndLeavesNoResult) {
+    struct Case {
+        CompareArgs args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{'C', kOlder, "03/03/2026 10:00:00"}, "03-03-2026 10#00#00.mdb"},
+        {{'D', kOlder, kNewer}, "The SnapShot 01/03/2026 09:00:00 is missing"},
+        {{'C', kOlder, "damaged"}, "damaged.mdb"},
+    };
+    for (const Case& c : cases) {
+        Cli cli;
+        cli.dir.write("Data/C/damaged.mdb", "not a database");
+        EXPECT_EQ(cli.Run(c.args), CompareEnd::Failed) << c.message;
+        EXPECT_NE(cli.err.str().find(c.message), std::string::npos) << cli.err.str();
+        EXPECT_EQ(cli.out.str(), "");
+        EXPECT_FALSE(std::filesystem::exists(cli.store.ResultPath('C')));
+    }
+}
+
+// Ctrl+C acts as Stop; what was found so far is not printed.
+TEST(CompareRun, StopPrintsNothing) {
+    Cli cli;
+    bool stop = false;
+    cli.work.stopFlag = &stop;
+    cli.work.yield = [&] { stop = true; };
+    EXPECT_EQ(cli.Run({'C', kOlder, kNewer}), CompareEnd::Stopped);
+    EXPECT_EQ(cli.out.str(), "");
+    EXPECT_FALSE(std::filesystem::exists(cli.store.ResultPath('C')));
+}

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "tests/compare/CompareHarness.h"
+
+using namespace quorin;
+using namespace quorin::test;
+
+namespace {
+
+const std::vector<FileRow> kRows = {{"C:\\", "A"}};
+
+// What every failure must leave: a message naming the file, the new report dropped unseen, and no
+// result file that could pass for this comparison's.
+void expectFailure(CompareHarness& h, const CompareOutcome& outcome, const std::string& fileName) {
+    EXPECT_EQ(outcome.kind, CompareOutcome::Failed);
+    EXPECT_NE(outcome.message.find(fileName), std::string::npos) << outcome.message;
+    EXPECT_EQ(h.reports.discards, 1);
+    EXPECT_FALSE(h.report().shown);
+    EXPECT_FALSE(h.resultFileExists());
+}
+
+}  // namespace
+
+TEST(CompareFailure, UnreadableSnapShotIsNamed) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;  // writes the newer SnapShot's file
+    };
+    const Case cases[] = {
+        {"missing", [](const std::filesystem::path&) {}},
+        {"empty", [](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary); }},
+        {"not a database", [](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary) << "plain text"; }},
+        {"another program's database",
+         [](const std::filesystem::path& p) {
+             sqlite::Database db(p, sqlite::OpenMode::Create);
+             db.exec("CREATE TABLE Spisok (Put TEXT, FileName TEXT, FileSize TEXT, FileLastModified TEXT);");
+         }},
+        {"ours without its tables",
+         [](const std::filesystem::path& p) {
+             sqlite::Database db(p, sqlite::OpenMode::Create);
+             db.setApplicationId(kSnapshotAppId);
+             db.exec("CREATE TABLE Other (x);");
+         }},
+        {"a folder in its place",
+         [](const std::filesystem::path& p) { std::filesystem::create_directories(p / "inside"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CompareHarness h;
+        h.Write(kOlder, kRows);
+        const auto newer = h.store.SnapshotPath('C', kNewer);
+        c.make(newer);
+        h.dir.write("Data/C/tempcomp.tmp", "left from an earlier comparison");
+        const CompareOutcome outcome = h.Run();
+        expectFailure(h, outcome, newer.filename().string());
+        EXPECT_NE(outcome.message.find(kNewer), std::string::npos) << outcome.message;
+        EXPECT_EQ(h.report().getDataCalls, 0);
+    }
+}
+
+TEST(CompareFailure, ResultFileThatCannotBeCreated) {
+    CompareHarness h;
+    h.Write(kOlder, kRows);
+    h.Write(kNewer, kRows);
+    h.dir.write("Data/C/tempcomp.tmp/held", "a folder holds the name");
+    const CompareOutcome outcome = h.Run();
+    expectFailure(h, outcome, "tempcomp.tmp");
+    EXPECT_TRUE(std::filesystem::exists(h.dir / "Data/C/tempcomp.tmp/held")) << "only our own file may be removed";
+    EXPECT_EQ(h.report().getDataCalls, 0);
+}
+
+TEST(CompareFailure, ReportThatCannotLoadIsNotShown) {
+    CompareHarness h;
+    h.Write(kOlder, kRows);
+    h.Write(kNewer, {});
+    h.reports.failGetData = true;
+    const CompareOutcome outcome = h.Run();
+    expectFailure(h, outcome, "tempcomp.tmp");
+    EXPECT_EQ(h.report().getDataCalls, 1);
+}

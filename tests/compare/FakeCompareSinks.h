@@ -1,0 +1,100 @@
+#pragma once
+// Records what a comparison does to its report and progress bars. The fake report's GetData reads
+// the result database the way the report window does, so a test sees what a user would.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "compare/CompareSinks.h"
+#include "store/ResultDatabase.h"
+#include "store/SnapshotStore.h"
+
+namespace quorin::test {
+
+using Modified = std::pair<std::string, std::string>;  // full path, modification text
+
+class FakeReport : public CompareReport {
+public:
+    explicit FakeReport(const SnapshotStore& store) : store_(store) {}
+
+    void SetChanges(std::string_view caption) override { changes = caption; }
+    void SetDrive(std::string_view text) override { drive = text; }
+    void AddModified(std::string_view path, std::string_view change) override { modified.emplace_back(path, change); }
+    Status GetData(char letter) override {
+        ++getDataCalls;
+        if (failGetData) return Status::Fail("The comparison result can't be shown");
+        auto reader = ResultReader::Open(store_.ResultPath(letter));
+        if (!reader) return reader.status();
+        for (auto [table, out] : {std::pair{ResultTable::New, &newFiles}, std::pair{ResultTable::Deleted, &deletedFiles}}) {
+            std::vector<std::string> folders;
+            Status listed = (*reader)->ForEachFolder(table, [&](std::string_view put) {
+                folders.emplace_back(put);
+                return true;
+            });
+            if (!listed) return listed;
+            for (const auto& folder : folders) {
+                auto files = (*reader)->Files(table, folder);
+                if (!files) return files.status();
+                for (const auto& name : *files) out->insert(folder + name);
+            }
+        }
+        return Status::Ok();
+    }
+    void Show() override { shown = true; }
+
+    std::string changes, drive;
+    std::vector<Modified> modified;
+    std::set<std::string> newFiles, deletedFiles;  // full paths, as the report's trees hold them
+    int getDataCalls = 0;
+    bool shown = false;
+    bool failGetData = false;
+
+private:
+    const SnapshotStore& store_;
+};
+
+class FakeReportHost : public CompareReportHost {
+public:
+    explicit FakeReportHost(const SnapshotStore& store) : store_(store) {}
+
+    CompareReport& NewReport() override {
+        reports.push_back(std::make_unique<FakeReport>(store_));
+        reports.back()->failGetData = failGetData;
+        return *reports.back();
+    }
+    void DiscardReport() override { ++discards; }
+
+    FakeReport& last() { return *reports.back(); }
+
+    std::vector<std::unique_ptr<FakeReport>> reports;
+    int discards = 0;
+    bool failGetData = false;
+
+private:
+    const SnapshotStore& store_;
+};
+
+// Checks as it goes that every bar ends where its maximum says.
+class FakeProgress : public CompareProgress {
+public:
+    void SetTotalMaximum(int maximum) override { totalMaximum = maximum; }
+    void AdvanceTotal(int steps) override { total += steps; }
+    void StartFiles(int maximum) override {
+        EXPECT_EQ(files, filesMaximum) << "the previous folder's bar did not end at its maximum";
+        files = 0;
+        filesMaximum = maximum;
+        ++fileRuns;
+    }
+    void AdvanceFiles(int steps) override { files += steps; }
+    void SetProgressText(std::string_view text) override { texts.emplace_back(text); }
+
+    int totalMaximum = -1, total = 0;
+    int filesMaximum = 0, files = 0, fileRuns = 0;
+    std::vector<std::string> texts;
+};
+
+}  // namespace quorin::test
