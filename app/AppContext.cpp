@@ -38,6 +38,7 @@ std::unique_ptr<AppContext> MakeSystemContext() {
     ctx->messages = std::make_unique<QtMessages>();
     ctx->help = std::make_unique<HelpWindow>();
     ctx->shell = std::make_unique<QtShell>();
+    ctx->fileIcons = std::make_unique<SystemFileTypeIcons>();
     return ctx;
 }
 

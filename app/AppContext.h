@@ -9,6 +9,7 @@
 #include "platform/FolderListing.h"
 #include "platform/Result.h"
 #include "platform/SettingsStore.h"
+#include "platform/qt/FileTypeIcons.h"
 #include "platform/qt/Help.h"
 #include "platform/qt/Messages.h"
 #include "platform/qt/Shell.h"
@@ -27,6 +28,7 @@ struct AppContext {
     std::unique_ptr<Messages> messages;
     std::unique_ptr<Help> help;
     std::unique_ptr<Shell> shell;
+    std::unique_ptr<FileTypeIcons> fileIcons;  // pictures of file types in the report
     // StopFlag: the user's request to stop the running scan or comparison. The engine reads it
     // through WorkContext::stopFlag.
     bool stopFlag = false;

@@ -22,6 +22,7 @@
 #include "app/Maker.h"
 #include "app/WindowLook.h"
 #include "app/frmSplash.h"
+#include "report/ReportHost.h"
 
 namespace quorin {
 

@@ -27,6 +27,7 @@ class QTreeWidgetItem;
 
 namespace quorin {
 
+class ReportHost;
 class frmSplash;
 
 inline const QString kIdleProgressText =
@@ -76,6 +77,11 @@ public:
     // Commands of the buttons and menus.
     void ScanCommand();
     void CompareCommand();
+    // Runs a comparison of two SnapShots of a drive with the progress bars; a completed one
+    // leaves its Trace Report open.
+    void RunCompare(const QString& first, const QString& second, char driveLetter);
+    // The one Trace Report of the program.
+    ReportHost& Reports();
     void StopCommand();
     void ExitCommand();
     void DrivePropertiesCommand();
@@ -152,6 +158,7 @@ private:
     void EndProgram();
 
     AppContext& ctx_;
+    std::unique_ptr<ReportHost> reports_;
     std::unique_ptr<QMenu> driveMenu_;
     std::unique_ptr<QMenu> snapShotMenu_;
     std::function<void()> programEnd_;

@@ -17,11 +17,6 @@
 
 namespace quorin {
 
-void frmMain::CompareCommand() {
-    // Stand-in until the Compare dialog and RunCompare are joined here: it already keeps the busy rule.
-    if (IsBusy()) return;
-}
-
 void frmMain::SettingsCommand() {
     // Stand-in until the Settings dialog is joined here; the busy state already disables the button.
 }

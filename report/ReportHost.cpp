@@ -25,3 +25,7 @@ void ReportHost::CloseReport() {
 }
 
 }  // namespace quorin
+
+namespace quorin {
+frmReport* ReportHost::current() const { return report_.data(); }
+}  // namespace quorin

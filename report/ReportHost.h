@@ -22,7 +22,7 @@ public:
     void DiscardReport() override;
 
     // The report window, shown or hidden, or none.
-    frmReport* current() const { return report_.data(); }
+    frmReport* current() const;
 
 private:
     void CloseReport();

@@ -36,6 +36,7 @@ protected:
         drives = static_cast<FakeDriveInfo*>(ctx.drives.get());
         ctx.clock = std::make_unique<FakeClock>(0);
         ctx.listing = std::make_unique<LinuxFolderListing>();
+        ctx.fileIcons = std::make_unique<SystemFileTypeIcons>();
         ctx.messages = std::make_unique<ScriptedMessages>();
         messages = static_cast<ScriptedMessages*>(ctx.messages.get());
         ctx.help = std::make_unique<RecordingHelp>();
