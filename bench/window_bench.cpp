@@ -1,0 +1,224 @@
+// Runs the main window's own Scan command or RunCompare on a real tree, under the offscreen
+// platform, and prints what the benchmark script compares with quorin-cli. DATA is the folder
+// that holds Data, as quorin-cli's --data takes it, so both work on the same SnapShots.
+//   quorin-window-bench scan DATA LETTER=DIR
+//   quorin-window-bench compare DATA LETTER FIRST SECOND
+#include <QApplication>
+#include <QStyleFactory>
+#include <QTreeWidget>
+
+#include <stdlib.h>
+
+#include <cctype>
+#include <clocale>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/AppContext.h"
+#include "app/frmMain.h"
+#include "platform/FolderDriveInfo.h"
+#include "platform/LinuxFolderListing.h"
+#include "platform/MemorySettingsStore.h"
+#include "platform/qt/RecordingHelp.h"
+#include "platform/qt/RecordingShell.h"
+#include "platform/qt/ScriptedMessages.h"
+#include "report/FolderTreeModel.h"
+#include "report/ModifiedListModel.h"
+#include "report/ReportHost.h"
+#include "report/frmReport.h"
+#include "resources/Resources.h"
+#include "store/ResultDatabase.h"
+#include "store/SnapshotReader.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long statusKiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
+    return -1;
+}
+
+double secondsSince(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: quorin-window-bench scan DATA LETTER=DIR\n"
+                 "       quorin-window-bench compare DATA LETTER FIRST SECOND\n");
+    return 2;
+}
+
+// A machine whose drives are folders, settings in memory past their first run, and doubles for
+// the message boxes (every notice answered OK), help and the shell. The rest is the real thing.
+struct BenchMachine {
+    BenchMachine(const std::filesystem::path& data, std::unique_ptr<quorin::FolderDriveInfo> drives) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quorin-window-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) scratch = pattern;
+        ctx.appFolder = scratch;
+        ctx.dataFolder = data / "Data";
+        auto settings = std::make_unique<quorin::MemorySettingsStore>();
+        settings->WriteSetting("Settings", "FirstRun", "NO");
+        ctx.settings = std::move(settings);
+        ctx.drives = std::move(drives);
+        ctx.clock = std::make_unique<quorin::SystemClock>();
+        ctx.listing = std::make_unique<quorin::LinuxFolderListing>();
+        ctx.messages = std::make_unique<quorin::ScriptedMessages>();
+        ctx.help = std::make_unique<quorin::RecordingHelp>();
+        ctx.shell = std::make_unique<quorin::RecordingShell>();
+        ctx.fileIcons = std::make_unique<quorin::SystemFileTypeIcons>();
+    }
+    ~BenchMachine() {
+        window.reset();
+        std::error_code ignored;
+        if (!scratch.empty()) std::filesystem::remove_all(scratch, ignored);
+    }
+
+    quorin::frmMain* Open() {
+        window = std::make_unique<quorin::frmMain>(ctx);
+        window->setProgramEnd([] {});
+        if (!window->Load()) return nullptr;
+        window->show();
+        QCoreApplication::processEvents();
+        return window.get();
+    }
+
+    const quorin::ScriptedMessages& messages() const { return static_cast<quorin::ScriptedMessages&>(*ctx.messages); }
+
+    std::filesystem::path scratch;
+    quorin::AppContext ctx;
+    std::unique_ptr<quorin::frmMain> window;
+};
+
+// The rows of a SnapShot, counted through the reader the comparison uses.
+long long snapshotRows(const std::filesystem::path& file) {
+    auto reader = quorin::SnapshotReader::Open(file, file.filename().string());
+    if (!reader) return -1;
+    auto folders = (*reader)->Folders();
+    if (!folders) return -1;
+    quorin::FolderFiles files;
+    long long rows = 0;
+    for (quorin::SnapshotCursor* cursor = *folders; !cursor->AtEnd();) {
+        if (!(*reader)->ReadFolder(cursor->Text(0), files)) return -1;
+        rows += static_cast<long long>(files.size());
+        if (!cursor->Next()) return -1;
+    }
+    return rows;
+}
+
+// The files of one table of a result database; the report itself reads only one per folder.
+long long resultFiles(quorin::ResultReader& reader, quorin::ResultTable table) {
+    long long files = 0;
+    const quorin::Status listed = reader.ForEachFolder(table, [&](std::string_view folder) {
+        auto names = reader.Files(table, folder);
+        if (names) files += static_cast<long long>(names->size());
+        return bool(names);
+    });
+    return listed ? files : -1;
+}
+
+int runScan(const std::filesystem::path& data, const std::string& driveSpec) {
+    const auto eq = driveSpec.find('=');
+    if (eq != 1 || driveSpec.size() < 3) return usage();
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(driveSpec[0])));
+    auto drives = std::make_unique<quorin::FolderDriveInfo>();
+    drives->Add(letter, std::filesystem::absolute(driveSpec.substr(2)));
+    BenchMachine machine(data, std::move(drives));
+    quorin::frmMain* window = machine.Open();
+    if (!window) return 1;
+
+    // The drive's row is the selected one and none is checked, as a user scans one drive.
+    const QString path = QString(QLatin1Char(letter)) + QLatin1Char(':');
+    for (int i = 0; i < window->listDrives->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = window->listDrives->topLevelItem(i);
+        if (row->text(0).startsWith(path)) window->listDrives->setCurrentItem(row);
+    }
+    const long before = statusKiB("VmHWM");
+    const auto start = Clock::now();
+    window->ScanCommand();
+    const double seconds = secondsSince(start);
+
+    const auto& shown = machine.messages().shown;
+    if (shown.empty() || shown.back().text != QStringLiteral("Scan completed")) {
+        std::fprintf(stderr, "the scan did not complete%s%s\n", shown.empty() ? "" : ": ",
+                     shown.empty() ? "" : shown.back().text.toUtf8().constData());
+        return 1;
+    }
+    const auto entries = machine.ctx.snapshots->List(letter);
+    if (entries.empty()) return 1;
+    const long long rows = snapshotRows(machine.ctx.snapshots->SnapshotPath(letter, entries.back().displayName));
+    std::printf("snapshot: %s\nfiles: %lld\nscan seconds: %.3f\nfiles per second: %.0f\n"
+                "VmHWM before: %ld KiB\nVmHWM: %ld KiB (%.1f MiB)\n",
+                entries.back().displayName.c_str(), rows, seconds, seconds > 0 ? double(rows) / seconds : 0.0, before,
+                statusKiB("VmHWM"), statusKiB("VmHWM") / 1024.0);
+    return 0;
+}
+
+int runCompare(const std::filesystem::path& data, const std::string& letterText, const QString& first,
+               const QString& second) {
+    if (letterText.empty() || letterText.size() > 2) return usage();
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letterText[0])));
+    auto drives = std::make_unique<quorin::FolderDriveInfo>();
+    drives->Add(letter, data);  // only its letter matters to a comparison
+    BenchMachine machine(data, std::move(drives));
+    quorin::frmMain* window = machine.Open();
+    if (!window) return 1;
+
+    const long before = statusKiB("VmHWM");
+    const auto start = Clock::now();
+    window->RunCompare(first, second, letter);
+    const double returned = secondsSince(start);
+    // What the comparison queued for the report (its last rows, the first paint) runs now.
+    QCoreApplication::processEvents();
+    const double shownSeconds = secondsSince(start);
+
+    quorin::frmReport* report = window->Reports().current();
+    if (!report || !report->isVisible()) {
+        const auto& shown = machine.messages().shown;
+        std::fprintf(stderr, "no report was shown%s%s\n", shown.empty() ? "" : ": ",
+                     shown.empty() ? "" : shown.back().text.toUtf8().constData());
+        return 1;
+    }
+    const long peak = statusKiB("VmHWM");
+    const int newFolders = report->newFiles().rowCount();
+    const int deletedFolders = report->deletedFiles().rowCount();
+    const int modified = report->modifiedFiles().rowCount();
+    long long added = -1, deleted = -1;
+    if (auto reader = quorin::ResultReader::Open(machine.ctx.snapshots->ResultPath(letter))) {
+        added = resultFiles(**reader, quorin::ResultTable::New);
+        deleted = resultFiles(**reader, quorin::ResultTable::Deleted);
+    }
+    std::printf("report: %lld new, %lld deleted, %d modified\n"
+                "folders in the trees: %d new, %d deleted\n"
+                "compare seconds (RunCompare returned): %.3f\n"
+                "report shown seconds: %.3f\n"
+                "VmHWM before: %ld KiB\nVmHWM: %ld KiB (%.1f MiB)\n",
+                added, deleted, modified, newFolders, deletedFolders, returned, shownSeconds, before, peak,
+                peak / 1024.0);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the program starts: the C library's locale gives the stored time separators.
+    std::setlocale(LC_ALL, "");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Korvela Quorin"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    quorin::InitResources();
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 4 && args[1] == QLatin1String("scan"))
+        return runScan(args[2].toStdString(), args[3].toStdString());
+    if (args.size() == 6 && args[1] == QLatin1String("compare"))
+        return runCompare(args[2].toStdString(), args[3].toStdString(), args[4], args[5]);
+    return usage();
+}
