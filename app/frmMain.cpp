@@ -20,6 +20,7 @@
 #include "app/FirstRun.h"
 #include "app/Hints.h"
 #include "app/Maker.h"
+#include "app/StatusLine.h"
 #include "app/WindowLook.h"
 #include "app/frmSplash.h"
 #include "report/ReportHost.h"
@@ -130,6 +131,7 @@ void frmMain::CreateControls() {
     lblProgress = transparentLabel(this, "lblProgress", {16, 472, 737, 25}, 14.25);
     lblProgress->setText(kIdleProgressText);
     lblStatus = transparentLabel(this, "lblStatus", {16, 504, 633, 33}, 9.75);
+    statusLine_ = new StatusLine(lblStatus);
     pbarFiles = place<QProgressBar>(this, "pbarFiles", {16, 504, 625, 12});
     pbarTotal = place<QProgressBar>(this, "pbarTotal", {16, 525, 625, 15});
     for (QProgressBar* bar : {pbarFiles, pbarTotal}) {
@@ -281,7 +283,7 @@ void frmMain::SetIdle() {
     cmdProps->setEnabled(true);
     cmdSettings->setEnabled(true);
     lblProgress->setText(kIdleProgressText);
-    lblStatus->setText(QString());
+    statusLine_->Clear();
     StopFlag() = false;
     RefreshSnapshots();
 }
@@ -290,8 +292,8 @@ WorkContext frmMain::MakeWorkContext() {
     WorkContext work;
     work.stopFlag = &ctx_.stopFlag;
     work.yield = [] { QCoreApplication::processEvents(); };
-    work.status = [label = QPointer<QLabel>(lblStatus)](std::string_view text) {
-        if (label) label->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    work.status = [line = QPointer<StatusLine>(statusLine_)](std::string_view text) {
+        if (line) line->Show(text);
     };
     return work;
 }

@@ -28,6 +28,7 @@ class QTreeWidgetItem;
 namespace quorin {
 
 class ReportHost;
+class StatusLine;
 class frmSplash;
 
 inline const QString kIdleProgressText =
@@ -158,6 +159,7 @@ private:
     void EndProgram();
 
     AppContext& ctx_;
+    StatusLine* statusLine_ = nullptr;  // lblStatus during a scan; a child of the label
     std::unique_ptr<ReportHost> reports_;
     std::unique_ptr<QMenu> driveMenu_;
     std::unique_ptr<QMenu> snapShotMenu_;

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <cctype>
 #include <clocale>
@@ -48,6 +49,15 @@ long statusKiB(const char* field) {
 }
 
 double secondsSince(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// User and system time of every thread of the process: on a busy machine it varies less than
+// the wall time.
+double cpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 int usage() {
     std::fprintf(stderr,
@@ -141,9 +151,11 @@ int runScan(const std::filesystem::path& data, const std::string& driveSpec) {
         if (row->text(0).startsWith(path)) window->listDrives->setCurrentItem(row);
     }
     const long before = statusKiB("VmHWM");
+    const double cpuStart = cpuSeconds();
     const auto start = Clock::now();
     window->ScanCommand();
     const double seconds = secondsSince(start);
+    const double cpu = cpuSeconds() - cpuStart;
 
     const auto& shown = machine.messages().shown;
     if (shown.empty() || shown.back().text != QStringLiteral("Scan completed")) {
@@ -154,9 +166,9 @@ int runScan(const std::filesystem::path& data, const std::string& driveSpec) {
     const auto entries = machine.ctx.snapshots->List(letter);
     if (entries.empty()) return 1;
     const long long rows = snapshotRows(machine.ctx.snapshots->SnapshotPath(letter, entries.back().displayName));
-    std::printf("snapshot: %s\nfiles: %lld\nscan seconds: %.3f\nfiles per second: %.0f\n"
+    std::printf("snapshot: %s\nfiles: %lld\nscan seconds: %.3f\ncpu seconds: %.3f\nfiles per second: %.0f\n"
                 "VmHWM before: %ld KiB\nVmHWM: %ld KiB (%.1f MiB)\n",
-                entries.back().displayName.c_str(), rows, seconds, seconds > 0 ? double(rows) / seconds : 0.0, before,
+                entries.back().displayName.c_str(), rows, seconds, cpu, seconds > 0 ? double(rows) / seconds : 0.0, before,
                 statusKiB("VmHWM"), statusKiB("VmHWM") / 1024.0);
     return 0;
 }
@@ -172,12 +184,14 @@ int runCompare(const std::filesystem::path& data, const std::string& letterText,
     if (!window) return 1;
 
     const long before = statusKiB("VmHWM");
+    const double cpuStart = cpuSeconds();
     const auto start = Clock::now();
     window->RunCompare(first, second, letter);
     const double returned = secondsSince(start);
     // What the comparison queued for the report (its last rows, the first paint) runs now.
     QCoreApplication::processEvents();
     const double shownSeconds = secondsSince(start);
+    const double cpu = cpuSeconds() - cpuStart;
 
     quorin::frmReport* report = window->Reports().current();
     if (!report || !report->isVisible()) {
@@ -198,9 +212,9 @@ int runCompare(const std::filesystem::path& data, const std::string& letterText,
     std::printf("report: %lld new, %lld deleted, %d modified\n"
                 "folders in the trees: %d new, %d deleted\n"
                 "compare seconds (RunCompare returned): %.3f\n"
-                "report shown seconds: %.3f\n"
+                "report shown seconds: %.3f\ncpu seconds: %.3f\n"
                 "VmHWM before: %ld KiB\nVmHWM: %ld KiB (%.1f MiB)\n",
-                added, deleted, modified, newFolders, deletedFolders, returned, shownSeconds, before, peak,
+                added, deleted, modified, newFolders, deletedFolders, returned, shownSeconds, cpu, before, peak,
                 peak / 1024.0);
     return 0;
 }
