@@ -7,8 +7,9 @@
 
 namespace quorin {
 
-CompareProgressBars::CompareProgressBars(QProgressBar* total, QProgressBar* files, QLabel* progressLabel)
-    : total_(total), files_(files), label_(progressLabel) {}
+CompareProgressBars::CompareProgressBars(QProgressBar* total, QProgressBar* files, QLabel* progressLabel,
+                                         std::chrono::milliseconds frame)
+    : total_(total), files_(files), label_(progressLabel), gate_([this] { setBars(); }, frame) {}
 
 void CompareProgressBars::SetTotalMaximum(int maximum) {
     totalMaximum_ = maximum;
@@ -28,7 +29,11 @@ void CompareProgressBars::SetProgressText(std::string_view text) {
     if (label_) label_->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 
-void CompareProgressBars::Flush() {
+void CompareProgressBars::Flush() { gate_.Changed(); }
+
+void CompareProgressBars::FlushNow() { gate_.ShowNow(); }
+
+void CompareProgressBars::setBars() {
     // A bar's value must lie within its range, and an empty folder list has a maximum of 0.
     if (total_) {
         total_->setMaximum(std::max(totalMaximum_, 0));

@@ -1,9 +1,12 @@
 #pragma once
 // The comparison's progress shown in the main window: pbarTotal (folders), pbarFiles (files of
 // the folder in hand) and lblProgress. The engine reports every step; the bars are set only when
-// the window gets control (Flush, at each yield), since a bar repaints itself as its value moves.
+// the window gets control (Flush, at each yield), since a bar repaints itself at once as its value
+// moves, and at most once per frame of the screen: a yield comes every few milliseconds, and two
+// bars drawn that often cost the comparison a third of its time.
 #include <QPointer>
 
+#include "app/FrameGate.h"
 #include "compare/CompareSinks.h"
 
 class QLabel;
@@ -13,7 +16,8 @@ namespace quorin {
 
 class CompareProgressBars : public CompareProgress {
 public:
-    CompareProgressBars(QProgressBar* total, QProgressBar* files, QLabel* progressLabel);
+    CompareProgressBars(QProgressBar* total, QProgressBar* files, QLabel* progressLabel,
+                        std::chrono::milliseconds frame = FrameGate::kFrame);
 
     void SetTotalMaximum(int maximum) override;
     void AdvanceTotal(int steps) override;
@@ -21,15 +25,20 @@ public:
     void AdvanceFiles(int steps) override;
     void SetProgressText(std::string_view text) override;
 
-    // Puts the counted values on the bars.
+    // Puts the counted values on the bars, now or when the frame is over.
     void Flush();
+    // Puts them there now.
+    void FlushNow();
 
 private:
+    void setBars();
+
     QPointer<QProgressBar> total_;
     QPointer<QProgressBar> files_;
     QPointer<QLabel> label_;
     int totalMaximum_ = 0, totalValue_ = 0;
     int filesMaximum_ = 0, filesValue_ = 0;
+    FrameGate gate_;
 };
 
 }  // namespace quorin

@@ -5,33 +5,18 @@
 namespace quorin {
 
 StatusLine::StatusLine(QLabel* label, std::chrono::milliseconds frame)
-    : QObject(label), label_(label), frame_(frame) {
-    later_.setSingleShot(true);
-    connect(&later_, &QTimer::timeout, this, [this] { Apply(pending_); });
-}
+    : QObject(label), label_(label), gate_([this] {
+          if (label_) label_->setText(QString::fromUtf8(text_.data(), qsizetype(text_.size())));
+      }, frame) {}
 
 void StatusLine::Show(std::string_view text) {
-    if (later_.isActive()) {
-        pending_.assign(text);
-        return;
-    }
-    const std::chrono::milliseconds since(sinceChange_.isValid() ? sinceChange_.elapsed() : frame_.count());
-    if (since >= frame_) {
-        Apply(text);
-        return;
-    }
-    pending_.assign(text);
-    later_.start(frame_ - since);
+    text_.assign(text);
+    gate_.Changed();
 }
 
 void StatusLine::Clear() {
-    later_.stop();
-    Apply({});
-}
-
-void StatusLine::Apply(std::string_view text) {
-    if (label_) label_->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
-    sinceChange_.start();
+    text_.clear();
+    gate_.ShowNow();
 }
 
 }  // namespace quorin

@@ -48,7 +48,7 @@ void frmMain::RunCompare(const QString& first, const QString& second, char drive
     SetBusy(kComparingText);
     QCoreApplication::processEvents();
     CompareProgressBars progress(pbarTotal, pbarFiles, lblProgress);
-    progress.Flush();
+    progress.FlushNow();
     pbarFiles->setValue(0);
     pbarTotal->setValue(0);
     pbarFiles->show();
@@ -62,7 +62,7 @@ void frmMain::RunCompare(const QString& first, const QString& second, char drive
     CompareServices services{*ctx_.settings, *ctx_.snapshots, Reports(), progress, work};
     const CompareOutcome outcome =
         CompareSnapshots(CompareRequest{first.toStdString(), second.toStdString(), driveLetter}, services);
-    progress.Flush();
+    progress.FlushNow();
 
     pbarTotal->hide();
     pbarFiles->hide();
