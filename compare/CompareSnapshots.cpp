@@ -17,7 +17,7 @@ namespace {
 
 struct OpenedSnapshot {
     std::unique_ptr<SnapshotReader> reader;
-    SnapshotCursor* folders = nullptr;
+    FolderScan* folders = nullptr;
 };
 
 // Opens the folder list, then lets the window work and tests the stop flag.

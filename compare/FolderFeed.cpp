@@ -5,12 +5,15 @@ namespace quorin {
 namespace {
 
 // Enough read-ahead to keep both threads busy; a folder larger than this still comes whole.
-constexpr std::size_t kReadyRows = 32 * 1024;
-constexpr std::size_t kReadySlots = 64;
+constexpr std::size_t kReadyRows = 16 * 1024;
+constexpr std::size_t kReadySlots = 16;
+// A slot keeps its buffers for the next folder only up to this size, so that slots which once held
+// a large folder don't add up.
+constexpr std::size_t kKeptRows = 2048;
 
 }  // namespace
 
-FolderFeed::FolderFeed(SnapshotReader& reader, SnapshotCursor& folders)
+FolderFeed::FolderFeed(SnapshotReader& reader, FolderScan& folders)
     : reader_(reader), folders_(folders), thread_([this] { Read(); }) {}
 
 FolderFeed::~FolderFeed() {
@@ -44,9 +47,7 @@ void FolderFeed::Read() {
         changed_.notify_all();
         while (status && !folders_.AtEnd()) {
             auto slot = TakeFreeSlot();
-            slot->folder.assign(folders_.Text(0));
-            status = reader_.ReadFolder(slot->folder, slot->files);
-            if (status) status = folders_.Next();
+            status = folders_.Read(slot->folder, slot->files);
             if (!status) break;
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [this] { return stop_ || !Full(); });
@@ -77,8 +78,7 @@ Result<std::int64_t> FolderFeed::FolderCount() {
 Status FolderFeed::Next() {
     std::unique_lock lock(mutex_);
     if (current_) {
-        // A slot that held a huge folder gives its memory back instead of keeping it for small ones.
-        if (current_->files.size() > kReadyRows) current_->files.Release();
+        if (current_->files.capacity() > kKeptRows) current_->files.Release();
         free_.push_back(std::move(current_));
     }
     changed_.wait(lock, [this] { return !ready_.empty() || done_; });

@@ -22,9 +22,9 @@ namespace quorin {
 
 class FolderFeed {
 public:
-    // `folders` is the reader's folder list, standing on its first folder. From here on only the
-    // feed's thread uses the reader.
-    FolderFeed(SnapshotReader& reader, SnapshotCursor& folders);
+    // `folders` is the reader's pass over its folders, standing on the first one. From here on only
+    // the feed's thread uses the reader.
+    FolderFeed(SnapshotReader& reader, FolderScan& folders);
     // Stops the thread and waits for it.
     ~FolderFeed();
     FolderFeed(const FolderFeed&) = delete;
@@ -48,7 +48,7 @@ private:
     bool Full() const;
 
     SnapshotReader& reader_;
-    SnapshotCursor& folders_;
+    FolderScan& folders_;
     std::unique_ptr<Slot> current_;
 
     std::mutex mutex_;

@@ -1,38 +1,32 @@
 #include "store/SnapshotReader.h"
 
+#include "store/Collation.h"
 #include "store/DatabaseFormat.h"
 
 namespace quorin {
 
 namespace {
 
-constexpr const char* kFolderList = "SELECT DISTINCT Put FROM Spisok ORDER BY 1 ASC;";
-constexpr const char* kFolderCount = "SELECT COUNT(DISTINCT Put) FROM Spisok;";
-// The rows come in index order and are sorted by name here, in the same NOCASE order an ORDER BY
-// FileName would give, at a fraction of the cost of the statement's own sorter.
-constexpr const char* kFileList = "SELECT FileName,FileSize,FileLastModified FROM Spisok Where Put = ?;";
+// The rows of a folder come together in the index on Put (NOCASE, then insertion order), so one
+// pass over that index gives every folder in order with no lookup per folder: with long folder
+// texts, a lookup's per-row test of the range end costs more than reading the row. Names are
+// sorted in memory per folder, as an ORDER BY FileName would sort them.
+constexpr const char* kFolderRows = "SELECT Put,FileName,FileSize,FileLastModified FROM Spisok ORDER BY Put;";
+constexpr const char* kFolderTexts = "SELECT Put FROM Spisok ORDER BY Put;";
 
 Status readFailure(const std::string& what, const sqlite::Error& e) {
     return Status::Fail("Can't read " + what + ": " + e.what());
 }
 
+// Most rows of a folder carry its text byte for byte, which is cheaper to test than NOCASE.
+bool sameFolder(std::string_view a, std::string_view b) { return a == b || NoCaseCompare(a, b) == 0; }
+
 }  // namespace
 
-SnapshotCursor::SnapshotCursor(sqlite::Statement statement, const std::string& what)
+FolderScan::FolderScan(sqlite::Statement statement, const std::string& what)
     : statement_(std::move(statement)), what_(what) {}
 
-Status SnapshotCursor::Start() {
-    row_ = false;
-    try {
-        statement_.reset();
-        row_ = statement_.step();
-        return Status::Ok();
-    } catch (const sqlite::Error& e) {
-        return readFailure(what_, e);
-    }
-}
-
-Status SnapshotCursor::Next() {
+Status FolderScan::Step() {
     try {
         row_ = statement_.step();
         return Status::Ok();
@@ -40,6 +34,22 @@ Status SnapshotCursor::Next() {
         row_ = false;
         return readFailure(what_, e);
     }
+}
+
+Status FolderScan::Start() {
+    statement_.reset();
+    return Step();
+}
+
+Status FolderScan::Read(std::string& folder, FolderFiles& files) {
+    files.Clear();
+    folder.assign(statement_.text(0));
+    do {
+        files.Add(statement_.text(1), statement_.text(2), statement_.text(3));
+        if (Status stepped = Step(); !stepped) return stepped;
+    } while (row_ && sameFolder(statement_.text(0), folder));
+    files.SortByName();
+    return Status::Ok();
 }
 
 SnapshotReader::SnapshotReader(sqlite::Database db, std::string what) : db_(std::move(db)), what_(std::move(what)) {}
@@ -56,36 +66,29 @@ Result<std::unique_ptr<SnapshotReader>> SnapshotReader::Open(const std::filesyst
 
 Result<std::int64_t> SnapshotReader::FolderCount() {
     try {
-        auto count = db_.prepare(kFolderCount);
-        return count.step() ? count.integer(0) : 0;
+        auto texts = db_.prepare(kFolderTexts);
+        std::int64_t count = 0;
+        std::string last;
+        while (texts.step()) {
+            const std::string_view text = texts.text(0);
+            if (count > 0 && sameFolder(text, last)) continue;
+            last.assign(text);
+            ++count;
+        }
+        return count;
     } catch (const sqlite::Error& e) {
         return readFailure(what_, e);
     }
 }
 
-Result<SnapshotCursor*> SnapshotReader::Folders() {
+Result<FolderScan*> SnapshotReader::Folders() {
     try {
-        if (!folders_) folders_.emplace(db_.prepare(kFolderList), what_);
+        if (!folders_) folders_.emplace(db_.prepare(kFolderRows), what_);
     } catch (const sqlite::Error& e) {
         return readFailure(what_, e);
     }
     if (Status started = folders_->Start(); !started) return started;
     return &*folders_;
-}
-
-Status SnapshotReader::ReadFolder(std::string_view put, FolderFiles& files) {
-    files.Clear();
-    try {
-        if (!files_) files_.emplace(db_.prepare(kFileList));
-        files_->reset();
-        files_->bindStatic(1, put);
-        while (files_->step()) files.Add(files_->text(0), files_->text(1), files_->text(2));
-        files_->reset();
-    } catch (const sqlite::Error& e) {
-        return readFailure(what_, e);
-    }
-    files.SortByName();
-    return Status::Ok();
 }
 
 }  // namespace quorin
