@@ -212,3 +212,27 @@ TEST(CompareSnapshots, SnapShotWithoutRowsComparesNormally) {
     EXPECT_TRUE(bothEmpty.report().shown);
     EXPECT_EQ(bothEmpty.progress.totalMaximum, 0);
 }
+
+// A folder larger than the rows read ahead still comes whole, between folders of every size.
+TEST(CompareSnapshots, FoldersLargerThanTheReadAhead) {
+    std::vector<FileRow> older, newer;
+    for (int f = 0; f < 60; ++f) {
+        const std::string folder = "C:\\D" + std::to_string(100 + f) + "\\";
+        const int files = f == 30 ? 40000 : f % 7 == 0 ? 3000 : 5;
+        for (int i = 0; i < files; ++i) {
+            const std::string name = "F" + std::to_string(i);
+            older.push_back({folder, name, "1"});
+            newer.push_back({folder, name, i % 1000 == 0 ? "2" : "1"});
+        }
+        newer.push_back({folder, "ADDED"});
+    }
+    CompareHarness h;
+    h.Write(kOlder, older);
+    h.Write(kNewer, newer);
+    ASSERT_EQ(h.Run().kind, CompareOutcome::Completed);
+    EXPECT_EQ(h.report().newFiles.size(), 60u);
+    EXPECT_TRUE(h.report().deletedFiles.empty());
+    EXPECT_EQ(h.report().modified.size(), 50u * 1u + 9u * 3u + 40u);  // small, 3000-file and 40000-file folders
+    EXPECT_EQ(h.progress.total, 120);
+    EXPECT_EQ(h.progress.files, h.progress.filesMaximum);
+}
