@@ -1,0 +1,45 @@
+#include "app/AppContext.h"
+
+#include <system_error>
+
+#include "platform/AppFolder.h"
+#include "platform/IniSettingsStore.h"
+#include "platform/LinuxDriveInfo.h"
+#include "platform/LinuxFolderListing.h"
+#include "platform/qt/HelpWindow.h"
+#include "platform/qt/QtMessages.h"
+#include "platform/qt/QtShell.h"
+
+namespace quorin {
+
+Status AppContext::PrepareDataFolder() {
+    if (dataFolder.empty()) {
+        auto resolved = ResolveDataFolder(appFolder);
+        if (!resolved) return resolved.status();
+        dataFolder = *resolved;
+    } else {
+        std::error_code ec;
+        std::filesystem::create_directories(dataFolder, ec);
+        if (ec) return Status::Fail("Can't create the SnapShot folder " + dataFolder.string() + ": " + ec.message());
+    }
+    snapshots = std::make_unique<SnapshotStore>(dataFolder);
+    return Status::Ok();
+}
+
+std::unique_ptr<AppContext> MakeSystemContext() {
+    auto ctx = std::make_unique<AppContext>();
+    ctx->appFolder = ExecutableFolder();
+    std::error_code ec;
+    std::filesystem::current_path(ctx->appFolder, ec);  // as the program always has; nothing relies on it
+    ctx->settings = std::make_unique<IniSettingsStore>(IniSettingsStore::DefaultPath());
+    ctx->drives = std::make_unique<LinuxDriveInfo>(*ctx->settings);
+    ctx->clock = std::make_unique<SystemClock>();
+    ctx->listing = std::make_unique<LinuxFolderListing>();
+    ctx->messages = std::make_unique<QtMessages>();
+    ctx->help = std::make_unique<HelpWindow>();
+    ctx->shell = std::make_unique<QtShell>();
+    ctx->fileIcons = std::make_unique<SystemFileTypeIcons>();
+    return ctx;
+}
+
+}  // namespace quorin

@@ -1,0 +1,45 @@
+#pragma once
+// The program-wide values and services of one run, created once at start-up and handed to the
+// windows through their constructors. Tests fill one with doubles.
+#include <filesystem>
+#include <memory>
+
+#include "platform/DateTimeText.h"
+#include "platform/DriveInfo.h"
+#include "platform/FolderListing.h"
+#include "platform/Result.h"
+#include "platform/SettingsStore.h"
+#include "platform/qt/FileTypeIcons.h"
+#include "platform/qt/Help.h"
+#include "platform/qt/Messages.h"
+#include "platform/qt/Shell.h"
+#include "store/SnapshotStore.h"
+
+namespace quorin {
+
+struct AppContext {
+    std::filesystem::path appFolder;   // AppFolder: the folder of the executable
+    std::filesystem::path dataFolder;  // empty until resolved (PrepareDataFolder)
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<DriveInfo> drives;  // the one drive-information component of the run
+    std::unique_ptr<SnapshotStore> snapshots;  // set by PrepareDataFolder
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<FolderListing> listing;  // how the Scan command reads folders
+    std::unique_ptr<Messages> messages;
+    std::unique_ptr<Help> help;
+    std::unique_ptr<Shell> shell;
+    std::unique_ptr<FileTypeIcons> fileIcons;  // pictures of file types in the report
+    // StopFlag: the user's request to stop the running scan or comparison. The engine reads it
+    // through WorkContext::stopFlag.
+    bool stopFlag = false;
+
+    // Resolves the Data folder (appFolder/Data, or the user's data folder when that can't be
+    // written) unless one was given, creates it, and opens the SnapShot store on it.
+    Status PrepareDataFolder();
+};
+
+// The services of this machine: the settings file of the user, the mounted drives, real message
+// boxes, the help window and the desktop shell. Makes AppFolder the current directory.
+std::unique_ptr<AppContext> MakeSystemContext();
+
+}  // namespace quorin

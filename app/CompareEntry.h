@@ -1,0 +1,17 @@
+#pragma once
+// How the Compare dialog lists a SnapShot: its display name, three spaces, its comment.
+#include <string>
+#include <string_view>
+
+#include "store/SnapshotStore.h"
+
+namespace quorin {
+
+inline constexpr std::string_view kEntrySeparator = "   ";
+
+std::string CompareEntryText(const SnapshotEntry& snapshot);
+// Everything before the first three spaces, so a comment holding three spaces of its own does
+// not change the name.
+std::string DisplayNameOfEntry(std::string_view entry);
+
+}  // namespace quorin

@@ -1,0 +1,111 @@
+#include "app/frmCompare.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "app/CompareEntry.h"
+
+namespace quorin {
+
+namespace {
+
+QLabel* label(QWidget* parent, const char* name, const QString& text) {
+    auto* control = new QLabel(text, parent);
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+QComboBox* list(QWidget* parent, const char* name) {
+    auto* control = new QComboBox(parent);
+    control->setObjectName(QLatin1String(name));
+    control->setEditable(false);
+    control->setMinimumWidth(300);
+    return control;
+}
+
+QPixmap comparePicture(const QStyle* style) {
+    const QString drawn = QStringLiteral(":/app/compare.svg");
+    const QIcon icon = QFile::exists(drawn) ? QIcon(drawn) : style->standardIcon(QStyle::SP_FileDialogDetailedView);
+    return icon.pixmap(48, 48);
+}
+
+}  // namespace
+
+frmCompare::frmCompare(const std::vector<SnapshotEntry>& snapshots, int selected, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("frmCompare"));
+    setWindowTitle(QStringLiteral("Compare SnapShots"));
+    setModal(true);
+
+    lblProgress = label(this, "lblProgress", QStringLiteral("Select two SnapShots to compare"));
+    QFont large = lblProgress->font();
+    large.setPointSizeF(large.pointSizeF() * 1.4);
+    large.setBold(true);
+    lblProgress->setFont(large);
+    Label1 = label(this, "Label1", QStringLiteral("Compare this snapshot:"));
+    cmbFirst = list(this, "cmbFirst");
+    Label2 = label(this, "Label2", QStringLiteral("With this one, please choose:"));
+    cmbSecond = list(this, "cmbSecond");
+    imgCompare = label(this, "imgCompare", QString());
+    imgCompare->setPixmap(comparePicture(style()));
+    auto* line = new QFrame(this);
+    line->setObjectName(QStringLiteral("Line1"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    cmdOK = new QPushButton(QStringLiteral("Compare"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+
+    auto* lists = new QGridLayout;
+    lists->addWidget(Label1, 0, 0);
+    lists->addWidget(cmbFirst, 1, 0);
+    lists->addWidget(Label2, 2, 0);
+    lists->addWidget(cmbSecond, 3, 0);
+    lists->addWidget(imgCompare, 0, 1, 4, 1, Qt::AlignCenter);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdOK);
+    buttons->addStretch();
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblProgress);
+    layout->addLayout(lists);
+    layout->addWidget(line);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    for (const auto& snapshot : snapshots) cmbFirst->addItem(QString::fromStdString(CompareEntryText(snapshot)));
+    // Any change of the first choice, the preselection included, refills the second list.
+    connect(cmbFirst, &QComboBox::currentIndexChanged, this, &frmCompare::cmbFirst_Click);
+    cmbFirst->setCurrentIndex(selected >= 0 && selected < cmbFirst->count() ? selected : -1);
+    cmbFirst_Click();
+    connect(cmdOK, &QPushButton::clicked, this, &frmCompare::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmCompare::cmbFirst_Click() {
+    cmbSecond->clear();
+    const int chosen = cmbFirst->currentIndex();
+    if (chosen < 0) return;
+    for (int i = 0; i < cmbFirst->count(); ++i)
+        if (i != chosen) cmbSecond->addItem(cmbFirst->itemText(i));
+    cmbSecond->setCurrentIndex(-1);
+}
+
+void frmCompare::cmdOK_Click() {
+    if (cmbFirst->currentIndex() < 0 || cmbSecond->currentIndex() < 0) return;
+    choice_.emplace(DisplayNameOfEntry(cmbFirst->currentText().toStdString()),
+                    DisplayNameOfEntry(cmbSecond->currentText().toStdString()));
+    accept();
+}
+
+}  // namespace quorin

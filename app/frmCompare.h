@@ -1,0 +1,46 @@
+#pragma once
+// "Compare SnapShots": the user picks two SnapShots of the selected drive. The second list offers
+// every SnapShot but the first choice, and starts without a choice each time the first changes.
+// The main window runs it modally and, when it closes with Compare, starts the comparison with
+// the two display names.
+#include <QDialog>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "store/SnapshotStore.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace quorin {
+
+class frmCompare : public QDialog {
+    Q_OBJECT
+public:
+    // selected: the position of the SnapShot to offer first, or -1 for none.
+    frmCompare(const std::vector<SnapshotEntry>& snapshots, int selected, QWidget* parent = nullptr);
+
+    // The display names chosen, first and second, once Compare closed the dialog.
+    const std::optional<std::pair<std::string, std::string>>& choice() const { return choice_; }
+
+private:
+    void cmbFirst_Click();
+    void cmdOK_Click();
+
+    std::optional<std::pair<std::string, std::string>> choice_;
+
+    QLabel* lblProgress = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* cmbFirst = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* cmbSecond = nullptr;
+    QLabel* imgCompare = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+};
+
+}  // namespace quorin

@@ -1,0 +1,174 @@
+#pragma once
+// The main window: the drive list, one tab per drive, the SnapShot list of the selected tab's
+// drive, the command buttons, and the busy and idle states. It owns the popup menus and the exit
+// timers for the run. Controls carry the names the whole program uses, also as object names.
+#include <QPixmap>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "app/AppContext.h"
+#include "store/Work.h"
+
+class QAction;
+class QDialog;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace quorin {
+
+class ReportHost;
+class frmSplash;
+
+inline const QString kIdleProgressText =
+    QStringLiteral("Start working by Scanning  drives or Comparing existing SnapShots");
+inline const QString kStopQuestion = QStringLiteral("Are you sure you want to stop the current process ?");
+inline const QString kDriveNotReady = QStringLiteral("Drive is not ready!");
+inline const QString kCantDeleteWhileBusy = QStringLiteral("Can't delete while scaning or comparing !");
+inline const QString kDeleteSelectedQuestion = QStringLiteral("Are you sure you want to delete selected snapshots?");
+inline const QString kDeleteAllQuestion =
+    QStringLiteral("Are you sure you want to delete all snapshots for current drive ?");
+
+// Ids of the popup menu items; the gaps are the separators.
+enum DriveMenuId { kDriveMenuScan = 1, kDriveMenuProperties = 3 };
+enum SnapShotMenuId { kSnapMenuSetComment = 1, kSnapMenuCompare = 2, kSnapMenuDelete = 4 };
+
+class frmMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmMain(AppContext& context, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The load of the window: drives, tabs, first-run defaults, menus, SnapShot list. Shows a
+    // message and returns false when the Data folder can't be made to work.
+    bool Load(frmSplash* splash = nullptr);
+
+    // Busy exactly while cmdStop is visible.
+    bool IsBusy() const;
+    void SetBusy(const QString& progressText);
+    void SetIdle();
+    bool& StopFlag() { return ctx_.stopFlag; }
+    AppContext& context() { return ctx_; }
+    // For long work started from this window: the stop flag, a yield that processes the
+    // window's events, and lblStatus as the status line.
+    WorkContext MakeWorkContext();
+
+    // The SnapShot list refresh (the Click of tabSnapShots).
+    void RefreshSnapshots();
+    // The letter of the selected tab's caption, or 0 when there is no tab.
+    char SelectedDriveLetter() const;
+    // "C:" of each checked drive row, in list order.
+    QStringList CheckedDrivePaths() const;
+    // "C:" of the current drive row, or "" when there is none.
+    QString CurrentDrivePath() const;
+    // Selects the first tab whose caption is `drivePath`; false when there is none.
+    bool SelectDriveTab(const QString& drivePath);
+
+    // Commands of the buttons and menus.
+    void ScanCommand();
+    void CompareCommand();
+    // Runs a comparison of two SnapShots of a drive with the progress bars; a completed one
+    // leaves its Trace Report open.
+    void RunCompare(const QString& first, const QString& second, char driveLetter);
+    // The one Trace Report of the program.
+    ReportHost& Reports();
+    void StopCommand();
+    void ExitCommand();
+    void DrivePropertiesCommand();
+    void HelpCommand();
+    void AboutCommand();
+    void SettingsCommand();
+    // The hint line (lblCmd).
+    void ShowHint(const QString& text);
+    void WebLinkCommand();
+    void RunDriveMenu(int id);
+    // The SnapShot list commands.
+    void DeleteCommand();
+    void DeleteAllCommand();
+    void StatsCommand();
+    // Seam: how the stats dialog and the About box are shown (default: modally).
+    void setDialogRunner(std::function<void(QDialog&)> runner) { dialogRunner_ = std::move(runner); }
+    void RunSnapShotMenu(int id);
+
+    // Seams: how the program ends (default: the process ends on the spot) and how a popup menu
+    // is shown (default: QMenu::exec at the cursor, returning the chosen action or null).
+    void setProgramEnd(std::function<void()> end) { programEnd_ = std::move(end); }
+    void setMenuTracker(std::function<QAction*(QMenu&, const QPoint&)> tracker) { menuTracker_ = std::move(tracker); }
+
+    QMenu* DriveMenu() const { return driveMenu_.get(); }
+    QMenu* SnapShotMenu() const { return snapShotMenu_.get(); }
+
+    // Controls, in the places of the window's layout.
+    QPushButton* cmdSettings = nullptr;
+    QPushButton* cmdCompare = nullptr;
+    QPushButton* cmdViewStats = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdDeleteAll = nullptr;
+    QPushButton* cdmAbout = nullptr;
+    QPushButton* cmdHelp = nullptr;
+    QPushButton* cmdMinimize = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QLabel* lblCmd = nullptr;
+    QLabel* lblWebLink = nullptr;
+    QPushButton* cmdScan = nullptr;
+    QPushButton* cmdProps = nullptr;
+    QTreeWidget* listDrives = nullptr;
+    QTabWidget* tabSnapShots = nullptr;
+    QTreeWidget* listSnaps = nullptr;
+    QLabel* lblProgress = nullptr;
+    QLabel* lblStatus = nullptr;
+    QProgressBar* pbarFiles = nullptr;
+    QProgressBar* pbarTotal = nullptr;
+    QPushButton* cmdStop = nullptr;
+    QLabel* imgPBOK = nullptr;
+    QLabel* imgPBWorking = nullptr;
+    QTimer* tmrExit = nullptr;
+    QTimer* tmrEND = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void CreateControls();
+    void ConnectControls();
+    void FillDrives();
+    void BuildMenus();
+    void WriteDefaultExclusionLists();
+    void DeleteSnapshots(bool allRows, const QString& question);
+    void ShowPopup(QMenu* menu, const std::function<void(int)>& run);
+    void OnExitTick();
+    void OnEndTick();
+    void CloseAllAndEnd();
+    void RunClosingSteps();
+    void EndProgram();
+
+    AppContext& ctx_;
+    std::unique_ptr<ReportHost> reports_;
+    std::unique_ptr<QMenu> driveMenu_;
+    std::unique_ptr<QMenu> snapShotMenu_;
+    std::function<void()> programEnd_;
+    std::function<QAction*(QMenu&, const QPoint&)> menuTracker_;
+    std::function<void(QDialog&)> dialogRunner_;
+    QPixmap background_;
+    QPoint dragOffset_;
+    bool dragging_ = false;
+    bool exiting_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace quorin

@@ -1,0 +1,169 @@
+// The commands of the main window's buttons and popup menus, and how the window and the program end.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWindow>
+
+#include "app/Hints.h"
+#include "app/Maker.h"
+#include "app/frmAbout.h"
+#include "app/frmMain.h"
+
+namespace quorin {
+
+void frmMain::SettingsCommand() {
+    // Stand-in until the Settings dialog is joined here; the busy state already disables the button.
+}
+
+void frmMain::AboutCommand() {
+    frmAbout about(*ctx_.shell, this);
+    dialogRunner_(about);
+}
+
+void frmMain::StopCommand() {
+    if (ctx_.messages->AskYesNo(kStopQuestion)) StopFlag() = true;
+}
+
+void frmMain::ExitCommand() {
+    if (IsBusy()) {
+        // The work winds down at its next test of StopFlag and calls SetIdle; tmrEND ends the
+        // program a second from now if it doesn't.
+        StopFlag() = true;
+        // A second Exit must not postpone the end: a running timer keeps its first deadline.
+        if (!tmrExit->isActive()) tmrExit->start();
+        if (!tmrEND->isActive()) tmrEND->start();
+        return;
+    }
+    CloseAllAndEnd();
+}
+
+void frmMain::OnExitTick() {
+    if (StopFlag()) return;
+    CloseAllAndEnd();
+}
+
+void frmMain::OnEndTick() {
+    tmrExit->stop();
+    tmrEND->stop();
+    EndProgram();
+}
+
+void frmMain::CloseAllAndEnd() {
+    tmrExit->stop();
+    tmrEND->stop();
+    exiting_ = true;
+    // The other windows first, each through its own closing steps (the report removes its result).
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows)
+        if (window != this && window->isVisible() && !qobject_cast<QMenu*>(window)) window->close();
+    close();
+    RunClosingSteps();
+    EndProgram();
+}
+
+void frmMain::RunClosingSteps() {
+    if (closed_) return;
+    closed_ = true;
+    ctx_.help->CloseAll();
+    ctx_.help->End();
+    driveMenu_.reset();
+    snapShotMenu_.reset();
+}
+
+void frmMain::EndProgram() {
+    if (programEnd_) programEnd_();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (!exiting_) {
+        // Closed from outside (the window manager): the same as the Exit button.
+        event->ignore();
+        ExitCommand();
+        return;
+    }
+    RunClosingSteps();
+    event->accept();
+}
+
+void frmMain::DrivePropertiesCommand() {
+    const QString name = CurrentDrivePath();
+    if (name.isEmpty()) return;
+    const auto drive = ctx_.drives->GetDrive(name.toStdString());
+    if (drive && drive->ready)
+        ctx_.shell->ShowDriveProperties(*drive);
+    else
+        ctx_.messages->Show(kDriveNotReady, MessageIcon::Error);
+}
+
+void frmMain::HelpCommand() { ctx_.help->ShowTopic(kHelpDefaultTopic); }
+
+void frmMain::WebLinkCommand() { ctx_.shell->Open(kMakerWebAddress); }
+
+void frmMain::RunDriveMenu(int id) {
+    switch (id) {
+    case kDriveMenuScan: ScanCommand(); break;
+    case kDriveMenuProperties: DrivePropertiesCommand(); break;
+    default: break;
+    }
+}
+
+void frmMain::RunSnapShotMenu(int id) {
+    switch (id) {
+    case kSnapMenuSetComment: StatsCommand(); break;
+    case kSnapMenuCompare: CompareCommand(); break;
+    case kSnapMenuDelete: DeleteCommand(); break;
+    default: break;
+    }
+}
+
+void frmMain::ShowPopup(QMenu* menu, const std::function<void(int)>& run) {
+    if (!menu) return;
+    const QAction* chosen = menuTracker_(*menu, QCursor::pos());
+    if (chosen) run(chosen->data().toInt());
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter) {
+        if (const QString hint = HintFor(watched->objectName()); !hint.isEmpty()) ShowHint(hint);
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (watched == listDrives->viewport() && mouse->button() == Qt::RightButton) {
+            ShowPopup(driveMenu_.get(), [this](int id) { RunDriveMenu(id); });
+            return true;
+        }
+        if (watched == listSnaps->viewport() && mouse->button() == Qt::RightButton) {
+            ShowPopup(snapShotMenu_.get(), [this](int id) { RunSnapShotMenu(id); });
+            return true;
+        }
+        if (watched == lblWebLink && mouse->button() == Qt::LeftButton) {
+            WebLinkCommand();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The window has no title bar: pressing on its background moves it.
+void frmMain::mousePressEvent(QMouseEvent* event) {
+    if (windowHandle() && windowHandle()->startSystemMove()) return;
+    dragging_ = true;
+    dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+}
+
+void frmMain::mouseMoveEvent(QMouseEvent* event) {
+    if (dragging_)
+        move(event->globalPosition().toPoint() - dragOffset_);
+    else
+        ShowHint(QString());
+}
+
+void frmMain::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
+
+}  // namespace quorin

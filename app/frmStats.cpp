@@ -1,0 +1,76 @@
+#include "app/frmStats.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+#include "app/WindowLook.h"
+#include "platform/qt/Messages.h"
+#include "store/SnapshotStore.h"
+
+namespace quorin {
+
+namespace {
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, QPoint at) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFont(TrebuchetFont(14.25));
+    l->setStyleSheet(QStringLiteral("background: transparent; color: #1e293b;"));
+    l->move(at);
+    l->adjustSize();
+    return l;
+}
+
+}  // namespace
+
+frmStats::frmStats(SnapshotStore& store, Messages& messages, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      store_(store), messages_(messages) {
+    setObjectName(QStringLiteral("frmStats"));
+    setWindowTitle(QStringLiteral("Stats and comments"));
+    setFixedSize(377, 211);
+    lblSnapShot = label(this, "lblSnapShot", QStringLiteral("SnapShot for Drive >"), {8, 8});
+    lblDrive = label(this, "lblDrive", QString(), {192, 8});
+    lblMadeon = label(this, "lblMadeon", QStringLiteral("Made on :"), {8, 48});
+    lblDate = label(this, "lblDate", QString(), {96, 48});
+    lblCommentary = label(this, "lblCommentary", QStringLiteral("Commentary:"), {8, 80});
+    txtComments = new QLineEdit(this);
+    txtComments->setObjectName(QStringLiteral("txtComments"));
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+    font.setPointSizeF(9.75);
+    txtComments->setFont(font);
+    txtComments->setGeometry(8, 104, 361, 57);
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(200, 176, 169, 25);
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &frmStats::OkCommand);
+}
+
+void frmStats::Show(const QString& driveCaption, const QString& displayName, const QString& comment) {
+    lblDrive->setText(driveCaption);
+    lblDrive->adjustSize();
+    lblDate->setText(displayName);
+    lblDate->adjustSize();
+    txtComments->setText(comment);
+}
+
+void frmStats::OkCommand() {
+    const QString drive = lblDrive->text();
+    if (!drive.isEmpty()) {
+        const Status written =
+            store_.WriteComment(drive.front().toLatin1(), lblDate->text().toStdString(), txtComments->text().toStdString());
+        if (!written) messages_.Show(QString::fromStdString(written.message()), MessageIcon::Error);
+    }
+    accept();
+}
+
+void frmStats::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PaintBackground(painter, *this, QStringLiteral(":/windows/stats.svg"), background_);
+}
+
+}  // namespace quorin

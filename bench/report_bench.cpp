@@ -1,0 +1,90 @@
+// Loads a Trace Report with a million modified files (by default) under the offscreen platform,
+// the way a comparison fills it, and prints the time taken and the process's peak memory.
+//   quorin-report-bench [rows]
+#include <QApplication>
+#include <QTabWidget>
+#include <QTreeView>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/qt/FileTypeIcons.h"
+#include "report/ReportHost.h"
+#include "report/frmReport.h"
+#include "store/ResultDatabase.h"
+#include "store/SnapshotStore.h"
+
+namespace {
+
+long statusKiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
+    return -1;
+}
+
+double seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const long rows = argc > 1 ? std::atol(argv[1]) : 1'000'000;
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorin-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return 1;
+    const std::filesystem::path dir = pattern;
+    quorin::SnapshotStore store(dir / "Data");
+    (void)store.EnsureDriveFolder('C');
+    {
+        auto writer = quorin::ResultWriter::Create(store.ResultPath('C'));
+        if (!writer) return 1;
+        (void)(*writer)->Add(quorin::ResultTable::New, "C:\\NEW\\", "README.TXT");
+        (void)(*writer)->Finish();
+    }
+
+    quorin::SystemFileTypeIcons icons;
+    const long before = statusKiB("VmHWM");
+    const auto start = std::chrono::steady_clock::now();
+    {
+        quorin::ReportHost host({store, icons, {}, {}, [] { QCoreApplication::processEvents(); }});
+        quorin::CompareReport& report = host.NewReport();
+        report.SetChanges("Changes since 01/02/2024 10:00:00 to 03/02/2024 10:00:00");
+        char path[128];
+        for (long i = 0; i < rows; ++i) {
+            // Rows arrive folder by folder, as the comparison finds them; it yields every 500.
+            std::snprintf(path, sizeof path, "C:\\USERS\\SOMEONE\\DOCUMENTS\\PROJECTS\\FOLDER%05ld\\FILE%07ld.DAT",
+                          i / 40, i);
+            report.AddModified(path, i % 2 ? "File last modified changed from 01/02/2024 10:00:00 to 03/02/2024 11:30:15"
+                                           : "Size changed from 1234567 to 1234890");
+            if (i % 500 == 499) QCoreApplication::processEvents();
+        }
+        report.SetDrive("C:");
+        if (!report.GetData('C')) return 1;
+        report.Show();
+        auto* window = host.current();
+        window->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(2);
+        auto* list = window->findChild<QTreeView*>(QStringLiteral("lvModifiedFiles"));
+        QCoreApplication::processEvents();
+        list->scrollToBottom();
+        QCoreApplication::processEvents();
+        const double loaded = seconds(start);
+        std::printf("rows: %ld\nshown: %d\nload seconds: %.2f\nVmHWM before: %ld KiB\nVmHWM: %ld KiB (%.1f MiB)\nVmRSS: %ld KiB\n",
+                    rows, list->model()->rowCount(), loaded, before, statusKiB("VmHWM"), statusKiB("VmHWM") / 1024.0,
+                    statusKiB("VmRSS"));
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    return 0;
+}

@@ -1,0 +1,125 @@
+#include "platform/qt/PropertiesDialog.h"
+
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QStorageInfo>
+#include <QVBoxLayout>
+
+namespace quorin {
+
+namespace {
+
+QString permissionText(QFile::Permissions p) {
+    const std::pair<QFile::Permission, char> bits[] = {
+        {QFile::ReadOwner, 'r'}, {QFile::WriteOwner, 'w'}, {QFile::ExeOwner, 'x'},
+        {QFile::ReadGroup, 'r'}, {QFile::WriteGroup, 'w'}, {QFile::ExeGroup, 'x'},
+        {QFile::ReadOther, 'r'}, {QFile::WriteOther, 'w'}, {QFile::ExeOther, 'x'}};
+    QString text;
+    for (const auto& [bit, c] : bits) text += (p & bit) ? QChar::fromLatin1(c) : QLatin1Char('-');
+    return text;
+}
+
+QString kindText(const QFileInfo& info) {
+    if (info.isSymLink()) return QStringLiteral("Symbolic link");
+    if (info.isDir()) return QStringLiteral("Folder");
+    if (info.isFile()) return QStringLiteral("File");
+    return info.exists() ? QStringLiteral("Special file") : QStringLiteral("Not found");
+}
+
+// Used space dark, free space light, with a legend under the pie.
+class SpacePie : public QWidget {
+public:
+    explicit SpacePie(DriveSpace space, QWidget* parent) : QWidget(parent), space_(space) {
+        setMinimumSize(160, 120);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const int side = qMin(width(), height() - 24) - 4;
+        const QRectF pie((width() - side) / 2.0, 2, side, side);
+        const double usedShare = space_.total > 0 ? double(space_.total - space_.free) / double(space_.total) : 0;
+        const int usedSpan = int(usedShare * 360 * 16);
+        p.setPen(QPen(QColor(0x33, 0x41, 0x55), 1));
+        p.setBrush(QColor(0xdb, 0xea, 0xfe));
+        p.drawEllipse(pie);
+        p.setBrush(QColor(0x25, 0x63, 0xeb));
+        p.drawPie(pie, 90 * 16, -usedSpan);
+        p.drawText(QRectF(0, height() - 20, width(), 20), Qt::AlignCenter,
+                   QStringLiteral("Used %1%   Free %2%").arg(qRound(usedShare * 100)).arg(100 - qRound(usedShare * 100)));
+    }
+
+private:
+    DriveSpace space_;
+};
+
+}  // namespace
+
+QString SizeText(qint64 bytes) {
+    const QLocale locale;
+    return QStringLiteral("%1 bytes (%2)").arg(locale.toString(bytes), locale.formattedDataSize(bytes));
+}
+
+PropertyRows PathPropertyRows(const std::filesystem::path& path) {
+    const QFileInfo info(QString::fromStdString(path.string()));
+    PropertyRows rows{{QStringLiteral("Path"), info.absoluteFilePath()}, {QStringLiteral("Kind"), kindText(info)}};
+    if (!info.exists() && !info.isSymLink()) return rows;
+    if (!info.isDir()) rows.emplace_back(QStringLiteral("Size"), SizeText(info.size()));
+    rows.emplace_back(QStringLiteral("Modified"),
+                      QLocale().toString(info.lastModified(), QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    rows.emplace_back(QStringLiteral("Owner"), info.owner().isEmpty() ? QString::number(info.ownerId()) : info.owner());
+    rows.emplace_back(QStringLiteral("Permissions"), permissionText(info.permissions()));
+    return rows;
+}
+
+std::optional<DriveSpace> ReadDriveSpace(const Drive& drive) {
+    if (!drive.ready) return std::nullopt;
+    const QStorageInfo storage(QString::fromStdString(drive.mountPoint.string()));
+    if (!storage.isValid() || !storage.isReady()) return std::nullopt;
+    return DriveSpace{storage.bytesTotal(), storage.bytesAvailable()};
+}
+
+PropertyRows DrivePropertyRows(const Drive& drive) {
+    PropertyRows rows{{QStringLiteral("Drive"), QString::fromStdString(drive.path())},
+                      {QStringLiteral("Mount point"), QString::fromStdString(drive.mountPoint.string())}};
+    if (!drive.ready) {
+        rows.emplace_back(QStringLiteral("State"), QStringLiteral("Not ready"));
+        return rows;
+    }
+    const QStorageInfo storage(QString::fromStdString(drive.mountPoint.string()));
+    rows.emplace_back(QStringLiteral("Type"), QString::fromLatin1(storage.fileSystemType()));
+    rows.emplace_back(QStringLiteral("Label"), QString::fromStdString(drive.volumeName));
+    if (const auto space = ReadDriveSpace(drive)) {
+        rows.emplace_back(QStringLiteral("Used space"), SizeText(space->total - space->free));
+        rows.emplace_back(QStringLiteral("Free space"), SizeText(space->free));
+        rows.emplace_back(QStringLiteral("Capacity"), SizeText(space->total));
+    }
+    return rows;
+}
+
+PropertiesDialog::PropertiesDialog(const PropertyRows& rows, std::optional<DriveSpace> space, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("frmProperties"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(rows.empty() ? QStringLiteral("Properties") : rows.front().second + QStringLiteral(" Properties"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    for (const auto& [label, value] : rows) {
+        auto* text = new QLabel(value);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        form->addRow(label + QLatin1Char(':'), text);
+    }
+    layout->addLayout(form);
+    if (space) layout->addWidget(new SpacePie(*space, this));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    layout->addWidget(buttons);
+}
+
+}  // namespace quorin

@@ -1,0 +1,33 @@
+#include "platform/qt/QtShell.h"
+
+#include <QDesktopServices>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include "platform/qt/PropertiesDialog.h"
+
+namespace quorin {
+
+QUrl ShellTargetUrl(const QString& target) {
+    // Two letters or more before the colon, so that a drive-form path such as "C:\..." is a path.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    if (scheme.match(target).hasMatch()) return QUrl(target);
+    return QUrl::fromLocalFile(target);
+}
+
+Status QtShell::Open(const QString& target) {
+    if (QDesktopServices::openUrl(ShellTargetUrl(target))) return Status::Ok();
+    return Status::Fail("No program could open " + target.toStdString());
+}
+
+void QtShell::ShowProperties(const std::filesystem::path& path) {
+    auto* dialog = new PropertiesDialog(PathPropertyRows(path));
+    dialog->show();
+}
+
+void QtShell::ShowDriveProperties(const Drive& drive) {
+    auto* dialog = new PropertiesDialog(DrivePropertyRows(drive), ReadDriveSpace(drive));
+    dialog->show();
+}
+
+}  // namespace quorin

@@ -1,0 +1,117 @@
+#include "report/FolderTreeModel.h"
+
+#include "report/FileImages.h"
+#include "report/ReportImages.h"
+
+namespace quorin {
+
+namespace {
+
+// A file's index carries its folder's row + 1; a folder's carries 0.
+constexpr quintptr kTopLevel = 0;
+
+}  // namespace
+
+FolderTreeModel::FolderTreeModel(ResultTable table, ReportImages& images, FileImages& fileImages, QObject* parent)
+    : QAbstractItemModel(parent), table_(table), images_(images), fileImages_(fileImages) {}
+
+void FolderTreeModel::AddLoaded(std::string_view folder, const std::optional<std::string>& firstFile) {
+    Folder& added = loading_.emplace_back();
+    added.path = texts_.Store(folder);
+    if (firstFile) added.files.push_back({texts_.Store(*firstFile)});
+}
+
+void FolderTreeModel::EndLoad() {
+    beginResetModel();
+    folders_.swap(loading_);
+    loading_.clear();
+    endResetModel();
+}
+
+int FolderTreeModel::folderRow(const QModelIndex& index) const {
+    if (!index.isValid() || index.internalId() != kTopLevel || index.row() >= int(folders_.size())) return -1;
+    return index.row();
+}
+
+void FolderTreeModel::Expand(const QModelIndex& index) {
+    const int row = folderRow(index);
+    if (row < 0) return;
+    Folder* folder = &folders_[size_t(row)];
+    if (!folder->expandedOnce) {
+        // A failed read leaves the folder as it was; the next expansion asks again.
+        if (!reader_) return;
+        auto files = reader_->Files(table_, folder->path);
+        if (!files) return;
+        const size_t held = folder->files.size();
+        if (files->size() > held) {
+            beginInsertRows(index, int(held), int(files->size()) - 1);
+            for (size_t i = held; i < files->size(); ++i) folder->files.push_back({texts_.Store((*files)[i])});
+            endInsertRows();
+        }
+        folder->expandedOnce = true;
+    }
+    folder->open = true;
+    Q_EMIT dataChanged(index, index);
+}
+
+void FolderTreeModel::Collapse(const QModelIndex& index) {
+    const int row = folderRow(index);
+    if (row < 0 || !folders_[size_t(row)].expandedOnce) return;
+    Folder* folder = &folders_[size_t(row)];
+    folder->open = false;
+    Q_EMIT dataChanged(index, index);
+}
+
+QModelIndex FolderTreeModel::index(int row, int column, const QModelIndex& parent) const {
+    if (row < 0 || column != 0) return {};
+    if (!parent.isValid()) return row < int(folders_.size()) ? createIndex(row, 0, kTopLevel) : QModelIndex();
+    const int folder = folderRow(parent);
+    if (folder < 0 || row >= int(folders_[size_t(folder)].files.size())) return {};
+    return createIndex(row, 0, quintptr(parent.row()) + 1);
+}
+
+QModelIndex FolderTreeModel::parent(const QModelIndex& child) const {
+    if (!child.isValid() || child.internalId() == kTopLevel) return {};
+    return createIndex(int(child.internalId() - 1), 0, kTopLevel);
+}
+
+int FolderTreeModel::rowCount(const QModelIndex& parent) const {
+    if (!parent.isValid()) return int(folders_.size());
+    if (parent.column() != 0) return 0;
+    const int folder = folderRow(parent);
+    return folder < 0 ? 0 : int(folders_[size_t(folder)].files.size());
+}
+
+int FolderTreeModel::columnCount(const QModelIndex&) const { return 1; }
+
+int FolderTreeModel::imageOf(const File& file) const {
+    if (!file.image) file.image = fileImages_.ImageFor(file.name);
+    return file.image;
+}
+
+QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+    if (const int row = folderRow(index); row >= 0) {
+        const Folder* folder = &folders_[size_t(row)];
+        const bool open = folder->expandedOnce && folder->open;
+        switch (role) {
+        case Qt::DisplayRole: return QString::fromUtf8(folder->path);
+        case Qt::DecorationRole: return images_.FolderIcon(open);
+        case TagRole: return folder->expandedOnce ? QStringLiteral("yes") : QStringLiteral("folder");
+        case ImageRole: return open ? kOpenFolder : kClosedFolder;
+        case SelectedImageRole: return open ? kOpenFolderSelected : kClosedFolderSelected;
+        default: return {};
+        }
+    }
+    const File& file = folders_[size_t(index.internalId() - 1)].files[size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole: return QString::fromUtf8(file.name);
+    case Qt::DecorationRole: return images_.Icon(imageOf(file));
+    case TagRole: return QString();
+    case ImageRole: return imageOf(file);
+    case ImageKeyRole: return QString::fromStdString(images_.KeyOf(imageOf(file)));
+    default: return {};
+    }
+}
+
+}  // namespace quorin

@@ -1,0 +1,76 @@
+#pragma once
+// tvNewFiles and tvDeletedFiles: folders at the top level, each showing its full path, with their
+// files below. A folder starts with its first file only; its first expansion reads the others
+// from the result database, once.
+#include <QAbstractItemModel>
+#include <QIcon>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/TextArena.h"
+#include "store/ResultDatabase.h"
+
+namespace quorin {
+
+class FileImages;
+class ReportImages;
+
+class FolderTreeModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    enum Role {
+        TagRole = Qt::UserRole + 1,  // "folder" until the first expansion, then "yes"; "" for a file
+        ImageRole,                   // position in the image list
+        SelectedImageRole,           // folders only
+        ImageKeyRole,                // files only: the key of the picture shown
+    };
+
+    FolderTreeModel(ResultTable table, ReportImages& images, FileImages& fileImages, QObject* parent = nullptr);
+
+    ResultTable table() const { return table_; }
+    // Where expansion reads a folder's files; none once the report has let the database go.
+    void SetReader(ResultReader* reader) { reader_ = reader; }
+
+    // Loading: folders are gathered aside and shown all at once by EndLoad, with one reset.
+    void AddLoaded(std::string_view folder, const std::optional<std::string>& firstFile);
+    void EndLoad();
+
+    // The tree's expand and collapse events.
+    void Expand(const QModelIndex& index);
+    void Collapse(const QModelIndex& index);
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    struct File {
+        const char* name;
+        mutable int image = 0;  // resolved when first drawn
+    };
+    struct Folder {
+        const char* path;
+        std::vector<File> files;  // the first only, until the first expansion
+        bool expandedOnce = false;
+        bool open = false;
+    };
+
+    int folderRow(const QModelIndex& index) const;  // -1 for a file's index
+    int imageOf(const File& file) const;
+
+    ResultTable table_;
+    ReportImages& images_;
+    FileImages& fileImages_;
+    ResultReader* reader_ = nullptr;
+    TextArena texts_;
+    std::deque<Folder> folders_;
+    std::deque<Folder> loading_;
+};
+
+}  // namespace quorin

@@ -1,0 +1,22 @@
+#pragma once
+// What a report window needs from the rest of the program. The main window fills this in once
+// and gives it to its ReportHost.
+#include <functional>
+#include <string_view>
+
+namespace quorin {
+
+class FileTypeIcons;
+class SnapshotStore;
+
+struct ReportServices {
+    const SnapshotStore& store;  // where the result database of a drive lies
+    FileTypeIcons& icons;        // pictures of file types the image list lacks
+    // Opens a help topic, such as "Help.chm::/Help.html#Report".
+    std::function<void(std::string_view topic)> showHelp;
+    // The main window's progress label, and its yield, while a report loads.
+    std::function<void(std::string_view text)> progressText;
+    std::function<void()> yield;
+};
+
+}  // namespace quorin

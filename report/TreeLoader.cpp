@@ -1,0 +1,34 @@
+#include "report/TreeLoader.h"
+
+#include <string>
+
+#include "report/FolderTreeModel.h"
+
+namespace quorin {
+
+Status LoadTree(ResultReader& reader, FolderTreeModel& tree, const LoadProgress& progress) {
+    const ResultTable table = tree.table();
+    const std::string_view phase =
+        table == ResultTable::New ? "Loading New Files for Report: " : "Loading Deleted Files for Report: ";
+    int counter = 0;
+    Status failure = Status::Ok();
+    Status listed = reader.ForEachFolder(table, [&](std::string_view folder) {
+        if (++counter == kFoldersPerProgress) {
+            counter = 0;
+            if (progress.text) progress.text(std::string(phase).append(folder));
+            if (progress.yield) progress.yield();
+        }
+        auto first = reader.FirstFile(table, folder);
+        if (!first) {
+            failure = first.status();
+            return false;
+        }
+        tree.AddLoaded(folder, *first);
+        return true;
+    });
+    // What was read is shown even after a failure; it is read once and not again.
+    tree.EndLoad();
+    return listed ? failure : listed;
+}
+
+}  // namespace quorin

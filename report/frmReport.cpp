@@ -1,0 +1,249 @@
+#include "report/frmReport.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <system_error>
+
+#include "report/FolderTreeModel.h"
+#include "report/ModifiedListModel.h"
+#include "report/ReportPictures.h"
+#include "report/TreeLoader.h"
+#include "store/ResultDatabase.h"
+#include "store/SnapshotStore.h"
+
+namespace quorin {
+
+namespace {
+
+constexpr QSize kWindowSize(784, 538);
+constexpr QSize kHelpSize(81, 57);
+constexpr int kSecondWidth = 213;
+constexpr int kHelpMargin = 10;
+constexpr QColor kBackground(254, 255, 239);
+
+QFont captionFont() {
+    QFont font(QStringLiteral("Trebuchet MS"));
+    font.setPointSizeF(14.25);
+    return font;
+}
+
+QLabel* picture(QWidget* parent, const char* name, const QRect& place, const QPixmap& pixmap) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(place);
+    label->setScaledContents(true);
+    if (!pixmap.isNull()) label->setPixmap(pixmap);
+    return label;
+}
+
+QLabel* caption(QWidget* parent, const char* name, QPoint at, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(captionFont());
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+// Drawn when the header strip is not built into the program.
+QPixmap stripStandIn() {
+    QPixmap strip(1, 71);
+    QPainter p(&strip);
+    QLinearGradient shade(0, 0, 0, 71);
+    shade.setColorAt(0, QColor(222, 232, 196));
+    shade.setColorAt(1, kBackground);
+    p.fillRect(strip.rect(), shade);
+    return strip;
+}
+
+QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+}  // namespace
+
+frmReport::frmReport(ReportServices services, QWidget* parent)
+    : QWidget(parent, Qt::Window), services_(std::move(services)), fileImages_(images_, services_.icons) {
+    setObjectName(QStringLiteral("frmReport"));
+    setWindowTitle(QStringLiteral("Trace Report"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kBackground);
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    BuildHeader();
+    BuildTabs();
+    setMinimumSize(kWindowSize);
+    resize(kWindowSize);
+    ApplyLayout();
+}
+
+frmReport::~frmReport() { Unload(); }
+
+void frmReport::BuildHeader() {
+    // Created back to front: the strip lies behind the pictures, the captions and the button.
+    imgMid = picture(this, "imgMid", QRect(0, 4, 79, 71), [] {
+        QPixmap drawn = ReportPicture(QStringLiteral("header-mid"), QSize(79, 71));
+        return drawn.isNull() ? stripStandIn() : drawn;
+    }());
+    imgFirst = picture(this, "imgFirst", QRect(0, 0, 566, 75), ReportPicture(QStringLiteral("header-first"), {566, 75}));
+    imgSecond = picture(this, "imgSecond", QRect(576, 0, kSecondWidth, 75),
+                        ReportPicture(QStringLiteral("header-second"), {kSecondWidth, 75}));
+    imgTrace = picture(this, "imgTrace", QRect(8, 16, 48, 48), ReportPicture(QStringLiteral("trace"), {48, 48}));
+    if (imgTrace->pixmap().isNull()) imgTrace->setPixmap(images_.Pixmap(kDocument).scaled(48, 48));
+
+    lblForDrive = caption(this, "lblForDrive", {64, 8}, QStringLiteral("Trace Report for Drive >"));
+    // Without Trebuchet MS the fallback font can run wider than the place the drive was given.
+    const int driveLeft = std::max(280, lblForDrive->geometry().right() + 8);
+    lblDrive = caption(this, "lblDrive", {driveLeft, 8}, QString());
+    lblChanges = caption(this, "lblChanges", {64, 48}, QString());
+
+    cmdHelp = new QPushButton(this);
+    cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
+    cmdHelp->setToolTip(QStringLiteral("Help"));
+    cmdHelp->setGeometry(QRect(QPoint(680, 12), kHelpSize));
+    const QPixmap help = ReportPicture(QStringLiteral(":/buttons/help.svg"), {48, 48});
+    if (help.isNull()) {
+        cmdHelp->setText(QStringLiteral("?"));
+        cmdHelp->setFont(captionFont());
+    } else {
+        cmdHelp->setIcon(help);
+        cmdHelp->setIconSize(help.size());
+    }
+    connect(cmdHelp, &QPushButton::clicked, this, [this] {
+        if (services_.showHelp) services_.showHelp("Help.chm::/Help.html#Report");
+    });
+}
+
+QTreeView* frmReport::AddTreeTab(const QString& caption, const char* name, QAbstractItemModel* model) {
+    auto* page = new QWidget;
+    auto* view = new QTreeView(page);
+    view->setObjectName(QLatin1String(name));
+    view->setModel(model);
+    // Every row has one height, so a view over a million rows never measures them.
+    view->setUniformRowHeights(true);
+    view->setIconSize(QSize(kImageSize, kImageSize));
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 2, 4, 4);
+    layout->addWidget(view);
+    SSTab1->addTab(page, caption);
+    return view;
+}
+
+void frmReport::BuildTabs() {
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->tabBar()->setFont(QFont(QStringLiteral("Arial")));
+    SSTab1->setGeometry(8, 88, 761, 409);
+
+    newModel_ = new FolderTreeModel(ResultTable::New, images_, fileImages_, this);
+    deletedModel_ = new FolderTreeModel(ResultTable::Deleted, images_, fileImages_, this);
+    modifiedModel_ = new ModifiedListModel(images_, this);
+
+    tvNewFiles = AddTreeTab(QStringLiteral("New Discovered Files"), "tvNewFiles", newModel_);
+    tvDeletedFiles = AddTreeTab(QStringLiteral("Deleted Files"), "tvDeletedFiles", deletedModel_);
+    lvModifiedFiles = AddTreeTab(QStringLiteral("Modified Files"), "lvModifiedFiles", modifiedModel_);
+
+    for (QTreeView* tree : {tvNewFiles, tvDeletedFiles}) {
+        tree->setHeaderHidden(true);
+        auto* model = static_cast<FolderTreeModel*>(tree->model());
+        connect(tree, &QTreeView::expanded, model, &FolderTreeModel::Expand);
+        connect(tree, &QTreeView::collapsed, model, &FolderTreeModel::Collapse);
+    }
+    lvModifiedFiles->setRootIsDecorated(false);
+    lvModifiedFiles->setAllColumnsShowFocus(true);
+    lvModifiedFiles->header()->setStretchLastSection(false);
+    lvModifiedFiles->setColumnWidth(0, 287);
+    lvModifiedFiles->setColumnWidth(1, 383);
+    SSTab1->setCurrentIndex(0);
+}
+
+void frmReport::ApplyLayout() {
+    // Left and top positions stay; the strip, the right-hand pictures and the tabs follow the edges.
+    const int width = this->width();
+    const int height = this->height();
+    imgMid->resize(width, imgMid->height());
+    imgSecond->move(width - imgSecond->width(), imgSecond->y());
+    cmdHelp->move(width - cmdHelp->width() - kHelpMargin, cmdHelp->y());
+    SSTab1->resize(width - 15, height - 95);
+}
+
+void frmReport::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ApplyLayout();
+}
+
+void frmReport::SetChanges(std::string_view text) {
+    lblChanges->setText(fromUtf8(text));
+    lblChanges->adjustSize();
+}
+
+void frmReport::SetDrive(std::string_view drive) {
+    lblDrive->setText(fromUtf8(drive));
+    lblDrive->adjustSize();
+}
+
+void frmReport::AddModified(std::string_view path, std::string_view modification) {
+    modifiedModel_->Append(path, modification);
+}
+
+Status frmReport::GetData(char driveLetter) {
+    // Known from the start, so that closing the report removes the file even after a failure.
+    reportDrive_ = driveLetter;
+    auto reader = ResultReader::Open(services_.store.ResultPath(driveLetter));
+    if (!reader) return reader.status();
+    reader_ = std::move(reader.value());
+    newModel_->SetReader(reader_.get());
+    deletedModel_->SetReader(reader_.get());
+    modifiedModel_->Publish();
+
+    const LoadProgress progress{services_.progressText, services_.yield};
+    if (Status loaded = LoadTree(*reader_, *newModel_, progress); !loaded) return loaded;
+    return LoadTree(*reader_, *deletedModel_, progress);
+}
+
+void frmReport::Show() {
+    modifiedModel_->Publish();
+    if (!placed_) {
+        placed_ = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void frmReport::closeEvent(QCloseEvent* event) {
+    Unload();
+    event->accept();
+}
+
+void frmReport::Unload() {
+    // The database must let go of the file before the file can go.
+    newModel_->SetReader(nullptr);
+    deletedModel_->SetReader(nullptr);
+    reader_.reset();
+    if (!reportDrive_) return;
+    std::error_code ignored;
+    std::filesystem::remove(services_.store.ResultPath(*reportDrive_), ignored);
+    reportDrive_.reset();
+}
+
+}  // namespace quorin

@@ -1,0 +1,111 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/CompareEntry.h"
+#include "app/frmCompare.h"
+
+using namespace quorin;
+
+namespace {
+
+const std::vector<SnapshotEntry> kSnapshots = {
+    {"01/02/2024 10:00:00", "before the update"},
+    {"02/02/2024 10:00:00", ""},
+    {"03/02/2024 10:00:00", "after   the update"},  // three spaces of its own
+};
+
+QStringList Items(const QComboBox* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+    return items;
+}
+
+struct Dialog {
+    explicit Dialog(int selected) : window(kSnapshots, selected) {}
+    QComboBox* first() { return window.findChild<QComboBox*>(QStringLiteral("cmbFirst")); }
+    QComboBox* second() { return window.findChild<QComboBox*>(QStringLiteral("cmbSecond")); }
+    QPushButton* button(const char* name) { return window.findChild<QPushButton*>(QLatin1String(name)); }
+    frmCompare window;
+};
+
+}  // namespace
+
+TEST(CompareEntry, NameIsCutAtTheFirstThreeSpaces) {
+    const std::pair<SnapshotEntry, const char*> cases[] = {
+        {{"01/02/2024 10:00:00", "before"}, "01/02/2024 10:00:00   before"},
+        {{"01/02/2024 10:00:00", ""}, "01/02/2024 10:00:00   "},
+        {{"01/02/2024", "a   b"}, "01/02/2024   a   b"},
+    };
+    for (const auto& [snapshot, text] : cases) {
+        EXPECT_EQ(CompareEntryText(snapshot), text);
+        EXPECT_EQ(DisplayNameOfEntry(text), snapshot.displayName) << text;
+    }
+    EXPECT_EQ(DisplayNameOfEntry("no separator"), "no separator");
+}
+
+TEST(CompareDialog, OffersTheSelectedSnapShotFirstAndEveryOtherSecond) {
+    Dialog dialog(1);
+    EXPECT_EQ(dialog.window.windowTitle(), QStringLiteral("Compare SnapShots"));
+    EXPECT_TRUE(dialog.window.isModal());
+    EXPECT_EQ(dialog.window.findChild<QLabel*>(QStringLiteral("lblProgress"))->text(),
+              QStringLiteral("Select two SnapShots to compare"));
+    EXPECT_TRUE(dialog.button("cmdOK")->isDefault());
+    EXPECT_EQ(Items(dialog.first()), (QStringList{"01/02/2024 10:00:00   before the update", "02/02/2024 10:00:00   ",
+                                                  "03/02/2024 10:00:00   after   the update"}));
+    EXPECT_EQ(dialog.first()->currentIndex(), 1);
+    EXPECT_EQ(Items(dialog.second()),
+              (QStringList{"01/02/2024 10:00:00   before the update", "03/02/2024 10:00:00   after   the update"}));
+    EXPECT_EQ(dialog.second()->currentIndex(), -1);
+
+    // A new first choice asks for a new second one.
+    dialog.second()->setCurrentIndex(0);
+    dialog.first()->setCurrentIndex(2);
+    EXPECT_EQ(Items(dialog.second()),
+              (QStringList{"01/02/2024 10:00:00   before the update", "02/02/2024 10:00:00   "}));
+    EXPECT_EQ(dialog.second()->currentIndex(), -1);
+}
+
+TEST(CompareDialog, CompareWaitsForBothChoicesThenHandsBackTheNames) {
+    Dialog dialog(2);
+    dialog.window.show();
+    dialog.button("cmdOK")->click();
+    EXPECT_TRUE(dialog.window.isVisible());
+    EXPECT_FALSE(dialog.window.choice());
+
+    dialog.second()->setCurrentIndex(1);
+    dialog.button("cmdOK")->click();
+    EXPECT_FALSE(dialog.window.isVisible());
+    EXPECT_EQ(dialog.window.result(), QDialog::Accepted);
+    ASSERT_TRUE(dialog.window.choice());
+    EXPECT_EQ(dialog.window.choice()->first, "03/02/2024 10:00:00");
+    EXPECT_EQ(dialog.window.choice()->second, "02/02/2024 10:00:00");
+}
+
+TEST(CompareDialog, WithoutASelectionNothingIsOfferedUntilTheFirstChoice) {
+    Dialog dialog(-1);
+    EXPECT_EQ(dialog.first()->currentIndex(), -1);
+    EXPECT_EQ(dialog.second()->count(), 0);
+    dialog.button("cmdOK")->click();
+    EXPECT_FALSE(dialog.window.choice());
+    dialog.first()->setCurrentIndex(0);
+    EXPECT_EQ(dialog.second()->count(), 2);
+}
+
+TEST(CompareDialog, CancelAndEscapeCloseWithoutAChoice) {
+    for (bool escape : {false, true}) {
+        Dialog dialog(0);
+        dialog.window.show();
+        dialog.second()->setCurrentIndex(0);
+        if (escape)
+            QTest::keyClick(&dialog.window, Qt::Key_Escape);
+        else
+            dialog.button("cmdCancel")->click();
+        EXPECT_FALSE(dialog.window.isVisible());
+        EXPECT_EQ(dialog.window.result(), QDialog::Rejected);
+        EXPECT_FALSE(dialog.window.choice());
+    }
+}

@@ -1,0 +1,117 @@
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+
+#include "report/ReportHost.h"
+#include "report/frmReport.h"
+#include "tests/app/MainWindowFixture.h"
+
+using namespace quorin;
+using quorin::test::MainWindowFixture;
+
+// Two real SnapShots of drive C: taken by the window's own Scan command, a change in between.
+class CompareWindow : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        drives->drives() = {MakeDrive('C', kDriveFixed, true, "/")};
+        settings->WriteSetting("Settings", "FirstRun", "NO");
+        for (const char* name : {"keep.txt", "grow.txt", "gone.txt", "docs/a.txt", "old/x.txt"})
+            dir.write(std::string("mnt-C/") + name, "text");
+        Open();
+        window->listDrives->setCurrentItem(window->listDrives->topLevelItem(0));
+        window->ScanCommand();
+        dir.write("mnt-C/grow.txt", "longer text");
+        std::filesystem::remove(dir / "mnt-C/gone.txt");
+        std::filesystem::remove_all(dir / "mnt-C/old");
+        dir.write("mnt-C/new/y.txt", "new");
+        static_cast<FakeClock*>(ctx.clock.get())->set(3600);
+        window->ScanCommand();
+        messages->shown.clear();
+        ASSERT_EQ(window->listSnaps->topLevelItemCount(), 2);
+        older = window->listSnaps->topLevelItem(0)->text(0);
+        newer = window->listSnaps->topLevelItem(1)->text(0);
+    }
+
+    std::filesystem::path ResultFile() const { return DataFolder() / "C" / "tempcomp.tmp"; }
+    // Report controls are found by name, as a user's test would.
+    static int Rows(frmReport* report, const char* view) {
+        return report->findChild<QTreeView*>(QLatin1String(view))->model()->rowCount();
+    }
+
+    QString older, newer;
+};
+
+TEST_F(CompareWindow, CompletedComparisonOpensTheReportAndReturnsToIdle) {
+    window->RunCompare(newer, older, 'C');  // either order: the engine finds the older one
+
+    frmReport* report = window->Reports().current();
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->isVisible());
+    EXPECT_EQ(report->findChild<QLabel*>(QStringLiteral("lblChanges"))->text(),
+              QStringLiteral("Changes since ") + older + QStringLiteral(" to ") + newer);
+    EXPECT_EQ(Rows(report, "tvNewFiles"), 1);      // the folder NEW
+    EXPECT_EQ(Rows(report, "tvDeletedFiles"), 2);  // the root (GONE.TXT) and OLD
+    EXPECT_GE(Rows(report, "lvModifiedFiles"), 1);  // the size row, and a time row when the clock moved
+    EXPECT_TRUE(std::filesystem::exists(ResultFile()));
+
+    EXPECT_FALSE(window->IsBusy());
+    EXPECT_FALSE(window->pbarTotal->isVisible());
+    EXPECT_FALSE(window->pbarFiles->isVisible());
+    EXPECT_EQ(window->lblProgress->text(), kIdleProgressText);
+    EXPECT_TRUE(messages->shown.empty());
+
+    report->close();
+    EXPECT_FALSE(std::filesystem::exists(ResultFile()));
+}
+
+TEST_F(CompareWindow, StoppedComparisonLeavesNoResultAndNoReport) {
+    messages->answers = {MessageAnswer::Yes};
+    QTimer::singleShot(0, window.get(), [this] { window->cmdStop->click(); });
+    window->RunCompare(older, newer, 'C');
+
+    EXPECT_EQ(window->Reports().current(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(ResultFile()));
+    EXPECT_FALSE(window->IsBusy());
+    EXPECT_FALSE(window->pbarTotal->isVisible());
+}
+
+TEST_F(CompareWindow, DamagedSnapshotEndsInAMessageAndTheIdleState) {
+    SnapshotStore store(DataFolder());
+    std::ofstream(store.SnapshotPath('C', newer.toStdString()), std::ios::trunc) << "not a database";
+    window->RunCompare(older, newer, 'C');
+
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(window->Reports().current(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(ResultFile()));
+    EXPECT_FALSE(window->IsBusy());
+}
+
+TEST_F(CompareWindow, TheDialogOffersTheListAndStartsTheComparison) {
+    window->listSnaps->setCurrentItem(window->listSnaps->topLevelItem(1));
+    window->setDialogRunner([](QDialog& dialog) {
+        auto* second = dialog.findChild<QComboBox*>(QStringLiteral("cmbSecond"));
+        ASSERT_NE(second, nullptr);
+        ASSERT_EQ(second->count(), 1);
+        second->setCurrentIndex(0);
+        dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    window->CompareCommand();
+    ASSERT_NE(window->Reports().current(), nullptr);
+    EXPECT_TRUE(window->Reports().current()->isVisible());
+}
+
+TEST_F(CompareWindow, OneSnapshotIsNotEnough) {
+    SnapshotStore(DataFolder()).Delete('C', older.toStdString());
+    window->RefreshSnapshots();
+    bool dialogShown = false;
+    window->setDialogRunner([&](QDialog&) { dialogShown = true; });
+    window->CompareCommand();
+    EXPECT_FALSE(dialogShown);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text, QStringLiteral("You must have at least two snapshots to compare"));
+}

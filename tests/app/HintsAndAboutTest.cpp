@@ -1,0 +1,104 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include "app/frmAbout.h"
+#include "app/frmSplash.h"
+#include "tests/app/MainWindowFixture.h"
+
+using namespace quorin;
+using quorin::test::MainWindowFixture;
+
+class HintsAndAbout : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        UsualDrives();
+        Open();
+    }
+    void MoveOver(QWidget* widget, QPoint at = {}) {
+        QTest::mouseMove(widget, at.isNull() ? widget->rect().center() : at);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(HintsAndAbout, TheHintNamesTheControlUnderTheMouseAndTheBackgroundClearsIt) {
+    const struct {
+        QWidget* control;
+        const char* hint;
+    } cases[] = {{window->cmdScan, "Make SnapShot for checked drives"},
+                 {window->cmdDeleteAll, "Delete ALL SnapShots for current drive"},
+                 {window->cdmAbout, "About"},
+                 {window->lblWebLink, "Visit Korvela on Web"}};
+    // The mouse comes onto the window over its background; between the Settings and Compare
+    // buttons lies some.
+    const QPoint background(150, 100);
+    MoveOver(window.get(), background);
+    for (const auto& c : cases) {
+        MoveOver(c.control);
+        EXPECT_EQ(window->lblCmd->text(), QString::fromLatin1(c.hint)) << c.control->objectName().toStdString();
+        MoveOver(window.get(), background);
+        EXPECT_EQ(window->lblCmd->text(), QString());
+    }
+    // The lists, the tab strip and other labels leave the last hint as it is.
+    MoveOver(window->cmdHelp);
+    for (QWidget* other : {static_cast<QWidget*>(window->listSnaps), static_cast<QWidget*>(window->tabSnapShots),
+                           static_cast<QWidget*>(window->lblProgress), static_cast<QWidget*>(window->listDrives)}) {
+        MoveOver(other);
+        EXPECT_EQ(window->lblCmd->text(), QStringLiteral("Help dialog")) << other->objectName().toStdString();
+    }
+}
+
+TEST_F(HintsAndAbout, AboutShowsTheVersionAndHandsItsAddressesToTheShell) {
+    QString version;
+    int result = -1;
+    window->setDialogRunner([&](QDialog& dialog) {
+        auto& about = static_cast<frmAbout&>(dialog);
+        EXPECT_EQ(about.windowTitle(), QStringLiteral("About"));
+        version = about.lblVersion->text();
+        QTest::mouseClick(about.lblWebLink, Qt::LeftButton);
+        QTest::mouseClick(about.lblEmail, Qt::LeftButton);
+        QTest::mouseClick(about.cmdOK, Qt::LeftButton);
+        result = about.result();
+    });
+    QTest::mouseClick(window->cdmAbout, Qt::LeftButton);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Version \\d+\\.\\d+\\.\\d+$")).match(version).hasMatch())
+        << version.toStdString();
+    ASSERT_EQ(shell->opened.size(), 2);
+    EXPECT_TRUE(shell->opened[0].startsWith(QStringLiteral("https://")));
+    EXPECT_TRUE(shell->opened[1].startsWith(QStringLiteral("mailto:")));
+    EXPECT_EQ(result, QDialog::Accepted);
+
+    // The main window's own link and help button go to the shell and the help window.
+    QTest::mouseClick(window->lblWebLink, Qt::LeftButton);
+    EXPECT_EQ(shell->opened.size(), 3);
+    QTest::mouseClick(window->cmdHelp, Qt::LeftButton);
+    EXPECT_EQ(help->calls, QStringList({"ShowTopic Help.chm"}));
+}
+
+TEST_F(HintsAndAbout, SplashIsABorderlessTopWindowWithTheVersion) {
+    frmSplash splash;
+    EXPECT_EQ(splash.size(), QSize(399, 126));
+    EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(splash.lblVersion->text(), VersionText());
+    EXPECT_TRUE(VersionText().startsWith(QStringLiteral("Version ")));
+
+    // The wait cursor lasts exactly as long as the splash is shown.
+    splash.show();
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    splash.close();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(HintsAndAbout, DraggingTheBackgroundMovesTheWindowAndMinimizeMinimizes) {
+    const QPoint before = window->pos();
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, {150, 100});
+    QTest::mouseMove(window.get(), {190, 130});
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, {190, 130});
+    EXPECT_TRUE(quorin::test::WaitFor([&] { return window->pos() == before + QPoint(40, 30); }))
+        << window->pos().x() << "," << window->pos().y();
+
+    QTest::mouseClick(window->cmdMinimize, Qt::LeftButton);
+    EXPECT_TRUE(window->isMinimized());
+}

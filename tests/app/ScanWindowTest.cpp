@@ -1,0 +1,82 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "tests/app/MainWindowFixture.h"
+
+using namespace quorin;
+using quorin::test::MainWindowFixture;
+
+class ScanWindow : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        // C: and E: are ready folders with files; D: is not ready.
+        drives->drives() = {MakeDrive('C', kDriveFixed, true, "/"), MakeDrive('D', kDriveCdRom, false),
+                            MakeDrive('E', kDriveRemovable, true, "stick")};
+        for (const char* name : {"a.txt", "docs/b.txt", "docs/deep/c.txt", "more/d.txt", "more/e/f.txt"}) {
+            dir.write(std::string("mnt-C/") + name, "text");
+            dir.write(std::string("mnt-E/") + name, "text");
+        }
+        settings->WriteSetting("Settings", "FirstRun", "NO");
+        Open();
+    }
+
+    void Check(int row) { window->listDrives->topLevelItem(row)->setCheckState(0, Qt::Checked); }
+
+    std::vector<std::string> FilesOf(char letter) {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(DataFolder() / std::string(1, letter)))
+            names.push_back(e.path().extension().string());
+        return names;
+    }
+};
+
+TEST_F(ScanWindow, CheckedDrivesAreScannedAndTheLastOnesTabShowsTheNewSnapshot) {
+    Check(0);
+    Check(1);
+    Check(2);
+    window->cmdScan->click();
+
+    EXPECT_FALSE(window->IsBusy());
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text, QStringLiteral("Scan completed"));
+    EXPECT_EQ(messages->shown[0].icon, MessageIcon::Information);
+    EXPECT_EQ(FilesOf('C'), std::vector<std::string>{".mdb"});
+    EXPECT_EQ(FilesOf('E'), std::vector<std::string>{".mdb"});
+    EXPECT_FALSE(std::filesystem::exists(DataFolder() / "D"));
+    EXPECT_EQ(window->tabSnapShots->tabText(window->tabSnapShots->currentIndex()), QStringLiteral("E:"));
+    EXPECT_EQ(window->listSnaps->topLevelItemCount(), 1);
+    EXPECT_TRUE(window->lblStatus->text().isEmpty());
+}
+
+TEST_F(ScanWindow, WithNothingCheckedOnlyTheSelectedDriveIsScanned) {
+    window->listDrives->setCurrentItem(window->listDrives->topLevelItem(2));
+    window->cmdScan->click();
+    EXPECT_FALSE(std::filesystem::exists(DataFolder() / "C") && !std::filesystem::is_empty(DataFolder() / "C"));
+    EXPECT_EQ(FilesOf('E'), std::vector<std::string>{".mdb"});
+}
+
+TEST_F(ScanWindow, StopAnsweredYesDuringTheWalkLeavesNoFileAndNoMessage) {
+    Check(0);
+    Check(2);
+    messages->answers = {MessageAnswer::Yes};
+    // The Stop click arrives while the walk lets the window process its events.
+    QTimer::singleShot(0, window.get(), [this] { window->cmdStop->click(); });
+    window->cmdScan->click();
+
+    EXPECT_FALSE(window->IsBusy());
+    EXPECT_FALSE(window->StopFlag());
+    ASSERT_EQ(messages->shown.size(), 1u);  // the Stop question only
+    EXPECT_EQ(messages->shown[0].icon, MessageIcon::Question);
+    EXPECT_TRUE(std::filesystem::is_empty(DataFolder() / "C"));
+    EXPECT_FALSE(std::filesystem::exists(DataFolder() / "E"));
+}
+
+TEST_F(ScanWindow, ScanWhileBusyDoesNothing) {
+    Check(0);
+    window->SetBusy(QStringLiteral("Comparing... Please wait..."));
+    window->RunDriveMenu(kDriveMenuScan);  // the drive menu stays usable while busy
+    EXPECT_TRUE(window->IsBusy());
+    EXPECT_FALSE(std::filesystem::exists(DataFolder() / "C") && !std::filesystem::is_empty(DataFolder() / "C"));
+}

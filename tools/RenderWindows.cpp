@@ -1,0 +1,164 @@
+// Renders every window of the program on a made-up machine and saves a PNG of each, so anyone can
+// see what a user sees. Usage: quorin-render <folder>
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "app/AppContext.h"
+#include "app/frmAbout.h"
+#include "app/frmMain.h"
+#include "app/frmSplash.h"
+#include "app/frmStats.h"
+#include "platform/MemorySettingsStore.h"
+#include "platform/qt/HelpWindow.h"
+#include "platform/qt/PropertiesDialog.h"
+#include "platform/qt/RecordingShell.h"
+#include "platform/qt/ScriptedMessages.h"
+#include "resources/Resources.h"
+
+using namespace quorin;
+
+namespace {
+
+bool save(QWidget& widget, const QDir& folder, const QString& name) {
+    widget.ensurePolished();
+    const QString file = folder.filePath(name + QStringLiteral(".png"));
+    const bool ok = widget.grab().save(file);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
+    return ok;
+}
+
+// Every picture of the program on one sheet, at its size of use and enlarged.
+bool saveSheet(const QDir& folder) {
+    QStringList all;
+    for (const QString& dir : {QStringLiteral("buttons"), QStringLiteral("signs"), QStringLiteral("drives"),
+                               QStringLiteral("list"), QStringLiteral("report")})
+        for (const QString& f : QDir(QStringLiteral(":/") + dir).entryList()) all << QStringLiteral(":/%1/%2").arg(dir, f);
+    const int cell = 150, columns = 6;
+    QImage sheet(columns * cell, int((all.size() + columns - 1) / columns) * cell, QImage::Format_ARGB32);
+    sheet.fill(Qt::white);
+    QPainter p(&sheet);
+    for (int i = 0; i < all.size(); ++i) {
+        const QPoint at((i % columns) * cell, (i / columns) * cell);
+        const QIcon icon(all[i]);
+        p.drawPixmap(at + QPoint(8, 8), icon.pixmap(16, 16));
+        p.drawPixmap(at + QPoint(36, 8), icon.pixmap(64, 64));
+        p.drawText(QRect(at + QPoint(0, 80), QSize(cell, 30)), Qt::AlignCenter, all[i].section(QLatin1Char('/'), -2));
+    }
+    p.end();
+    const QString file = folder.filePath(QStringLiteral("pictures.png"));
+    const bool ok = sheet.save(file);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: quorin-render <folder>\n");
+        return 2;
+    }
+    InitResources();
+    QDir out(QString::fromLocal8Bit(argv[1]));
+    out.mkpath(QStringLiteral("."));
+
+    // A made-up machine in a temporary folder: three drives and two SnapShots of C:.
+    QTemporaryDir temp;
+    const std::filesystem::path root = temp.path().toStdString();
+    for (const char* d : {"c", "e"}) std::filesystem::create_directories(root / "drives" / d);
+    auto ctx = std::make_unique<AppContext>();
+    ctx->appFolder = root / "app";
+    ctx->settings = std::make_unique<MemorySettingsStore>();
+    ctx->drives = std::make_unique<FakeDriveInfo>(std::vector<Drive>{
+        {'C', kDriveFixed, true, "/", root / "drives" / "c"},
+        {'D', kDriveCdRom, false, "", root / "drives" / "d"},
+        {'E', kDriveNetwork, true, "/mnt/share", root / "drives" / "e"}});
+    ctx->clock = std::make_unique<FakeClock>(0);
+    ctx->messages = std::make_unique<ScriptedMessages>();
+    ctx->help = std::make_unique<HelpWindow>();
+    ctx->shell = std::make_unique<RecordingShell>();
+    if (!ctx->PrepareDataFolder()) return 1;
+    std::filesystem::create_directories(ctx->snapshots->DriveFolder('C'));
+    std::ofstream(ctx->snapshots->SnapshotPath('C', "23/07/2006 15:13:10"));
+    std::ofstream(ctx->snapshots->SnapshotPath('C', "02/08/2006 09:05:42"));
+    (void)ctx->snapshots->WriteComment('C', "23/07/2006 15:13:10", "Before installing the office suite");
+
+    bool ok = true;
+    frmSplash splash;
+    splash.show();
+    QApplication::processEvents();
+    ok &= save(splash, out, QStringLiteral("splash"));
+    splash.close();
+
+    frmMain main(*ctx);
+    main.setProgramEnd([] {});
+    if (!main.Load()) return 1;
+    main.show();
+    QApplication::processEvents();
+    ok &= save(main, out, QStringLiteral("main"));
+
+    main.SetBusy(QStringLiteral("Scanning... Please wait..."));
+    main.MakeWorkContext().status("C:\\HOME\\USER\\DOCUMENTS\\");
+    QApplication::processEvents();
+    ok &= save(main, out, QStringLiteral("main-busy"));
+    main.pbarFiles->setValue(40);
+    main.pbarTotal->setValue(70);
+    main.pbarFiles->show();
+    main.pbarTotal->show();
+    main.lblProgress->setText(QStringLiteral("Comparing... Please wait..."));
+    QApplication::processEvents();
+    ok &= save(main, out, QStringLiteral("main-comparing"));
+    main.pbarFiles->hide();
+    main.pbarTotal->hide();
+    main.SetIdle();
+
+    frmStats stats(*ctx->snapshots, *ctx->messages, &main);
+    stats.Show(QStringLiteral("C:"), QStringLiteral("23/07/2006 15:13:10"), QStringLiteral("Before installing the office suite"));
+    stats.show();
+    QApplication::processEvents();
+    ok &= save(stats, out, QStringLiteral("stats"));
+    stats.close();
+
+    frmAbout about(*ctx->shell, &main);
+    about.show();
+    QApplication::processEvents();
+    ok &= save(about, out, QStringLiteral("about"));
+    about.close();
+
+    main.ShowHint(QStringLiteral("Make SnapShot for checked drives"));
+    main.listDrives->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    main.listSnaps->topLevelItem(1)->setSelected(true);
+    QApplication::processEvents();
+    ok &= save(main, out, QStringLiteral("main-hint"));
+
+    PropertiesDialog props(DrivePropertyRows(ctx->drives->Drives()[0]), ReadDriveSpace(ctx->drives->Drives()[0]));
+    props.setAttribute(Qt::WA_DeleteOnClose, false);
+    props.show();
+    QApplication::processEvents();
+    ok &= save(props, out, QStringLiteral("properties-drive"));
+    props.close();
+
+    HelpWindow help;
+    help.ShowTopic(kHelpSettingsTopic);
+    help.window()->showNormal();
+    help.window()->resize(800, 600);
+    QApplication::processEvents();
+    ok &= save(*help.window(), out, QStringLiteral("help"));
+    help.End();
+
+    ok &= saveSheet(out);
+    return ok ? 0 : 1;
+}
