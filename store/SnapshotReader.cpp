@@ -10,9 +10,12 @@ namespace {
 // The rows of a folder come together in the index on Put (NOCASE, then insertion order), so one
 // pass over that index gives every folder in order with no lookup per folder: with long folder
 // texts, a lookup's per-row test of the range end costs more than reading the row. Names are
-// sorted in memory per folder, as an ORDER BY FileName would sort them.
+// sorted in memory per folder, as an ORDER BY FileName would sort them; a folder too large to hold
+// is looked up on its own and sorted by the statement.
 constexpr const char* kFolderRows = "SELECT Put,FileName,FileSize,FileLastModified FROM Spisok ORDER BY Put;";
 constexpr const char* kFolderTexts = "SELECT Put FROM Spisok ORDER BY Put;";
+constexpr const char* kFolderFiles =
+    "SELECT FileName,FileSize,FileLastModified FROM Spisok Where Put = ? ORDER BY FileName;";
 
 Status readFailure(const std::string& what, const sqlite::Error& e) {
     return Status::Fail("Can't read " + what + ": " + e.what());
@@ -41,14 +44,50 @@ Status FolderScan::Start() {
     return Step();
 }
 
-Status FolderScan::Read(std::string& folder, FolderFiles& files) {
+Status FolderScan::Read(std::string& folder, FolderFiles& files, std::size_t maxFiles, std::size_t& total) {
     files.Clear();
     folder.assign(statement_.text(0));
+    total = 0;
     do {
-        files.Add(statement_.text(1), statement_.text(2), statement_.text(3));
+        if (++total <= maxFiles) files.Add(statement_.text(1), statement_.text(2), statement_.text(3));
         if (Status stepped = Step(); !stepped) return stepped;
     } while (row_ && sameFolder(statement_.text(0), folder));
-    files.SortByName();
+    if (total > maxFiles)
+        files.Clear();
+    else
+        files.SortByName();
+    return Status::Ok();
+}
+
+FileChunks::FileChunks(sqlite::Statement statement, const std::string& what)
+    : statement_(std::move(statement)), what_(what) {}
+
+Status FileChunks::Step() {
+    try {
+        row_ = statement_.step();
+        return Status::Ok();
+    } catch (const sqlite::Error& e) {
+        row_ = false;
+        return readFailure(what_, e);
+    }
+}
+
+Status FileChunks::Start(std::string_view put) {
+    try {
+        statement_.reset();
+        statement_.bind(1, put);
+    } catch (const sqlite::Error& e) {
+        return readFailure(what_, e);
+    }
+    return Step();
+}
+
+Status FileChunks::Read(FolderFiles& chunk, std::size_t maxFiles) {
+    chunk.Clear();
+    while (row_ && chunk.size() < maxFiles) {
+        chunk.Add(statement_.text(0), statement_.text(1), statement_.text(2));
+        if (Status stepped = Step(); !stepped) return stepped;
+    }
     return Status::Ok();
 }
 
@@ -89,6 +128,16 @@ Result<FolderScan*> SnapshotReader::Folders() {
     }
     if (Status started = folders_->Start(); !started) return started;
     return &*folders_;
+}
+
+Result<FileChunks*> SnapshotReader::LargeFolder(std::string_view put) {
+    try {
+        if (!largeFolder_) largeFolder_.emplace(db_.prepare(kFolderFiles), what_);
+    } catch (const sqlite::Error& e) {
+        return readFailure(what_, e);
+    }
+    if (Status started = largeFolder_->Start(put); !started) return started;
+    return &*largeFolder_;
 }
 
 }  // namespace quorin

@@ -22,12 +22,33 @@ public:
     FolderScan(sqlite::Statement statement, const std::string& what);
 
     bool AtEnd() const { return !row_; }
-    // The folder in hand: its text (as its first row has it) and its files, sorted by name.
-    Status Read(std::string& folder, FolderFiles& files);
+    // The folder in hand: its text (as its first row has it), its number of files in `total`, and
+    // when that is at most `maxFiles`, its files sorted by name; a larger folder is only counted.
+    Status Read(std::string& folder, FolderFiles& files, std::size_t maxFiles, std::size_t& total);
 
 private:
     friend class SnapshotReader;
     Status Start();
+    Status Step();
+
+    sqlite::Statement statement_;
+    const std::string& what_;
+    bool row_ = false;
+};
+
+// The files of one folder in name order, a chunk at a time, for a folder too large to hold whole:
+// the statement sorts them itself, and its sorter spills to a temporary file instead of growing.
+class FileChunks {
+public:
+    FileChunks(sqlite::Statement statement, const std::string& what);
+
+    bool AtEnd() const { return !row_; }
+    // The next files, at most `maxFiles`, in name order.
+    Status Read(FolderFiles& chunk, std::size_t maxFiles);
+
+private:
+    friend class SnapshotReader;
+    Status Start(std::string_view put);
     Status Step();
 
     sqlite::Statement statement_;
@@ -49,6 +70,9 @@ public:
     Result<std::int64_t> FolderCount();
     // Starts the pass over the folders, standing on the first one.
     Result<FolderScan*> Folders();
+    // Starts one folder's files in name order; the folder text matches case-insensitively. Only
+    // one such pass is open at a time.
+    Result<FileChunks*> LargeFolder(std::string_view put);
 
     const std::string& what() const { return what_; }
 
@@ -58,6 +82,7 @@ private:
     sqlite::Database db_;
     std::string what_;  // "the SnapShot <name> (<file>)", for messages
     std::optional<FolderScan> folders_;
+    std::optional<FileChunks> largeFolder_;
 };
 
 }  // namespace quorin

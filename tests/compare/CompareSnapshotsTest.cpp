@@ -213,12 +213,13 @@ TEST(CompareSnapshots, SnapShotWithoutRowsComparesNormally) {
     EXPECT_EQ(bothEmpty.progress.totalMaximum, 0);
 }
 
-// A folder larger than the rows read ahead still comes whole, between folders of every size.
-TEST(CompareSnapshots, FoldersLargerThanTheReadAhead) {
+// Folders larger than what is read ahead, or held whole, still come complete, between folders of
+// every size; a large excluded folder is passed over.
+TEST(CompareSnapshots, LargeFolders) {
     std::vector<FileRow> older, newer;
     for (int f = 0; f < 60; ++f) {
         const std::string folder = "C:\\D" + std::to_string(100 + f) + "\\";
-        const int files = f == 30 ? 40000 : f % 7 == 0 ? 3000 : 5;
+        const int files = f == 30 ? 40000 : f == 31 ? 20000 : f % 7 == 0 ? 3000 : 5;
         for (int i = 0; i < files; ++i) {
             const std::string name = "F" + std::to_string(i);
             older.push_back({folder, name, "1"});
@@ -229,10 +230,13 @@ TEST(CompareSnapshots, FoldersLargerThanTheReadAhead) {
     CompareHarness h;
     h.Write(kOlder, older);
     h.Write(kNewer, newer);
+    h.settings.WriteSetting("ExcludeT", "file1", "C:\\D131\\");
     ASSERT_EQ(h.Run().kind, CompareOutcome::Completed);
-    EXPECT_EQ(h.report().newFiles.size(), 60u);
+    EXPECT_EQ(h.report().newFiles.size(), 59u);
+    EXPECT_TRUE(h.report().newFiles.count("C:\\D130\\ADDED"));
     EXPECT_TRUE(h.report().deletedFiles.empty());
-    EXPECT_EQ(h.report().modified.size(), 50u * 1u + 9u * 3u + 40u);  // small, 3000-file and 40000-file folders
+    // One change in each small folder, 3 in each 3,000-file folder, 40 in the 40,000-file folder.
+    EXPECT_EQ(h.report().modified.size(), 49u + 9u * 3u + 40u);
     EXPECT_EQ(h.progress.total, 120);
     EXPECT_EQ(h.progress.files, h.progress.filesMaximum);
 }

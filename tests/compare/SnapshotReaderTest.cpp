@@ -34,19 +34,32 @@ TEST(SnapshotReader, ReadsFolderByFolderInNoCaseOrder) {
 
     auto scan = (*reader)->Folders();
     ASSERT_TRUE(scan) << scan.message();
+    // Folders of more than two files are only counted, to be read again in chunks.
     std::vector<std::pair<std::string, std::vector<std::string>>> seen;
+    std::vector<std::size_t> totals;
     std::string folder;
     FolderFiles files;
     while (!(*scan)->AtEnd()) {
-        ASSERT_TRUE((*scan)->Read(folder, files));
+        std::size_t total = 0;
+        ASSERT_TRUE((*scan)->Read(folder, files, 2, total));
         seen.emplace_back(folder, texts(files));
+        totals.push_back(total);
     }
     const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
         {"C:\\_X\\", {"F|0|t0"}},  // "_" sorts before letters in NOCASE
         {"C:\\DOCS\\", {"Z|3|t3"}},
-        {"C:\\DOCS\\JOHN'S\\", {"_|4|t4", "A.TXT|1|t1", "b.txt|2|t2"}},
+        {"C:\\DOCS\\JOHN'S\\", {}},
     };
     EXPECT_EQ(seen, expected);
+    EXPECT_EQ(totals, (std::vector<std::size_t>{1, 1, 3}));
+    std::vector<std::vector<std::string>> chunks;
+    auto large = (*reader)->LargeFolder("c:\\docs\\john's\\");
+    ASSERT_TRUE(large) << large.message();
+    while (!(*large)->AtEnd()) {
+        ASSERT_TRUE((*large)->Read(files, 2));
+        chunks.push_back(texts(files));
+    }
+    EXPECT_EQ(chunks, (std::vector<std::vector<std::string>>{{"_|4|t4", "A.TXT|1|t1"}, {"b.txt|2|t2"}}));
     auto count = (*reader)->FolderCount();
     ASSERT_TRUE(count);
     EXPECT_EQ(*count, 3);
