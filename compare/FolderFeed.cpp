@@ -6,10 +6,10 @@ namespace {
 
 // A folder of up to this many files is read whole and sorted in memory; a larger one is read in
 // chunks, sorted by the database.
-constexpr std::size_t kWholeFolderRows = 16 * 1024;
-constexpr std::size_t kChunkRows = 4 * 1024;
+constexpr std::size_t kWholeFolderRows = 8 * 1024;
+constexpr std::size_t kChunkRows = 2 * 1024;
 // Enough read-ahead to keep both threads busy.
-constexpr std::size_t kReadyRows = 16 * 1024;
+constexpr std::size_t kReadyRows = 8 * 1024;
 constexpr std::size_t kReadySlots = 8;
 // A slot keeps its buffers for the next folder only up to this size, so that slots which once held
 // a large folder don't add up.
