@@ -30,10 +30,11 @@ QComboBox* list(QWidget* parent, const char* name) {
     return control;
 }
 
+// The picture of the main window's Compare button, so the user sees where the dialog came from.
 QPixmap comparePicture(const QStyle* style) {
-    const QString drawn = QStringLiteral(":/app/compare.svg");
+    const QString drawn = QStringLiteral(":/buttons/compare.svg");
     const QIcon icon = QFile::exists(drawn) ? QIcon(drawn) : style->standardIcon(QStyle::SP_FileDialogDetailedView);
-    return icon.pixmap(48, 48);
+    return icon.pixmap(64, 64);
 }
 
 }  // namespace

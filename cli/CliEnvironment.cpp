@@ -13,7 +13,7 @@ void Complain(const std::string& message) { std::cerr << "quorin-cli: " << messa
 
 void CliEnvironment::AddOptions(CLI::App& app) {
     app.add_option("--data", data_, "Folder that holds the SnapShot folder Data (default: beside the program)");
-    app.add_option("--drive", driveSpecs_,
+    app.add_option("--drive", driveOptions_,
                    "Define drive X rooted at a folder for this run, as X=/path (repeatable); when given, "
                    "these are the only drives");
 }
@@ -40,17 +40,17 @@ SettingsStore& CliEnvironment::Settings() {
 
 Result<DriveInfo*> CliEnvironment::Drives() {
     if (drives_) return drives_.get();
-    if (driveSpecs_.empty()) {
+    if (driveOptions_.empty()) {
         drives_ = std::make_unique<LinuxDriveInfo>(Settings());
         return drives_.get();
     }
     auto folders = std::make_unique<FolderDriveInfo>();
-    for (const std::string& spec : driveSpecs_) {
-        const std::size_t eq = spec.find('=');
-        const std::optional<char> letter = eq == std::string::npos ? std::nullopt : ParseLetter(spec.substr(0, eq));
-        if (!letter || eq + 1 >= spec.size())
-            return Status::Fail("--drive wants a letter and a folder, as X=/path, not \"" + spec + "\"");
-        folders->Add(*letter, std::filesystem::absolute(spec.substr(eq + 1)));
+    for (const std::string& option : driveOptions_) {
+        const std::size_t eq = option.find('=');
+        const std::optional<char> letter = eq == std::string::npos ? std::nullopt : ParseLetter(option.substr(0, eq));
+        if (!letter || eq + 1 >= option.size())
+            return Status::Fail("--drive wants a letter and a folder, as X=/path, not \"" + option + "\"");
+        folders->Add(*letter, std::filesystem::absolute(option.substr(eq + 1)));
     }
     drives_ = std::move(folders);
     return drives_.get();

@@ -39,7 +39,7 @@ public:
 
 private:
     std::string data_;
-    std::vector<std::string> driveSpecs_;
+    std::vector<std::string> driveOptions_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<DriveInfo> drives_;
 };

@@ -8,7 +8,12 @@ namespace {
 
 volatile std::sig_atomic_t caught = 0;
 
-void onSignal(int signal) { caught = signal; }
+// A second Ctrl+C ends the program at once (during the final index build, say); that leaves at
+// most the ".tmp" file, which nothing lists and the next scan of that moment replaces.
+void onSignal(int signal) {
+    caught = signal;
+    std::signal(signal, SIG_DFL);
+}
 
 }  // namespace
 

@@ -79,16 +79,18 @@ public:
         : walk_(std::move(walk)), parent_(parent), depth_(depth), fd_(std::move(fd)), inode_(inode),
           buffer_(new char[kListingBuffer]) {}
 
-    // A deep folder is read whole from `fd`, which it then gives up.
-    LinuxFolder(std::shared_ptr<const Walk> walk, LinuxFolder* parent, int depth, int fd, ino_t inode,
+    // A deep folder is read whole when opened. It keeps its descriptor only while it is the
+    // deepest folder of the walk, so a long chain of folders costs one open per folder.
+    LinuxFolder(std::shared_ptr<const Walk> walk, LinuxFolder* parent, int depth, Descriptor fd, ino_t inode,
                 std::string_view name)
-        : walk_(std::move(walk)), parent_(parent), depth_(depth), inode_(inode), name_(name) {
-        readWhole(fd);
+        : walk_(std::move(walk)), parent_(parent), depth_(depth), fd_(std::move(fd)), inode_(inode), whole_(true),
+          name_(name) {
+        readWhole(fd_.get());
     }
 
     bool Next(FolderEntry& entry) override {
         entry = FolderEntry{};
-        return fd_.valid() ? nextListed(entry) : nextStored(entry);
+        return whole_ ? nextStored(entry) : nextListed(entry);
     }
 
     Result<std::unique_ptr<Folder>> OpenSub(std::string_view name) override {
@@ -111,7 +113,8 @@ public:
         if (::fstat(child.get(), &st) != 0 || st.st_dev != walk_->device) return std::unique_ptr<Folder>();
         if (depth_ + 1 < walk_->heldLevels)
             return std::unique_ptr<Folder>(new LinuxFolder(walk_, this, depth_ + 1, std::move(child), st.st_ino));
-        return std::unique_ptr<Folder>(new LinuxFolder(walk_, this, depth_ + 1, child.get(), st.st_ino, name));
+        if (whole_) fd_.reset();  // the new folder is the deepest now
+        return std::unique_ptr<Folder>(new LinuxFolder(walk_, this, depth_ + 1, std::move(child), st.st_ino, name));
     }
 
 private:
@@ -164,8 +167,8 @@ private:
         }
     }
 
-    // A deep folder's descriptor again, reached from the deepest ancestor that kept its own. An
-    // invalid descriptor means the folder is gone (or was replaced) since it was read.
+    // A deep folder's descriptor again, reached by name from the nearest ancestor that kept its
+    // own. An invalid descriptor means the folder is gone (or was replaced) since it was read.
     Result<Descriptor> reopen() const {
         std::vector<const LinuxFolder*> chain;
         const LinuxFolder* anchor = this;
@@ -195,6 +198,7 @@ private:
     int depth_;
     Descriptor fd_;
     ino_t inode_;
+    bool whole_ = false;
     std::string name_buffer_;
 
     std::unique_ptr<char[]> buffer_;

@@ -1,6 +1,8 @@
 // Renders every window of the program on a made-up machine and saves a PNG of each, so anyone can
 // see what a user sees. Usage: quorin-render <folder>
 #include <QApplication>
+#include <QTabWidget>
+#include <QTreeView>
 #include <QDir>
 #include <QPainter>
 #include <QLabel>
@@ -16,6 +18,10 @@
 
 #include "app/AppContext.h"
 #include "app/frmAbout.h"
+#include "app/frmCompare.h"
+#include "report/ReportHost.h"
+#include "report/frmReport.h"
+#include "store/ResultDatabase.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "app/frmStats.h"
@@ -62,6 +68,44 @@ bool saveSheet(const QDir& folder) {
     return ok;
 }
 
+// A Trace Report of a made-up comparison, one picture per tab.
+bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
+    {
+        auto writer = ResultWriter::Create(store.ResultPath('C'));
+        if (!writer) return false;
+        const std::pair<const char*, const char*> added[] = {
+            {"C:\\HOME\\ANNA\\DOCUMENTS\\", "BUDGET 2007.XLS"}, {"C:\\HOME\\ANNA\\DOCUMENTS\\", "LETTER.DOC"},
+            {"C:\\HOME\\ANNA\\PICTURES\\", "HOLIDAY.JPG"},     {"C:\\PROGRAM FILES\\EDITOR\\", "EDITOR.EXE"},
+            {"C:\\PROGRAM FILES\\EDITOR\\", "README"},           {"C:\\PROGRAM FILES\\EDITOR\\", "SETUP.ICO"}};
+        for (auto [put, name] : added) (void)(*writer)->Add(ResultTable::New, put, name);
+        (void)(*writer)->Add(ResultTable::Deleted, "C:\\TEMP\\", "INSTALL.LOG");
+        (void)(*writer)->Add(ResultTable::Deleted, "C:\\HOME\\ANNA\\", "OLD NOTES.TXT");
+        if (!(*writer)->Finish()) return false;
+    }
+    CompareReport& report = main.Reports().NewReport();
+    report.SetChanges("Changes since 23/07/2006 15:13:10 to 02/08/2006 09:05:42");
+    report.SetDrive("C:");
+    report.AddModified("C:\\HOME\\ANNA\\NOTES.TXT", "Size changed from 120 to 348");
+    report.AddModified("C:\\HOME\\ANNA\\NOTES.TXT",
+                       "File last modified changed from 20/07/2006 10:02:11 to 01/08/2006 16:40:05");
+    report.AddModified("C:\\WINDOWS\\SYSTEM.INI", "File last modified changed from 01/01/2006 09:00:00 to 28/07/2006 08:12:54");
+    if (!report.GetData('C')) return false;
+    report.Show();
+    frmReport* window = main.Reports().current();
+    auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    auto* tree = window->findChild<QTreeView*>(QStringLiteral("tvNewFiles"));
+    tree->expand(tree->model()->index(0, 0));
+    bool ok = true;
+    const QString names[] = {QStringLiteral("report-new"), QStringLiteral("report-deleted"), QStringLiteral("report-modified")};
+    for (int tab = 0; tab < 3; ++tab) {
+        tabs->setCurrentIndex(tab);
+        QApplication::processEvents();
+        ok &= save(*window, out, names[tab]);
+    }
+    window->close();
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,6 +134,7 @@ int main(int argc, char** argv) {
     ctx->messages = std::make_unique<ScriptedMessages>();
     ctx->help = std::make_unique<HelpWindow>();
     ctx->shell = std::make_unique<RecordingShell>();
+    ctx->fileIcons = std::make_unique<SystemFileTypeIcons>();
     if (!ctx->PrepareDataFolder()) return 1;
     std::filesystem::create_directories(ctx->snapshots->DriveFolder('C'));
     std::ofstream(ctx->snapshots->SnapshotPath('C', "23/07/2006 15:13:10"));
@@ -150,6 +195,14 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     ok &= save(props, out, QStringLiteral("properties-drive"));
     props.close();
+
+    frmCompare compare(ctx->snapshots->List('C'), 1, &main);
+    compare.show();
+    QApplication::processEvents();
+    ok &= save(compare, out, QStringLiteral("compare"));
+    compare.close();
+
+    ok &= saveReport(main, *ctx->snapshots, out);
 
     HelpWindow help;
     help.ShowTopic(kHelpSettingsTopic);
