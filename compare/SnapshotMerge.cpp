@@ -11,7 +11,9 @@ namespace {
 constexpr int kFolderStepsPerYield = 100;
 constexpr int kFileRowsPerYield = 500;
 
-int barValue(std::size_t count) { return count > INT_MAX ? INT_MAX : static_cast<int>(count); }
+int barValue(std::size_t count) {
+    return count > INT_MAX ? INT_MAX : static_cast<int>(count);
+}
 
 }  // namespace
 
@@ -76,8 +78,7 @@ CompareOutcome SnapshotMerge::Tail(FolderFeed& folders, ResultTable table, Yield
         if (auto skipped = SkipExcluded(folders); !Going(skipped)) return skipped;
         if (folders.AtEnd()) break;
         YieldCounter ownRows(work_, kFileRowsPerYield);
-        if (auto copied = CopyFolder(folders, table, sharedRows ? *sharedRows : ownRows); !Going(copied))
-            return copied;
+        if (auto copied = CopyFolder(folders, table, sharedRows ? *sharedRows : ownRows); !Going(copied)) return copied;
         if (auto moved = Advance(folders); !Going(moved)) return moved;
         progress_.AdvanceTotal(1);
     }
@@ -142,10 +143,7 @@ void SnapshotMerge::ReportChanges(std::string_view folder, const SnapshotFile& o
         report_.AddModified(path_, change_);
     }
     if (date) {
-        change_.assign("File last modified changed from ")
-            .append(older.modified)
-            .append(" to ")
-            .append(newer.modified);
+        change_.assign("File last modified changed from ").append(older.modified).append(" to ").append(newer.modified);
         report_.AddModified(path_, change_);
     }
 }

@@ -15,9 +15,15 @@
 
 namespace quorin {
 
-inline bool Going(const CompareOutcome& outcome) { return outcome.kind == CompareOutcome::Completed; }
-inline CompareOutcome StoppedOutcome() { return {CompareOutcome::Stopped, {}}; }
-inline CompareOutcome FailedOutcome(std::string message) { return {CompareOutcome::Failed, std::move(message)}; }
+inline bool Going(const CompareOutcome& outcome) {
+    return outcome.kind == CompareOutcome::Completed;
+}
+inline CompareOutcome StoppedOutcome() {
+    return {CompareOutcome::Stopped, {}};
+}
+inline CompareOutcome FailedOutcome(std::string message) {
+    return {CompareOutcome::Failed, std::move(message)};
+}
 
 class SnapshotMerge {
 public:

@@ -22,7 +22,9 @@ Status readFailure(const std::string& what, const sqlite::Error& e) {
 }
 
 // Most rows of a folder carry its text byte for byte, which is cheaper to test than NOCASE.
-bool sameFolder(std::string_view a, std::string_view b) { return a == b || NoCaseCompare(a, b) == 0; }
+bool sameFolder(std::string_view a, std::string_view b) {
+    return a == b || NoCaseCompare(a, b) == 0;
+}
 
 }  // namespace
 

@@ -83,7 +83,8 @@ TEST(CompareFailure, ReportThatCannotLoadIsNotShown) {
 TEST(CompareFailure, DamageFoundWhileReadingStopsTheComparison) {
     CompareHarness h;
     std::vector<FileRow> rows;
-    for (int i = 0; i < 20000; ++i) rows.push_back({"C:\\F" + std::to_string(i % 400) + "\\", "NAME" + std::to_string(i)});
+    for (int i = 0; i < 20000; ++i)
+        rows.push_back({"C:\\F" + std::to_string(i % 400) + "\\", "NAME" + std::to_string(i)});
     h.Write(kOlder, rows);
     h.Write(kNewer, rows);
     const auto newer = h.store.SnapshotPath('C', kNewer);

@@ -107,8 +107,12 @@ TEST(CompareSnapshots, TraceSwitchesChooseTheModifications) {
         bool size, date;
     };
     const Case cases[] = {
-        {nullptr, nullptr, true, true}, {"1", "1", true, true},   {"0", "1", false, true},
-        {"1", "0", true, false},        {"0", "0", false, false}, {"2", "00", true, false},
+        {nullptr, nullptr, true, true},
+        {"1", "1", true, true},
+        {"0", "1", false, true},
+        {"1", "0", true, false},
+        {"0", "0", false, false},
+        {"2", "00", true, false},
         {"not a number", "-1", true, true},
     };
     const std::string sizeRow = "Size changed from 1 to 2";
@@ -133,7 +137,7 @@ TEST(CompareSnapshots, TraceSwitchesChooseTheModifications) {
 // Folders both SnapShots hold each gain NEW, lose OLD and change CHG; some folders are held by one
 // SnapShot only, among them the last folders of the older list.
 TEST(CompareSnapshots, ExcludedLocationsAreNeitherComparedNorCopied) {
-    const std::vector<std::string> common = {"C:\\A\\", "C:\\TEMP2\\", "C:\\TEMP\\", "C:\\TEMP\\X\\",
+    const std::vector<std::string> common = {"C:\\A\\",   "C:\\TEMP2\\",    "C:\\TEMP\\", "C:\\TEMP\\X\\",
                                              "C:\\WIN\\", "C:\\WIN\\SYS\\", "C:\\ZZ\\"};
     std::vector<FileRow> older, newer;
     for (const auto& folder : common) {
@@ -158,10 +162,12 @@ TEST(CompareSnapshots, ExcludedLocationsAreNeitherComparedNorCopied) {
         // Several locations whose folders follow one another, listed out of order, up to the end.
         {"1",
          {"C:\\ZZ\\", "C:\\WIN\\", "C:\\TEMP2\\", "C:\\TEMP\\"},
-         {"C:\\TEMP\\", "C:\\TEMP\\X\\", "C:\\TEMP\\ONLYNEW\\", "C:\\TEMP2\\", "C:\\WIN\\", "C:\\WIN\\SYS\\", "C:\\ZZ\\",
-          "C:\\ZZ\\OLDONLY\\"}},
-        {"1", {"C:\\"}, {"C:\\A\\", "C:\\TEMP\\", "C:\\TEMP\\X\\", "C:\\TEMP\\ONLYNEW\\", "C:\\TEMP2\\", "C:\\WIN\\",
-                         "C:\\WIN\\SYS\\", "C:\\ZZ\\", "C:\\ZZ\\OLDONLY\\"}},
+         {"C:\\TEMP\\", "C:\\TEMP\\X\\", "C:\\TEMP\\ONLYNEW\\", "C:\\TEMP2\\", "C:\\WIN\\", "C:\\WIN\\SYS\\",
+          "C:\\ZZ\\", "C:\\ZZ\\OLDONLY\\"}},
+        {"1",
+         {"C:\\"},
+         {"C:\\A\\", "C:\\TEMP\\", "C:\\TEMP\\X\\", "C:\\TEMP\\ONLYNEW\\", "C:\\TEMP2\\", "C:\\WIN\\", "C:\\WIN\\SYS\\",
+          "C:\\ZZ\\", "C:\\ZZ\\OLDONLY\\"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("ExTrack ") + (c.exTrack ? c.exTrack : "-") + ", first " + c.locations.front());
@@ -170,7 +176,8 @@ TEST(CompareSnapshots, ExcludedLocationsAreNeitherComparedNorCopied) {
         h.Write(kNewer, newer);
         if (c.exTrack) h.settings.WriteSetting("Settings", "ExTrack", c.exTrack);
         int n = 0;
-        for (const auto& location : c.locations) h.settings.WriteSetting("ExcludeT", "file" + std::to_string(++n), location);
+        for (const auto& location : c.locations)
+            h.settings.WriteSetting("ExcludeT", "file" + std::to_string(++n), location);
         ASSERT_EQ(h.Run().kind, CompareOutcome::Completed);
 
         Paths news, deleted;
