@@ -26,20 +26,23 @@ bool sameFolder(std::string_view a, std::string_view b) {
     return a == b || NoCaseCompare(a, b) == 0;
 }
 
+// One step of a reading statement; damage found on the way ends the reading with a message.
+Status stepRow(sqlite::Statement& statement, bool& row, const std::string& what) {
+    try {
+        row = statement.step();
+        return Status::Ok();
+    } catch (const sqlite::Error& e) {
+        row = false;
+        return readFailure(what, e);
+    }
+}
+
 }  // namespace
 
 FolderScan::FolderScan(sqlite::Statement statement, const std::string& what)
     : statement_(std::move(statement)), what_(what) {}
 
-Status FolderScan::Step() {
-    try {
-        row_ = statement_.step();
-        return Status::Ok();
-    } catch (const sqlite::Error& e) {
-        row_ = false;
-        return readFailure(what_, e);
-    }
-}
+Status FolderScan::Step() { return stepRow(statement_, row_, what_); }
 
 Status FolderScan::Start() {
     statement_.reset();
@@ -64,15 +67,7 @@ Status FolderScan::Read(std::string& folder, FolderFiles& files, std::size_t max
 FileChunks::FileChunks(sqlite::Statement statement, const std::string& what)
     : statement_(std::move(statement)), what_(what) {}
 
-Status FileChunks::Step() {
-    try {
-        row_ = statement_.step();
-        return Status::Ok();
-    } catch (const sqlite::Error& e) {
-        row_ = false;
-        return readFailure(what_, e);
-    }
-}
+Status FileChunks::Step() { return stepRow(statement_, row_, what_); }
 
 Status FileChunks::Start(std::string_view put) {
     try {
