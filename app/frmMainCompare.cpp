@@ -5,8 +5,6 @@
 #include <QProgressBar>
 #include <QTreeWidget>
 
-#include <system_error>
-
 #include "app/CompareProgressBars.h"
 #include "app/frmCompare.h"
 #include "app/frmMain.h"
@@ -69,8 +67,8 @@ void frmMain::RunCompare(const QString& first, const QString& second, char drive
     if (outcome.kind != CompareOutcome::Completed) {
         // The hidden report lets go of the result database before the file is removed.
         Reports().DiscardReport();
-        std::error_code ec;
-        std::filesystem::remove(ctx_.snapshots->ResultPath(driveLetter), ec);
+        if (Status deleted = DeleteComparisonResult(*ctx_.snapshots, driveLetter); !deleted)
+            ctx_.messages->Show(QString::fromStdString(deleted.message()), MessageIcon::Error);
     }
     SetIdle();
     if (outcome.kind == CompareOutcome::Failed)

@@ -40,11 +40,14 @@ int runCompare(CliEnvironment& env, const CompareOptions& options) {
     CatchInterrupts();
     const CompareArgs args{*letter, options.first, options.second, *ParseOutputFormat(options.format)};
     switch (RunCompare(args, {env.Settings(), *store, work, std::cout, std::cerr})) {
-    case CompareEnd::Printed: return 0;
-    case CompareEnd::Stopped: return 128 + InterruptSignal();
-    case CompareEnd::Failed: break;
+        case CompareEnd::Printed:
+            return 0;
+        case CompareEnd::Stopped:
+            return 128 + InterruptSignal();
+        case CompareEnd::Failed:
+            break;
     }
-    // A SnapShot that is missing or can't be read is a request that can't be met.
+    // SnapShots that are missing or damaged are a request that can't be met.
     return kExitBadRequest;
 }
 

@@ -66,18 +66,32 @@ std::string JsonEscape(std::string_view bytes) {
             continue;
         }
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20)
-                appendHex(out, "\\u00", c);
-            else
-                out += static_cast<char>(c);
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20)
+                    appendHex(out, "\\u00", c);
+                else
+                    out += static_cast<char>(c);
         }
         ++i;
     }
@@ -179,9 +193,12 @@ private:
 
 std::unique_ptr<CompareOutput> MakeCompareOutput(OutputFormat format, std::ostream& out) {
     switch (format) {
-    case OutputFormat::Csv: return std::make_unique<CsvOutput>(out);
-    case OutputFormat::Json: return std::make_unique<JsonOutput>(out);
-    case OutputFormat::Text: break;
+        case OutputFormat::Csv:
+            return std::make_unique<CsvOutput>(out);
+        case OutputFormat::Json:
+            return std::make_unique<JsonOutput>(out);
+        case OutputFormat::Text:
+            break;
     }
     return std::make_unique<TextOutput>(out);
 }

@@ -16,13 +16,13 @@ CompareEnd RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
 
     CompareEnd end = CompareEnd::Printed;
     if (outcome.kind == CompareOutcome::Stopped) {
-        env.err << "Comparison stopped\n";
+        env.err << "quorin-cli: comparison stopped\n";
         end = CompareEnd::Stopped;
     } else if (outcome.kind == CompareOutcome::Failed) {
-        env.err << outcome.message << "\n";
+        env.err << "quorin-cli: " << outcome.message << "\n";
         end = CompareEnd::Failed;
     } else if (const Status& printed = reports.report()->printed(); !printed) {
-        env.err << printed.message() << "\n";
+        env.err << "quorin-cli: " << printed.message() << "\n";
         end = CompareEnd::Failed;
     } else {
         const ChangeCounts& n = reports.report()->counts();
@@ -31,7 +31,7 @@ CompareEnd RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
     }
     reports.Close();
     if (Status deleted = DeleteComparisonResult(env.store, args.letter); !deleted) {
-        env.err << deleted.message() << "\n";
+        env.err << "quorin-cli: " << deleted.message() << "\n";
         if (end == CompareEnd::Printed) end = CompareEnd::Failed;
     }
     return end;

@@ -17,10 +17,10 @@ namespace {
 
 struct OpenedSnapshot {
     std::unique_ptr<SnapshotReader> reader;
-    SnapshotCursor* folders = nullptr;
+    FolderScan* folders = nullptr;
 };
 
-// Opens the folder list, then lets the window work and tests the stop flag.
+// Starts the pass over the folders, then lets the window work and tests the stop flag.
 CompareOutcome openFolders(OpenedSnapshot& snapshot, const WorkContext& work) {
     auto folders = snapshot.reader->Folders();
     if (!folders) return FailedOutcome(folders.message());
@@ -64,8 +64,7 @@ CompareOutcome compare(const std::string& older, const std::string& newer, char 
     for (OpenedSnapshot& snapshot : snapshots)
         if (auto opened = openFolders(snapshot, services.work); !Going(opened)) return opened;
     const auto resultPath = services.store.ResultPath(letter);
-    if (auto merged = mergeIntoResult(snapshots, resultPath, settings, report, services); !Going(merged))
-        return merged;
+    if (auto merged = mergeIntoResult(snapshots, resultPath, settings, report, services); !Going(merged)) return merged;
     for (OpenedSnapshot& snapshot : snapshots) snapshot.reader.reset();
 
     report.SetDrive(std::string(1, letter) + ":");

@@ -19,7 +19,7 @@ struct CompareRequest {
 };
 
 struct CompareServices {
-    SettingsStore& settings;       // SizeChanges, DateChanges, ExTrack, ExcludeT: read afresh
+    SettingsStore& settings;  // SizeChanges, DateChanges, ExTrack, ExcludeT: read afresh
     const SnapshotStore& store;
     CompareReportHost& reports;
     CompareProgress& progress;

@@ -4,13 +4,20 @@ namespace quorin {
 
 namespace {
 
-// Enough read-ahead to keep both threads busy; a folder larger than this still comes whole.
-constexpr std::size_t kReadyRows = 32 * 1024;
-constexpr std::size_t kReadySlots = 64;
+// A folder of up to this many files is read whole and sorted in memory; a larger one is read in
+// chunks, sorted by the database.
+constexpr std::size_t kWholeFolderRows = 8 * 1024;
+constexpr std::size_t kChunkRows = 2 * 1024;
+// Enough read-ahead to keep both threads busy.
+constexpr std::size_t kReadyRows = 8 * 1024;
+constexpr std::size_t kReadySlots = 8;
+// A slot keeps its buffers for the next folder only up to this size, so that slots which once held
+// a large folder don't add up.
+constexpr std::size_t kKeptRows = kChunkRows;
 
 }  // namespace
 
-FolderFeed::FolderFeed(SnapshotReader& reader, SnapshotCursor& folders)
+FolderFeed::FolderFeed(SnapshotReader& reader, FolderScan& folders)
     : reader_(reader), folders_(folders), thread_([this] { Read(); }) {}
 
 FolderFeed::~FolderFeed() {
@@ -22,7 +29,9 @@ FolderFeed::~FolderFeed() {
     thread_.join();
 }
 
-bool FolderFeed::Full() const { return !ready_.empty() && (readyRows_ >= kReadyRows || ready_.size() >= kReadySlots); }
+bool FolderFeed::Full() const {
+    return !ready_.empty() && (readyRows_ >= kReadyRows || ready_.size() >= kReadySlots);
+}
 
 std::unique_ptr<FolderFeed::Slot> FolderFeed::TakeFreeSlot() {
     std::lock_guard lock(mutex_);
@@ -30,6 +39,34 @@ std::unique_ptr<FolderFeed::Slot> FolderFeed::TakeFreeSlot() {
     auto slot = std::move(free_.back());
     free_.pop_back();
     return slot;
+}
+
+// False when the feed is being stopped.
+bool FolderFeed::Push(std::unique_ptr<Slot> slot) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return stop_ || !Full(); });
+    if (stop_) return false;
+    readyRows_ += slot->files.size();
+    ready_.push_back(std::move(slot));
+    lock.unlock();
+    changed_.notify_all();
+    return true;
+}
+
+Status FolderFeed::ReadLargeFolder(std::unique_ptr<Slot> slot) {
+    auto chunks = reader_.LargeFolder(slot->folder);
+    if (!chunks) return chunks.status();
+    const std::string folder = slot->folder;
+    const std::size_t fileCount = slot->fileCount;
+    for (;;) {
+        if (Status read = (*chunks)->Read(slot->files, kChunkRows); !read) return read;
+        slot->continues = !(*chunks)->AtEnd();
+        const bool more = slot->continues;
+        if (!Push(std::move(slot)) || !more) return Status::Ok();
+        slot = TakeFreeSlot();
+        slot->folder = folder;
+        slot->fileCount = fileCount;
+    }
 }
 
 void FolderFeed::Read() {
@@ -44,17 +81,16 @@ void FolderFeed::Read() {
         changed_.notify_all();
         while (status && !folders_.AtEnd()) {
             auto slot = TakeFreeSlot();
-            slot->folder.assign(folders_.Text(0));
-            status = reader_.ReadFolder(slot->folder, slot->files);
-            if (status) status = folders_.Next();
+            status = folders_.Read(slot->folder, slot->files, kWholeFolderRows, slot->fileCount);
+            slot->continues = false;
             if (!status) break;
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return stop_ || !Full(); });
+            if (slot->fileCount > kWholeFolderRows) {
+                status = ReadLargeFolder(std::move(slot));
+            } else if (!Push(std::move(slot))) {
+                return;
+            }
+            std::lock_guard lock(mutex_);
             if (stop_) return;
-            readyRows_ += slot->files.size();
-            ready_.push_back(std::move(slot));
-            lock.unlock();
-            changed_.notify_all();
         }
     } catch (const std::exception& e) {
         status = Status::Fail(std::string("Can't read ") + reader_.what() + ": " + e.what());
@@ -74,23 +110,38 @@ Result<std::int64_t> FolderFeed::FolderCount() {
     return *folderCount_;
 }
 
-Status FolderFeed::Next() {
+// Gives the slot in hand back and takes the next one read, or none at the end.
+Status FolderFeed::Pull() {
     std::unique_lock lock(mutex_);
     if (current_) {
-        // A slot that held a huge folder gives its memory back instead of keeping it for small ones.
-        if (current_->files.size() > kReadyRows) current_->files.Release();
+        if (current_->files.capacity() > kKeptRows) current_->files.Release();
         free_.push_back(std::move(current_));
     }
     changed_.wait(lock, [this] { return !ready_.empty() || done_; });
-    if (!ready_.empty()) {
-        current_ = std::move(ready_.front());
-        ready_.pop_front();
-        readyRows_ -= current_->files.size();
-        lock.unlock();
-        changed_.notify_all();
-        return Status::Ok();
+    if (ready_.empty()) return failure_;
+    current_ = std::move(ready_.front());
+    ready_.pop_front();
+    readyRows_ -= current_->files.size();
+    lock.unlock();
+    changed_.notify_all();
+    index_ = 0;
+    return Status::Ok();
+}
+
+Status FolderFeed::Next() {
+    while (current_ && current_->continues)
+        if (Status pulled = Pull(); !pulled) return pulled;
+    if (Status pulled = Pull(); !pulled) return pulled;
+    if (current_) {
+        folder_ = current_->folder;
+        fileCount_ = current_->fileCount;
     }
-    return failure_;
+    return Status::Ok();
+}
+
+Status FolderFeed::NextFile() {
+    if (++index_ < current_->files.size() || !current_->continues) return Status::Ok();
+    return Pull();
 }
 
 }  // namespace quorin

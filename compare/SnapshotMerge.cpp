@@ -11,7 +11,9 @@ namespace {
 constexpr int kFolderStepsPerYield = 100;
 constexpr int kFileRowsPerYield = 500;
 
-int barValue(std::size_t count) { return count > INT_MAX ? INT_MAX : static_cast<int>(count); }
+int barValue(std::size_t count) {
+    return count > INT_MAX ? INT_MAX : static_cast<int>(count);
+}
 
 }  // namespace
 
@@ -21,6 +23,11 @@ SnapshotMerge::SnapshotMerge(ResultWriter& writer, const CompareSettings& settin
 
 CompareOutcome SnapshotMerge::Advance(FolderFeed& folders) {
     if (Status moved = folders.Next(); !moved) return FailedOutcome(moved.message());
+    return {};
+}
+
+CompareOutcome SnapshotMerge::AdvanceFile(FolderFeed& files) {
+    if (Status moved = files.NextFile(); !moved) return FailedOutcome(moved.message());
     return {};
 }
 
@@ -71,23 +78,23 @@ CompareOutcome SnapshotMerge::Tail(FolderFeed& folders, ResultTable table, Yield
         if (auto skipped = SkipExcluded(folders); !Going(skipped)) return skipped;
         if (folders.AtEnd()) break;
         YieldCounter ownRows(work_, kFileRowsPerYield);
-        if (auto copied = CopyFolder(folders, table, sharedRows ? *sharedRows : ownRows); !Going(copied))
-            return copied;
+        if (auto copied = CopyFolder(folders, table, sharedRows ? *sharedRows : ownRows); !Going(copied)) return copied;
         if (auto moved = Advance(folders); !Going(moved)) return moved;
         progress_.AdvanceTotal(1);
     }
     return {};
 }
 
-CompareOutcome SnapshotMerge::CopyFolder(const FolderFeed& folder, ResultTable table, YieldCounter& rows) {
-    progress_.StartFiles(barValue(folder.Files().size()));
-    return CopyRest(folder.Files(), 0, folder.Folder(), table, rows);
+CompareOutcome SnapshotMerge::CopyFolder(FolderFeed& folder, ResultTable table, YieldCounter& rows) {
+    progress_.StartFiles(barValue(folder.FileCount()));
+    return CopyRest(folder, folder.Folder(), table, rows);
 }
 
-CompareOutcome SnapshotMerge::CopyRest(const FolderFiles& files, std::size_t first, std::string_view folder,
-                                       ResultTable table, YieldCounter& rows) {
-    for (std::size_t i = first; i < files.size(); ++i) {
-        if (auto written = Write(table, folder, files[i].name); !Going(written)) return written;
+CompareOutcome SnapshotMerge::CopyRest(FolderFeed& files, std::string_view folder, ResultTable table,
+                                       YieldCounter& rows) {
+    while (!files.FilesAtEnd()) {
+        if (auto written = Write(table, folder, files.File().name); !Going(written)) return written;
+        if (auto moved = AdvanceFile(files); !Going(moved)) return moved;
         progress_.AdvanceFiles(1);
         if (!rows.Step()) return StoppedOutcome();
     }
@@ -96,18 +103,15 @@ CompareOutcome SnapshotMerge::CopyRest(const FolderFiles& files, std::size_t fir
 
 // Each side holds the files whose folder text equals its own case-insensitively, which is what a
 // lookup by either text finds; every row written carries the older SnapShot's folder text.
-CompareOutcome SnapshotMerge::MergeFolder(const FolderFeed& older, const FolderFeed& newer) {
+CompareOutcome SnapshotMerge::MergeFolder(FolderFeed& older, FolderFeed& newer) {
     const std::string_view folder = older.Folder();
-    const FolderFiles& before = older.Files();
-    const FolderFiles& after = newer.Files();
-    progress_.StartFiles(barValue(before.size() + after.size()));
+    progress_.StartFiles(barValue(older.FileCount() + newer.FileCount()));
 
     YieldCounter steps(work_, kFileRowsPerYield);
-    std::size_t i = 0, j = 0;
-    while (i < before.size() && j < after.size()) {
+    while (!older.FilesAtEnd() && !newer.FilesAtEnd()) {
         if (!steps.Step()) return StoppedOutcome();
-        const SnapshotFile a = before[i];
-        const SnapshotFile b = after[j];
+        const SnapshotFile a = older.File();
+        const SnapshotFile b = newer.File();
         const int order = NoCaseCompare(a.name, b.name);
         CompareOutcome done;
         if (order > 0)
@@ -117,14 +121,16 @@ CompareOutcome SnapshotMerge::MergeFolder(const FolderFeed& older, const FolderF
         else
             ReportChanges(folder, a, b);
         if (!Going(done)) return done;
-        if (order >= 0) ++j;
-        if (order <= 0) ++i;
+        if (order >= 0)
+            if (auto moved = AdvanceFile(newer); !Going(moved)) return moved;
+        if (order <= 0)
+            if (auto moved = AdvanceFile(older); !Going(moved)) return moved;
         progress_.AdvanceFiles(order == 0 ? 2 : 1);
     }
     YieldCounter oldRest(work_, kFileRowsPerYield);
-    if (auto rest = CopyRest(before, i, folder, ResultTable::Deleted, oldRest); !Going(rest)) return rest;
+    if (auto rest = CopyRest(older, folder, ResultTable::Deleted, oldRest); !Going(rest)) return rest;
     YieldCounter newRest(work_, kFileRowsPerYield);
-    return CopyRest(after, j, folder, ResultTable::New, newRest);
+    return CopyRest(newer, folder, ResultTable::New, newRest);
 }
 
 void SnapshotMerge::ReportChanges(std::string_view folder, const SnapshotFile& older, const SnapshotFile& newer) {
@@ -137,10 +143,7 @@ void SnapshotMerge::ReportChanges(std::string_view folder, const SnapshotFile& o
         report_.AddModified(path_, change_);
     }
     if (date) {
-        change_.assign("File last modified changed from ")
-            .append(older.modified)
-            .append(" to ")
-            .append(newer.modified);
+        change_.assign("File last modified changed from ").append(older.modified).append(" to ").append(newer.modified);
         report_.AddModified(path_, change_);
     }
 }

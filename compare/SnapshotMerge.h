@@ -15,9 +15,15 @@
 
 namespace quorin {
 
-inline bool Going(const CompareOutcome& outcome) { return outcome.kind == CompareOutcome::Completed; }
-inline CompareOutcome StoppedOutcome() { return {CompareOutcome::Stopped, {}}; }
-inline CompareOutcome FailedOutcome(std::string message) { return {CompareOutcome::Failed, std::move(message)}; }
+inline bool Going(const CompareOutcome& outcome) {
+    return outcome.kind == CompareOutcome::Completed;
+}
+inline CompareOutcome StoppedOutcome() {
+    return {CompareOutcome::Stopped, {}};
+}
+inline CompareOutcome FailedOutcome(std::string message) {
+    return {CompareOutcome::Failed, std::move(message)};
+}
 
 class SnapshotMerge {
 public:
@@ -31,14 +37,14 @@ private:
     CompareOutcome SkipExcluded(FolderFeed& folders);
     CompareOutcome Tail(FolderFeed& folders, ResultTable table, YieldCounter* sharedRows);
     // A folder only one SnapShot holds: all its files, under its own text, into `table`.
-    CompareOutcome CopyFolder(const FolderFeed& folder, ResultTable table, YieldCounter& rows);
-    // The files from `first` on, under `folder`, into `table`.
-    CompareOutcome CopyRest(const FolderFiles& files, std::size_t first, std::string_view folder, ResultTable table,
-                            YieldCounter& rows);
-    CompareOutcome MergeFolder(const FolderFeed& older, const FolderFeed& newer);
+    CompareOutcome CopyFolder(FolderFeed& folder, ResultTable table, YieldCounter& rows);
+    // The folder's files not visited yet, under `folder`, into `table`.
+    CompareOutcome CopyRest(FolderFeed& files, std::string_view folder, ResultTable table, YieldCounter& rows);
+    CompareOutcome MergeFolder(FolderFeed& older, FolderFeed& newer);
     void ReportChanges(std::string_view folder, const SnapshotFile& older, const SnapshotFile& newer);
     CompareOutcome Write(ResultTable table, std::string_view folder, std::string_view name);
     static CompareOutcome Advance(FolderFeed& folders);
+    static CompareOutcome AdvanceFile(FolderFeed& files);
 
     ResultWriter& writer_;
     const CompareSettings& settings_;

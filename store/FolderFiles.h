@@ -25,6 +25,8 @@ public:
     void SortByName();
 
     std::size_t size() const { return rows_.size(); }
+    // How many rows fit without growing: what the buffers hold on to after Clear.
+    std::size_t capacity() const { return rows_.capacity(); }
     bool empty() const { return rows_.empty(); }
     SnapshotFile operator[](std::size_t i) const;
 

@@ -1,45 +1,91 @@
 #include "store/SnapshotReader.h"
 
+#include "store/Collation.h"
 #include "store/DatabaseFormat.h"
 
 namespace quorin {
 
 namespace {
 
-constexpr const char* kFolderList = "SELECT DISTINCT Put FROM Spisok ORDER BY 1 ASC;";
-constexpr const char* kFolderCount = "SELECT COUNT(DISTINCT Put) FROM Spisok;";
-// The rows come in index order and are sorted by name here, in the same NOCASE order an ORDER BY
-// FileName would give, at a fraction of the cost of the statement's own sorter.
-constexpr const char* kFileList = "SELECT FileName,FileSize,FileLastModified FROM Spisok Where Put = ?;";
+// The rows of a folder come together in the index on Put (NOCASE, then insertion order), so one
+// pass over that index gives every folder in order with no lookup per folder: with long folder
+// texts, a lookup's per-row test of the range end costs more than reading the row. Names are
+// sorted in memory per folder, as an ORDER BY FileName would sort them; a folder too large to hold
+// is looked up on its own and sorted by the statement.
+constexpr const char* kFolderRows = "SELECT Put,FileName,FileSize,FileLastModified FROM Spisok ORDER BY Put;";
+constexpr const char* kFolderTexts = "SELECT Put FROM Spisok ORDER BY Put;";
+constexpr const char* kFolderFiles =
+    "SELECT FileName,FileSize,FileLastModified FROM Spisok Where Put = ? ORDER BY FileName;";
 
 Status readFailure(const std::string& what, const sqlite::Error& e) {
     return Status::Fail("Can't read " + what + ": " + e.what());
 }
 
-}  // namespace
+// Most rows of a folder carry its text byte for byte, which is cheaper to test than NOCASE.
+bool sameFolder(std::string_view a, std::string_view b) {
+    return a == b || NoCaseCompare(a, b) == 0;
+}
 
-SnapshotCursor::SnapshotCursor(sqlite::Statement statement, const std::string& what)
-    : statement_(std::move(statement)), what_(what) {}
-
-Status SnapshotCursor::Start() {
-    row_ = false;
+// One step of a reading statement; damage found on the way ends the reading with a message.
+Status stepRow(sqlite::Statement& statement, bool& row, const std::string& what) {
     try {
-        statement_.reset();
-        row_ = statement_.step();
+        row = statement.step();
         return Status::Ok();
     } catch (const sqlite::Error& e) {
-        return readFailure(what_, e);
+        row = false;
+        return readFailure(what, e);
     }
 }
 
-Status SnapshotCursor::Next() {
+}  // namespace
+
+FolderScan::FolderScan(sqlite::Statement statement, const std::string& what)
+    : statement_(std::move(statement)), what_(what) {}
+
+Status FolderScan::Step() { return stepRow(statement_, row_, what_); }
+
+Status FolderScan::Start() {
+    statement_.reset();
+    return Step();
+}
+
+Status FolderScan::Read(std::string& folder, FolderFiles& files, std::size_t maxFiles, std::size_t& total) {
+    files.Clear();
+    folder.assign(statement_.text(0));
+    total = 0;
+    do {
+        if (++total <= maxFiles) files.Add(statement_.text(1), statement_.text(2), statement_.text(3));
+        if (Status stepped = Step(); !stepped) return stepped;
+    } while (row_ && sameFolder(statement_.text(0), folder));
+    if (total > maxFiles)
+        files.Clear();
+    else
+        files.SortByName();
+    return Status::Ok();
+}
+
+FileChunks::FileChunks(sqlite::Statement statement, const std::string& what)
+    : statement_(std::move(statement)), what_(what) {}
+
+Status FileChunks::Step() { return stepRow(statement_, row_, what_); }
+
+Status FileChunks::Start(std::string_view put) {
     try {
-        row_ = statement_.step();
-        return Status::Ok();
+        statement_.reset();
+        statement_.bind(1, put);
     } catch (const sqlite::Error& e) {
-        row_ = false;
         return readFailure(what_, e);
     }
+    return Step();
+}
+
+Status FileChunks::Read(FolderFiles& chunk, std::size_t maxFiles) {
+    chunk.Clear();
+    while (row_ && chunk.size() < maxFiles) {
+        chunk.Add(statement_.text(0), statement_.text(1), statement_.text(2));
+        if (Status stepped = Step(); !stepped) return stepped;
+    }
+    return Status::Ok();
 }
 
 SnapshotReader::SnapshotReader(sqlite::Database db, std::string what) : db_(std::move(db)), what_(std::move(what)) {}
@@ -56,16 +102,24 @@ Result<std::unique_ptr<SnapshotReader>> SnapshotReader::Open(const std::filesyst
 
 Result<std::int64_t> SnapshotReader::FolderCount() {
     try {
-        auto count = db_.prepare(kFolderCount);
-        return count.step() ? count.integer(0) : 0;
+        auto texts = db_.prepare(kFolderTexts);
+        std::int64_t count = 0;
+        std::string last;
+        while (texts.step()) {
+            const std::string_view text = texts.text(0);
+            if (count > 0 && sameFolder(text, last)) continue;
+            last.assign(text);
+            ++count;
+        }
+        return count;
     } catch (const sqlite::Error& e) {
         return readFailure(what_, e);
     }
 }
 
-Result<SnapshotCursor*> SnapshotReader::Folders() {
+Result<FolderScan*> SnapshotReader::Folders() {
     try {
-        if (!folders_) folders_.emplace(db_.prepare(kFolderList), what_);
+        if (!folders_) folders_.emplace(db_.prepare(kFolderRows), what_);
     } catch (const sqlite::Error& e) {
         return readFailure(what_, e);
     }
@@ -73,19 +127,14 @@ Result<SnapshotCursor*> SnapshotReader::Folders() {
     return &*folders_;
 }
 
-Status SnapshotReader::ReadFolder(std::string_view put, FolderFiles& files) {
-    files.Clear();
+Result<FileChunks*> SnapshotReader::LargeFolder(std::string_view put) {
     try {
-        if (!files_) files_.emplace(db_.prepare(kFileList));
-        files_->reset();
-        files_->bindStatic(1, put);
-        while (files_->step()) files.Add(files_->text(0), files_->text(1), files_->text(2));
-        files_->reset();
+        if (!largeFolder_) largeFolder_.emplace(db_.prepare(kFolderFiles), what_);
     } catch (const sqlite::Error& e) {
         return readFailure(what_, e);
     }
-    files.SortByName();
-    return Status::Ok();
+    if (Status started = largeFolder_->Start(put); !started) return started;
+    return &*largeFolder_;
 }
 
 }  // namespace quorin

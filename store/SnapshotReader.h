@@ -1,6 +1,6 @@
 #pragma once
-// Reads a complete SnapShot the way the comparison walks it: its distinct folders in ascending
-// order, then one folder's files in name order. Both orders are NOCASE, the order of NoCaseCompare,
+// Reads a complete SnapShot the way the comparison walks it: folder by folder in ascending order,
+// each folder with its files in name order. Both orders are NOCASE, the order of NoCaseCompare,
 // so a merge of two readers meets the rows in the order it expects.
 #include <cstdint>
 #include <filesystem>
@@ -15,19 +15,41 @@
 
 namespace quorin {
 
-// A forward cursor over one statement. The texts it gives stay valid until the next Next or Start.
-class SnapshotCursor {
+// One pass over the rows in folder order. The folder in hand is read whole, then the scan stands
+// on the first row of the next folder.
+class FolderScan {
 public:
-    bool AtEnd() const { return !row_; }
-    std::string_view Text(int column) const { return statement_.text(column); }
-    Status Next();
+    FolderScan(sqlite::Statement statement, const std::string& what);
 
-    SnapshotCursor(sqlite::Statement statement, const std::string& what);
+    bool AtEnd() const { return !row_; }
+    // The folder in hand: its text (as its first row has it), its number of files in `total`, and
+    // when that is at most `maxFiles`, its files sorted by name; a larger folder is only counted.
+    Status Read(std::string& folder, FolderFiles& files, std::size_t maxFiles, std::size_t& total);
 
 private:
     friend class SnapshotReader;
-    // Moves to the first row.
     Status Start();
+    Status Step();
+
+    sqlite::Statement statement_;
+    const std::string& what_;
+    bool row_ = false;
+};
+
+// The files of one folder in name order, a chunk at a time, for a folder too large to hold whole:
+// the statement sorts them itself, and its sorter spills to a temporary file instead of growing.
+class FileChunks {
+public:
+    FileChunks(sqlite::Statement statement, const std::string& what);
+
+    bool AtEnd() const { return !row_; }
+    // The next files, at most `maxFiles`, in name order.
+    Status Read(FolderFiles& chunk, std::size_t maxFiles);
+
+private:
+    friend class SnapshotReader;
+    Status Start(std::string_view put);
+    Status Step();
 
     sqlite::Statement statement_;
     const std::string& what_;
@@ -44,14 +66,13 @@ public:
     SnapshotReader(const SnapshotReader&) = delete;
     SnapshotReader& operator=(const SnapshotReader&) = delete;
 
-    // The distinct folders in ascending order ("SELECT DISTINCT Put ..."), and how many there are,
-    // counted on the index instead of by a second walk of the list.
+    // How many folders Folders() gives, counted on the index alone.
     Result<std::int64_t> FolderCount();
-    Result<SnapshotCursor*> Folders();
-
-    // The files of one folder, sorted by name; the folder text matches case-insensitively. The
-    // statement is prepared once and reused for every folder.
-    Status ReadFolder(std::string_view put, FolderFiles& files);
+    // Starts the pass over the folders, standing on the first one.
+    Result<FolderScan*> Folders();
+    // Starts one folder's files in name order; the folder text matches case-insensitively. Only
+    // one such pass is open at a time.
+    Result<FileChunks*> LargeFolder(std::string_view put);
 
     const std::string& what() const { return what_; }
 
@@ -59,9 +80,9 @@ private:
     SnapshotReader(sqlite::Database db, std::string what);
 
     sqlite::Database db_;
-    std::string what_;  // "The SnapShot <name> (<file>)", for messages
-    std::optional<SnapshotCursor> folders_;
-    std::optional<sqlite::Statement> files_;
+    std::string what_;  // "the SnapShot <name> (<file>)", for messages
+    std::optional<FolderScan> folders_;
+    std::optional<FileChunks> largeFolder_;
 };
 
 }  // namespace quorin

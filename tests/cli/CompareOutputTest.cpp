@@ -13,10 +13,10 @@ TEST(CompareOutput, JsonEscapeKeepsUtf8AndEscapesTheRest) {
         {"\t\n\r\b\f\x01\x1f\x7f", "\\t\\n\\r\\b\\f\\u0001\\u001f\x7f"},
         {"\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
         {"\xff", "\\udcff"},
-        {"A\xe9Z", "A\\udce9Z"},                             // Latin-1 byte
-        {"\xe2\x82", "\\udce2\\udc82"},                      // cut short
-        {"\xc0\xaf", "\\udcc0\\udcaf"},                      // overlong "/"
-        {"\xed\xa0\x80", "\\udced\\udca0\\udc80"},           // a surrogate coded in UTF-8
+        {"A\xe9Z", "A\\udce9Z"},                               // Latin-1 byte
+        {"\xe2\x82", "\\udce2\\udc82"},                        // cut short
+        {"\xc0\xaf", "\\udcc0\\udcaf"},                        // overlong "/"
+        {"\xed\xa0\x80", "\\udced\\udca0\\udc80"},             // a surrogate coded in UTF-8
         {"\xf4\x90\x80\x80", "\\udcf4\\udc90\\udc80\\udc80"},  // above U+10FFFF
         {"\x80\xc3\xa9", "\\udc80\xc3\xa9"},
         {"", ""},
@@ -26,8 +26,12 @@ TEST(CompareOutput, JsonEscapeKeepsUtf8AndEscapesTheRest) {
 
 TEST(CompareOutput, CsvFieldQuotesOnlyWhatNeedsIt) {
     const std::pair<std::string, std::string> cases[] = {
-        {"C:\\A B\\C.TXT", "C:\\A B\\C.TXT"}, {"A,B", "\"A,B\""}, {"O\"K", "\"O\"\"K\""},
-        {"LINE\nTWO", "\"LINE\nTWO\""},       {"CR\r", "\"CR\r\""}, {"", ""},
+        {"C:\\A B\\C.TXT", "C:\\A B\\C.TXT"},
+        {"A,B", "\"A,B\""},
+        {"O\"K", "\"O\"\"K\""},
+        {"LINE\nTWO", "\"LINE\nTWO\""},
+        {"CR\r", "\"CR\r\""},
+        {"", ""},
         {"JOHN'S", "JOHN'S"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(CsvField(in), out) << in;

@@ -26,10 +26,13 @@ struct Cli {
     Cli() {
         WriteSnapshot(store, 'C', kOlder,
                       {{"C:\\", "GONE"}, {"C:\\", "F", "1"}, {"C:\\OLD\\", "X"}, {"C:\\DOCS\\JOHN'S\\", "A"}});
-        WriteSnapshot(store, 'C', kNewer,
-                      {{"C:\\", "F", "2"}, {"C:\\NEW\\", "\xff"}, {"C:\\DOCS\\JOHN'S\\", "A"}, {"C:\\DOCS\\JOHN'S\\", "B"}});
+        WriteSnapshot(
+            store, 'C', kNewer,
+            {{"C:\\", "F", "2"}, {"C:\\NEW\\", "\xff"}, {"C:\\DOCS\\JOHN'S\\", "A"}, {"C:\\DOCS\\JOHN'S\\", "B"}});
     }
-    CompareEnd Run(const CompareArgs& args) { return RunCompare(args, CompareEnvironment{settings, store, work, out, err}); }
+    CompareEnd Run(const CompareArgs& args) {
+        return RunCompare(args, CompareEnvironment{settings, store, work, out, err});
+    }
 };
 
 }  // namespace

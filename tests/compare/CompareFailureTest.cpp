@@ -78,3 +78,24 @@ TEST(CompareFailure, ReportThatCannotLoadIsNotShown) {
     expectFailure(h, outcome, "tempcomp.tmp");
     EXPECT_EQ(h.report().getDataCalls, 1);
 }
+
+// A SnapShot that opens but breaks halfway through is reported by the thread that reads it.
+TEST(CompareFailure, DamageFoundWhileReadingStopsTheComparison) {
+    CompareHarness h;
+    std::vector<FileRow> rows;
+    for (int i = 0; i < 20000; ++i)
+        rows.push_back({"C:\\F" + std::to_string(i % 400) + "\\", "NAME" + std::to_string(i)});
+    h.Write(kOlder, rows);
+    h.Write(kNewer, rows);
+    const auto newer = h.store.SnapshotPath('C', kNewer);
+    const auto size = std::filesystem::file_size(newer);
+    {
+        std::fstream file(newer, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(size / 2));
+        const std::string zeros(64 * 1024, '\0');
+        file.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    }
+    const CompareOutcome outcome = h.Run();
+    expectFailure(h, outcome, newer.filename().string());
+    EXPECT_EQ(h.report().getDataCalls, 0);
+}

@@ -107,8 +107,12 @@ TEST(CompareSnapshots, TraceSwitchesChooseTheModifications) {
         bool size, date;
     };
     const Case cases[] = {
-        {nullptr, nullptr, true, true}, {"1", "1", true, true},   {"0", "1", false, true},
-        {"1", "0", true, false},        {"0", "0", false, false}, {"2", "00", true, false},
+        {nullptr, nullptr, true, true},
+        {"1", "1", true, true},
+        {"0", "1", false, true},
+        {"1", "0", true, false},
+        {"0", "0", false, false},
+        {"2", "00", true, false},
         {"not a number", "-1", true, true},
     };
     const std::string sizeRow = "Size changed from 1 to 2";
@@ -133,7 +137,7 @@ TEST(CompareSnapshots, TraceSwitchesChooseTheModifications) {
 // Folders both SnapShots hold each gain NEW, lose OLD and change CHG; some folders are held by one
 // SnapShot only, among them the last folders of the older list.
 TEST(CompareSnapshots, ExcludedLocationsAreNeitherComparedNorCopied) {
-    const std::vector<std::string> common = {"C:\\A\\", "C:\\TEMP2\\", "C:\\TEMP\\", "C:\\TEMP\\X\\",
+    const std::vector<std::string> common = {"C:\\A\\",   "C:\\TEMP2\\",    "C:\\TEMP\\", "C:\\TEMP\\X\\",
                                              "C:\\WIN\\", "C:\\WIN\\SYS\\", "C:\\ZZ\\"};
     std::vector<FileRow> older, newer;
     for (const auto& folder : common) {
@@ -158,10 +162,12 @@ TEST(CompareSnapshots, ExcludedLocationsAreNeitherComparedNorCopied) {
         // Several locations whose folders follow one another, listed out of order, up to the end.
         {"1",
          {"C:\\ZZ\\", "C:\\WIN\\", "C:\\TEMP2\\", "C:\\TEMP\\"},
-         {"C:\\TEMP\\", "C:\\TEMP\\X\\", "C:\\TEMP\\ONLYNEW\\", "C:\\TEMP2\\", "C:\\WIN\\", "C:\\WIN\\SYS\\", "C:\\ZZ\\",
-          "C:\\ZZ\\OLDONLY\\"}},
-        {"1", {"C:\\"}, {"C:\\A\\", "C:\\TEMP\\", "C:\\TEMP\\X\\", "C:\\TEMP\\ONLYNEW\\", "C:\\TEMP2\\", "C:\\WIN\\",
-                         "C:\\WIN\\SYS\\", "C:\\ZZ\\", "C:\\ZZ\\OLDONLY\\"}},
+         {"C:\\TEMP\\", "C:\\TEMP\\X\\", "C:\\TEMP\\ONLYNEW\\", "C:\\TEMP2\\", "C:\\WIN\\", "C:\\WIN\\SYS\\",
+          "C:\\ZZ\\", "C:\\ZZ\\OLDONLY\\"}},
+        {"1",
+         {"C:\\"},
+         {"C:\\A\\", "C:\\TEMP\\", "C:\\TEMP\\X\\", "C:\\TEMP\\ONLYNEW\\", "C:\\TEMP2\\", "C:\\WIN\\", "C:\\WIN\\SYS\\",
+          "C:\\ZZ\\", "C:\\ZZ\\OLDONLY\\"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("ExTrack ") + (c.exTrack ? c.exTrack : "-") + ", first " + c.locations.front());
@@ -170,7 +176,8 @@ TEST(CompareSnapshots, ExcludedLocationsAreNeitherComparedNorCopied) {
         h.Write(kNewer, newer);
         if (c.exTrack) h.settings.WriteSetting("Settings", "ExTrack", c.exTrack);
         int n = 0;
-        for (const auto& location : c.locations) h.settings.WriteSetting("ExcludeT", "file" + std::to_string(++n), location);
+        for (const auto& location : c.locations)
+            h.settings.WriteSetting("ExcludeT", "file" + std::to_string(++n), location);
         ASSERT_EQ(h.Run().kind, CompareOutcome::Completed);
 
         Paths news, deleted;
@@ -211,4 +218,32 @@ TEST(CompareSnapshots, SnapShotWithoutRowsComparesNormally) {
     ASSERT_EQ(bothEmpty.Run().kind, CompareOutcome::Completed);
     EXPECT_TRUE(bothEmpty.report().shown);
     EXPECT_EQ(bothEmpty.progress.totalMaximum, 0);
+}
+
+// Folders larger than what is read ahead, or held whole, still come complete, between folders of
+// every size; a large excluded folder is passed over.
+TEST(CompareSnapshots, LargeFolders) {
+    std::vector<FileRow> older, newer;
+    for (int f = 0; f < 60; ++f) {
+        const std::string folder = "C:\\D" + std::to_string(100 + f) + "\\";
+        const int files = f == 30 ? 40000 : f == 31 ? 20000 : f % 7 == 0 ? 3000 : 5;
+        for (int i = 0; i < files; ++i) {
+            const std::string name = "F" + std::to_string(i);
+            older.push_back({folder, name, "1"});
+            newer.push_back({folder, name, i % 1000 == 0 ? "2" : "1"});
+        }
+        newer.push_back({folder, "ADDED"});
+    }
+    CompareHarness h;
+    h.Write(kOlder, older);
+    h.Write(kNewer, newer);
+    h.settings.WriteSetting("ExcludeT", "file1", "C:\\D131\\");
+    ASSERT_EQ(h.Run().kind, CompareOutcome::Completed);
+    EXPECT_EQ(h.report().newFiles.size(), 59u);
+    EXPECT_TRUE(h.report().newFiles.count("C:\\D130\\ADDED"));
+    EXPECT_TRUE(h.report().deletedFiles.empty());
+    // One change in each small folder, 3 in each 3,000-file folder, 40 in the 40,000-file folder.
+    EXPECT_EQ(h.report().modified.size(), 49u + 9u * 3u + 40u);
+    EXPECT_EQ(h.progress.total, 120);
+    EXPECT_EQ(h.progress.files, h.progress.filesMaximum);
 }

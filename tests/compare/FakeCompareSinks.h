@@ -29,7 +29,8 @@ public:
         if (failGetData) return Status::Fail("The comparison result can't be shown");
         auto reader = ResultReader::Open(store_.ResultPath(letter));
         if (!reader) return reader.status();
-        for (auto [table, out] : {std::pair{ResultTable::New, &newFiles}, std::pair{ResultTable::Deleted, &deletedFiles}}) {
+        for (auto [table, out] :
+             {std::pair{ResultTable::New, &newFiles}, std::pair{ResultTable::Deleted, &deletedFiles}}) {
             std::vector<std::string> folders;
             Status listed = (*reader)->ForEachFolder(table, [&](std::string_view put) {
                 folders.emplace_back(put);

@@ -16,14 +16,29 @@ struct Name {
     const char* newer;
 };
 const Name kNames[] = {
-    {"ABC", "abc"},       {"A_B", nullptr},     {nullptr, "A[B"},     {"A^B", "A^B"},
-    {"A`B", nullptr},     {nullptr, "AZB"},     {"AB", "Ab"},         {"_X", "_x"},
-    {"O'NEIL", "O'NEIL"}, {"JOHN'S", nullptr},  {"100%", "100%"},     {nullptr, "50%_OFF"},
-    {"\xff\xfe", "\xff\xfe"},  // not UTF-8
-    {"\xc3\xa9T\xc3\xa9", nullptr},   // é and É are different names: only ASCII folds
+    {"ABC", "abc"},
+    {"A_B", nullptr},
+    {nullptr, "A[B"},
+    {"A^B", "A^B"},
+    {"A`B", nullptr},
+    {nullptr, "AZB"},
+    {"AB", "Ab"},
+    {"_X", "_x"},
+    {"O'NEIL", "O'NEIL"},
+    {"JOHN'S", nullptr},
+    {"100%", "100%"},
+    {nullptr, "50%_OFF"},
+    {"\xff\xfe", "\xff\xfe"},        // not UTF-8
+    {"\xc3\xa9T\xc3\xa9", nullptr},  // é and É are different names: only ASCII folds
     {nullptr, "\xc3\x89T\xc3\x89"},
-    {"Z", "z"},           {"[", nullptr},       {nullptr, "{"},       {"~", "~"},
-    {"A B", nullptr},     {"A", "a"},           {"a_", "A_"},         {nullptr, "A-"},
+    {"Z", "z"},
+    {"[", nullptr},
+    {nullptr, "{"},
+    {"~", "~"},
+    {"A B", nullptr},
+    {"A", "a"},
+    {"a_", "A_"},
+    {nullptr, "A-"},
 };
 
 }  // namespace
