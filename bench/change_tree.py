@@ -12,8 +12,10 @@ Prints "N new, N deleted, N modified" as quorin-cli compare counts them.
 import argparse
 import os
 import random
+import time
 
-NEW_TIME = 1748779200  # 2025-06-01 12:00:00 UTC: later than any time gen_tree.py gives
+# 2025-06-01 12:00:00 local time: later than any time gen_tree.py gives.
+NEW_TIME = int(time.mktime((2025, 6, 1, 12, 0, 0, 0, 0, -1)))
 
 
 def walk(tree):

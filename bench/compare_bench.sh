@@ -43,52 +43,9 @@ listing "$work/old.txt"
 
 # The change set: 1 % new files (a quarter of them in new folders), 1 % deleted (one whole folder
 # among them), 0.5 % size changes with the time kept, 0.5 % time changes with the size kept.
-python3 - "$tree" "$seed" "$work/expected" "$work/touch.lst" <<'PY'
-import os, random, sys
-tree, seed, expected, touch_list = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
-rng = random.Random(seed + 1000)
-files, leaves = [], []
-for folder, dirs, names in os.walk(tree):
-    dirs.sort(); names.sort()
-    files += [os.path.join(folder, n) for n in names]
-    if not dirs and names and folder != tree:
-        leaves.append((folder, names))
-n = len(files)
-gone_folder, gone_names = rng.choice([l for l in leaves if len(l[1]) < n // 200] or leaves)
-deleted = {os.path.join(gone_folder, x) for x in gone_names}
-rest = [f for f in files if f not in deleted]
-rng.shuffle(rest)
-target = n // 100
-extra = max(0, target - len(deleted))
-deleted |= set(rest[:extra])
-rest = rest[extra:]
-resized, retimed = rest[:n // 200], rest[n // 200:n // 100]
-for f in deleted:
-    os.remove(f)
-os.rmdir(gone_folder)
-for f in resized:
-    st = os.stat(f)
-    os.truncate(f, st.st_size + 1)
-    os.utime(f, ns=(st.st_atime_ns, st.st_mtime_ns))
-with open(touch_list, "wb") as out:
-    for f in retimed:
-        out.write(f.encode() + b"\0")
-folders = sorted({os.path.dirname(f) for f in files if os.path.exists(os.path.dirname(f))})
-added = n // 100
-for i in range(added):
-    if i < added // 4:
-        folder = os.path.join(tree, "zz new folder %d" % (i % 50))
-        os.makedirs(folder, exist_ok=True)
-    else:
-        folder = rng.choice(folders)
-    open(os.path.join(folder, "bench-new-%07d.dat" % i), "wb").close()
-with open(expected, "w") as out:
-    out.write("%d new, %d deleted, %d modified\n" % (added, len(deleted), len(resized) + len(retimed)))
-PY
-xargs -0 -a "$work/touch.lst" touch -m -d "2025-06-01 12:00:00"
+expected=$(python3 "$here/change_tree.py" "$tree" --seed "$seed")
 second=$(q scan X 2>/dev/null)
 listing "$work/new.txt"
-expected=$(cat "$work/expected")
 echo "SnapShots \"$first\" and \"$second\"; change set: $expected" >&2
 
 baseline() {
