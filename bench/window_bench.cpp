@@ -113,12 +113,13 @@ long long snapshotRows(const std::filesystem::path& file) {
     if (!reader) return -1;
     auto folders = (*reader)->Folders();
     if (!folders) return -1;
+    std::string folder;
     quorin::FolderFiles files;
     long long rows = 0;
-    for (quorin::SnapshotCursor* cursor = *folders; !cursor->AtEnd();) {
-        if (!(*reader)->ReadFolder(cursor->Text(0), files)) return -1;
-        rows += static_cast<long long>(files.size());
-        if (!cursor->Next()) return -1;
+    while (!(*folders)->AtEnd()) {
+        std::size_t total = 0;
+        if (!(*folders)->Read(folder, files, 0, total)) return -1;  // counted, not held
+        rows += static_cast<long long>(total);
     }
     return rows;
 }
