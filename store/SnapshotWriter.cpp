@@ -21,7 +21,9 @@ namespace {
 constexpr const char* kInsertHead = "INSERT INTO Spisok (Put,FileName,FileSize,FileLastModified) VALUES (?,?,?,?)";
 // Rows per statement. Within one statement SQLite keeps its cursors where the last row went, so a
 // row that belongs after it in the index is placed without a search from the root.
-constexpr int kRowsPerInsert = 32;
+constexpr int kRowsPerInsert = 128;
+// Some 6 MB of rows between two starts of the write-back.
+constexpr int kBatchesPerWriteBehind = 4;
 
 std::string insertText(int rows) {
     std::string sql = kInsertHead;
@@ -36,7 +38,10 @@ constexpr int kBatches = 3;
 class SnapshotWriter::Impl {
 public:
     Impl(const std::filesystem::path& path, DateTimeSeparators separators)
-        : path_(path), db_(path, sqlite::OpenMode::Create), times_(separators) {
+        : path_(path), db_(path, sqlite::OpenMode::Create), writeBehind_(path), times_(separators) {
+        // Set before anything is written. Large pages split less often and hold more of a folder's
+        // rows, so the index, which grows at its end, takes fewer comparisons and copies per row.
+        db_.exec("PRAGMA page_size=65536;");
         db_.setApplicationId(kSnapshotAppId);
         // The ".tmp" name is what makes an unfinished file harmless, so nothing is journalled or
         // synced until Finish. The cache (and so the index sort) stays within a few MiB.
@@ -139,6 +144,12 @@ private:
             if (!broken) {
                 try {
                     insertRows(*batch);
+                    // The pages SQLite has handed to the system go to disk while the walk runs,
+                    // so the flush before the ".mdb" name has little left to wait for.
+                    if (++batchesSinceWriteBehind_ == kBatchesPerWriteBehind) {
+                        batchesSinceWriteBehind_ = 0;
+                        writeBehind_.Start();
+                    }
                 } catch (const sqlite::Error& e) {
                     std::lock_guard lock(mutex_);
                     failure_ = describe(e.what());
@@ -184,6 +195,8 @@ private:
 
     std::filesystem::path path_;
     sqlite::Database db_;
+    WriteBehind writeBehind_;  // used by the database thread only
+    int batchesSinceWriteBehind_ = 0;
     std::optional<sqlite::Transaction> transaction_;
     std::optional<sqlite::Statement> insert_;
     std::optional<sqlite::Statement> insertMany_;
