@@ -39,19 +39,18 @@ class SnapshotWriter::Impl {
 public:
     Impl(const std::filesystem::path& path, DateTimeSeparators separators)
         : path_(path), db_(path, sqlite::OpenMode::Create), writeBehind_(path), times_(separators) {
-        // Set before anything is written. Large pages split less often and hold more of a folder's
-        // rows, so the index, which grows at its end, takes fewer comparisons and copies per row.
-        db_.exec("PRAGMA page_size=65536;");
-        db_.setApplicationId(kSnapshotAppId);
         // The ".tmp" name is what makes an unfinished file harmless, so nothing is journalled or
-        // synced until Finish. The cache (and so the index sort) stays within a few MiB.
+        // synced until Finish, not even the first write. The page size is set before that write:
+        // large pages split less often and hold more of a folder's rows, so the index, which
+        // grows at its end, costs fewer comparisons and copies per row.
         db_.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;"
-                 "PRAGMA cache_size=-8192; PRAGMA temp_store=FILE;");
+                 "PRAGMA cache_size=-8192; PRAGMA page_size=65536;");
+        db_.setApplicationId(kSnapshotAppId);
+        transaction_.emplace(db_);
         db_.exec(kSnapshotSchema);
         // The index exists before the rows: the walk hands them over in ascending Put, so it grows
         // at its end while the walk runs instead of being sorted after it.
         db_.exec(kSnapshotIndex);
-        transaction_.emplace(db_);
         insert_.emplace(db_.prepare(insertText(1)));
         insertMany_.emplace(db_.prepare(insertText(kRowsPerInsert)));
         for (int i = 0; i < kBatches; ++i) free_.push_back(std::make_unique<RowBatch>());
