@@ -40,11 +40,12 @@ public:
     Impl(const std::filesystem::path& path, DateTimeSeparators separators)
         : path_(path), db_(path, sqlite::OpenMode::Create), writeBehind_(path), times_(separators) {
         // The ".tmp" name is what makes an unfinished file harmless, so nothing is journalled or
-        // synced until Finish, not even the first write. The page size is set before that write:
-        // large pages split less often and hold more of a folder's rows, so the index, which
-        // grows at its end, costs fewer comparisons and copies per row.
-        db_.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;"
-                 "PRAGMA cache_size=-8192; PRAGMA page_size=65536;");
+        // synced until Finish, not even the first write. The page size comes first: set after the
+        // other settings, it let the memory grow with the file. Large pages split less often and
+        // hold more of a folder's rows, so the index, which grows at its end, costs fewer
+        // comparisons and copies per row.
+        db_.exec("PRAGMA page_size=65536; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
+                 "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-8192;");
         db_.setApplicationId(kSnapshotAppId);
         transaction_.emplace(db_);
         db_.exec(kSnapshotSchema);
