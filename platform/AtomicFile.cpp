@@ -47,6 +47,16 @@ Status SyncFile(const std::filesystem::path& file) {
     return Status::Ok();
 }
 
+WriteBehind::WriteBehind(const std::filesystem::path& file) : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {}
+
+WriteBehind::~WriteBehind() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void WriteBehind::Start() {
+    if (fd_ >= 0) (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 Status RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return Status::Ok();
     if (errno != EINVAL && errno != ENOSYS) return Status::Fail(describe("Can't rename " + from.string() + " to", to));

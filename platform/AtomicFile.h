@@ -13,6 +13,21 @@ Status WriteFileAtomically(const std::filesystem::path& target, std::string_view
 Status SyncFolder(const std::filesystem::path& folder);
 // Flushes a file's content to disk.
 Status SyncFile(const std::filesystem::path& file);
+// Starts writing a growing file's data to disk while it is still being written, so that its final
+// flush has little left to wait for. Best effort: a failure only loses the head start.
+class WriteBehind {
+public:
+    explicit WriteBehind(const std::filesystem::path& file);
+    ~WriteBehind();
+    WriteBehind(const WriteBehind&) = delete;
+    WriteBehind& operator=(const WriteBehind&) = delete;
+    // Queues what has been written so far for writing to disk, without waiting for it.
+    void Start();
+
+private:
+    int fd_ = -1;
+};
+
 // Renames within one file system and never replaces an existing target.
 Status RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 

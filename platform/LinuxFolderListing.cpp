@@ -5,9 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -67,9 +72,96 @@ bool describe(int folder, const char* name, unsigned char type, FolderEntry& ent
     return true;
 }
 
+// One listed entry of a listing buffer, with its stat data once looked up.
+struct Listed {
+    const char* name;
+    unsigned char type;
+    bool present = false;  // false: vanished before its stat
+    FolderEntry entry;
+};
+
+// A second thread that takes a share of the stat calls of a large listing buffer. The calls of
+// one buffer are shared out in small runs from one counter: the walk starts at once and never
+// waits for the helper to wake up, only for the run the helper is in the middle of.
+class StatHelper {
+public:
+    StatHelper() : thread_([this] { run(); }) {}
+    ~StatHelper() {
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+    StatHelper(const StatHelper&) = delete;
+    StatHelper& operator=(const StatHelper&) = delete;
+
+    void describeAll(int folder, std::vector<Listed>& items) {
+        Job job{folder, items.data(), items.size()};
+        {
+            std::lock_guard lock(mutex_);
+            job_ = &job;
+        }
+        wake_.notify_one();
+        work(job);
+        std::unique_lock lock(mutex_);
+        job_ = nullptr;  // a helper that wakes only now finds nothing to do
+        idle_.wait(lock, [this] { return !busy_; });
+    }
+
+private:
+    struct Job {
+        int folder;
+        Listed* items;
+        std::size_t count;
+        std::atomic<std::size_t> next{0};
+    };
+    static constexpr std::size_t kRun = 16;
+
+    static void work(Job& job) {
+        for (;;) {
+            const std::size_t first = job.next.fetch_add(kRun, std::memory_order_relaxed);
+            if (first >= job.count) return;
+            const std::size_t end = std::min(first + kRun, job.count);
+            for (std::size_t i = first; i < end; ++i) {
+                Listed& l = job.items[i];
+                l.present = describe(job.folder, l.name, l.type, l.entry);
+            }
+        }
+    }
+
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return quit_ || job_; });
+            if (quit_) return;
+            Job* job = job_;
+            job_ = nullptr;
+            busy_ = true;
+            lock.unlock();
+            work(*job);
+            lock.lock();
+            busy_ = false;
+            idle_.notify_one();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    Job* job_ = nullptr;
+    bool busy_ = false;
+    bool quit_ = false;
+    std::thread thread_;
+};
+
+// Below this many entries in one listing buffer the hand-over costs more than it saves.
+constexpr std::size_t kSharedStats = 64;
+
 struct Walk {
     dev_t device;
     int heldLevels;
+    std::unique_ptr<StatHelper> helper;  // none on a machine with one processor
 };
 
 class LinuxFolder final : public Folder {
@@ -125,18 +217,36 @@ private:
         std::int64_t modified;
     };
 
+    // Reads the listing a buffer at a time and looks up the whole buffer's entries before handing
+    // them out, with the helper taking a share of a large buffer's stat calls.
     bool nextListed(FolderEntry& entry) {
         for (;;) {
-            if (position_ >= filled_) {
-                const ssize_t n = ::getdents64(fd_.get(), buffer_.get(), kListingBuffer);
-                if (n <= 0) return false;
-                filled_ = static_cast<std::size_t>(n);
-                position_ = 0;
+            if (next_ < listed_.size()) {
+                const Listed& l = listed_[next_++];
+                if (!l.present) continue;
+                entry = l.entry;
+                return true;
             }
-            const auto* d = reinterpret_cast<const dirent64*>(buffer_.get() + position_);
-            position_ += d->d_reclen;
-            if (isDots(d->d_name)) continue;
-            if (describe(fd_.get(), d->d_name, d->d_type, entry)) return true;
+            if (!buffer_) return false;
+            const ssize_t n = ::getdents64(fd_.get(), buffer_.get(), kListingBuffer);
+            if (n <= 0) {
+                // The walk enters subfolders only after the listing: the buffers aren't needed then.
+                buffer_.reset();
+                listed_ = {};
+                return false;
+            }
+            listed_.clear();
+            next_ = 0;
+            for (ssize_t at = 0; at < n;) {
+                const auto* d = reinterpret_cast<const dirent64*>(buffer_.get() + at);
+                at += d->d_reclen;
+                if (!isDots(d->d_name)) listed_.push_back({d->d_name, d->d_type, false, {}});
+            }
+            if (walk_->helper && listed_.size() >= kSharedStats) {
+                walk_->helper->describeAll(fd_.get(), listed_);
+            } else {
+                for (Listed& l : listed_) l.present = describe(fd_.get(), l.name, l.type, l.entry);
+            }
         }
     }
 
@@ -202,7 +312,7 @@ private:
     std::string name_buffer_;
 
     std::unique_ptr<char[]> buffer_;
-    std::size_t filled_ = 0, position_ = 0;
+    std::vector<Listed> listed_;
 
     std::string name_;  // deep folders: own name, to be reached again
     std::string names_;
@@ -217,7 +327,8 @@ Result<std::unique_ptr<Folder>> LinuxFolderListing::OpenRoot(const std::filesyst
     if (!fd.valid()) return Status::Fail("Can't read " + root.string() + ": " + std::strerror(errno));
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return Status::Fail("Can't read " + root.string() + ": " + std::strerror(errno));
-    auto walk = std::make_shared<const Walk>(Walk{st.st_dev, heldLevels_});
+    auto walk = std::make_shared<Walk>(Walk{st.st_dev, heldLevels_, nullptr});
+    if (std::thread::hardware_concurrency() > 1) walk->helper = std::make_unique<StatHelper>();
     return std::unique_ptr<Folder>(new LinuxFolder(std::move(walk), nullptr, 0, std::move(fd), st.st_ino));
 }
 

@@ -1,5 +1,7 @@
 #include "scan/FolderWalker.h"
 
+#include <algorithm>
+
 #include "store/Collation.h"
 
 namespace quorin {
@@ -23,21 +25,29 @@ Result<std::string> FolderWalker::ScanFolder(FolderListing& listing, const std::
     if (exclusion_.Excludes(stored_)) return std::string();
     Result<std::unique_ptr<Folder>> opened = listing.OpenRoot(root);
     if (!opened) return opened.status();
-    levels_.push_back({std::move(*opened), stored_.size(), shown_.size()});
+    levels_.emplace_back(std::move(*opened), stored_.size(), shown_.size());
     if (counters_) ++counters_->folders;
 
     // A loop over an explicit stack rather than recursion: a deep tree must not exhaust the stack.
     FolderEntry entry;
     while (!levels_.empty()) {
         Level& level = levels_.back();
-        if (!level.folder->Next(entry)) {
+        if (!level.listed) {
+            if (!level.folder->Next(entry)) {
+                level.listed = true;
+                level.sortSubs();
+            } else if (entry.isFolder) {
+                level.addSub(entry.name);
+            } else if (!addFile(level, entry)) {
+                return rows_.Finish();
+            }
+            continue;
+        }
+        if (level.nextSub == level.subs.size()) {
             leave();
             continue;
         }
-        if (!entry.isFolder) {
-            if (!addFile(level, entry)) return rows_.Finish();
-            continue;
-        }
+        const std::string_view name = level.sub(level.nextSub++);
         work_.doYield();
         statusShown_ = false;
         if (work_.stopRequested()) {
@@ -45,26 +55,42 @@ Result<std::string> FolderWalker::ScanFolder(FolderListing& listing, const std::
             return std::string(kStopped);
         }
         const std::size_t storedBase = stored_.size(), shownBase = shown_.size();
-        AppendUpperAscii(stored_, entry.name);
+        AppendUpperAscii(stored_, name);
         stored_ += '\\';
-        shown_.append(entry.name);
+        shown_.append(name);
         shown_ += '\\';
         if (exclusion_.Excludes(stored_)) {
             stored_.resize(storedBase);
             shown_.resize(shownBase);
             continue;
         }
-        Result<std::unique_ptr<Folder>> sub = level.folder->OpenSub(entry.name);
+        Result<std::unique_ptr<Folder>> sub = level.folder->OpenSub(name);
         if (!sub) return Status::Fail("Can't read folder " + shown_ + ": " + sub.message());
         if (!*sub) {  // unreadable, vanished or another file system: passed over
             stored_.resize(storedBase);
             shown_.resize(shownBase);
             continue;
         }
-        levels_.push_back({std::move(*sub), storedBase, shownBase});  // `level` is stale from here
+        levels_.emplace_back(std::move(*sub), storedBase, shownBase);  // `level` and `name` are stale from here
         if (counters_) ++counters_->folders;
     }
     return std::string();
+}
+
+void FolderWalker::Level::addSub(std::string_view name) {
+    subs.push_back({static_cast<std::uint32_t>(subNames.size()), static_cast<std::uint32_t>(name.size())});
+    subNames.append(name);
+    subNames += '\\';
+}
+
+// Every row below a subfolder starts with the parent's Put, the subfolder's upper-cased name and
+// "\", so subfolders walked in NOCASE order of name + "\" give rows in ascending Put. Upper-casing
+// changes nothing under NOCASE, so the listed name serves. Where that fails (names equal but for
+// case, a name holding "\") the index is still right, only slower to build.
+void FolderWalker::Level::sortSubs() {
+    std::stable_sort(subs.begin(), subs.end(), [this](const Sub& a, const Sub& b) {
+        return NoCaseCompare({subNames.data() + a.at, a.size + 1}, {subNames.data() + b.at, b.size + 1}) < 0;
+    });
 }
 
 bool FolderWalker::addFile(Level& level, const FolderEntry& entry) {

@@ -1,12 +1,16 @@
 #pragma once
-// Walks one drive into a SnapShot: depth first, in listing order, one row per file. Folders on
-// the do-not-scan list are left out with everything below them. The window gets a yield before
-// every subfolder and after every 500th file of one folder; the stop request is tested only after
-// the yield before a subfolder.
+// Walks one drive into a SnapShot: depth first, one row per file. Within a folder its files come
+// first, in listing order, then its subfolders in the order their Put texts sort (NOCASE of the
+// upper-cased name and "\"), so rows reach the database in the order of its index on Put and the
+// index only grows at its end. Folders on the do-not-scan list are left out with everything below
+// them. The window gets a yield before every subfolder and after every 500th file of one folder;
+// the stop request is tested only after the yield before a subfolder.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/FolderListing.h"
@@ -31,10 +35,25 @@ public:
                                    std::string_view drivePath);
 
 private:
+    // One folder on the current path. Only its subfolders' names are held; its files stream.
     struct Level {
+        struct Sub {
+            std::uint32_t at, size;  // the name in `subNames`, followed there by a "\"
+        };
+        Level(std::unique_ptr<Folder> f, std::size_t stored, std::size_t shown)
+            : folder(std::move(f)), storedBase(stored), shownBase(shown) {}
+
         std::unique_ptr<Folder> folder;
         std::size_t storedBase, shownBase;  // text lengths of the parent's path
         int filesSinceYield = 0;
+        bool listed = false;
+        std::string subNames;
+        std::vector<Sub> subs;
+        std::size_t nextSub = 0;
+
+        void addSub(std::string_view name);
+        void sortSubs();
+        std::string_view sub(std::size_t i) const { return {subNames.data() + subs[i].at, subs[i].size}; }
     };
 
     bool addFile(Level& level, const FolderEntry& entry);

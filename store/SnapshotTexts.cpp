@@ -53,22 +53,22 @@ std::size_t FormatFileSize(std::uint64_t size, char* out) {
 ModifiedTimeText::ModifiedTimeText(DateTimeSeparators separators) : separators_(separators) { tzset(); }
 
 long ModifiedTimeText::offsetAt(std::int64_t seconds) {
-    const std::int64_t hour = floorDiv(seconds, 3600);
-    Slot& slot = cache_[static_cast<std::size_t>(hour) & (cache_.size() - 1)];
-    if (slot.hour == hour) return slot.offset;
+    const std::int64_t day = floorDiv(seconds, 86400);
+    Slot& slot = cache_[static_cast<std::size_t>(day) & (cache_.size() - 1)];
+    if (slot.day == day) return slot.offset;
     long first = 0, last = 0;
     // Times localtime_r can't take (beyond its year range) are written in UTC.
-    if (!offsetOf(hour * 3600, first) || !offsetOf(hour * 3600 + 3599, last)) {
+    if (!offsetOf(day * 86400, first) || !offsetOf(day * 86400 + 86399, last)) {
         long exact = 0;
         return offsetOf(seconds, exact) ? exact : 0;
     }
     if (first != last) {
-        // A transition inside this hour: ask for the exact second, and keep nothing.
+        // A transition on this day: ask for the exact second, and keep nothing.
         long exact = first;
         offsetOf(seconds, exact);
         return exact;
     }
-    slot = {hour, first};
+    slot = {day, first};
     return first;
 }
 

@@ -28,12 +28,14 @@ public:
 private:
     long offsetAt(std::int64_t secondsUtc);
 
-    // Offsets per UTC hour: a zone changes its offset a few times a year, and files cluster in time.
+    // Offsets per UTC day: a zone changes its offset a few times a year, never back and forth
+    // within one day. The table holds some 45 years of days, so even times spread evenly over
+    // decades (a generated tree) rarely ask localtime_r.
     struct Slot {
-        std::int64_t hour = INT64_MIN;
+        std::int64_t day = INT64_MIN;
         long offset = 0;
     };
-    std::array<Slot, 1024> cache_{};
+    std::array<Slot, 16384> cache_{};
     DateTimeSeparators separators_;
 };
 

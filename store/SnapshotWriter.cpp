@@ -18,7 +18,18 @@ namespace quorin {
 
 namespace {
 
-constexpr const char* kInsert = "INSERT INTO Spisok (Put,FileName,FileSize,FileLastModified) VALUES (?1,?2,?3,?4);";
+constexpr const char* kInsertHead = "INSERT INTO Spisok (Put,FileName,FileSize,FileLastModified) VALUES (?,?,?,?)";
+// Rows per statement. Within one statement SQLite keeps its cursors where the last row went, so a
+// row that belongs after it in the index is placed without a search from the root.
+constexpr int kRowsPerInsert = 128;
+// Some 6 MB of rows between two starts of the write-back.
+constexpr int kBatchesPerWriteBehind = 4;
+
+std::string insertText(int rows) {
+    std::string sql = kInsertHead;
+    for (int i = 1; i < rows; ++i) sql += ",(?,?,?,?)";
+    return sql + ";";
+}
 // Batches alive at once: one being filled, the rest queued or being inserted.
 constexpr int kBatches = 3;
 
@@ -27,15 +38,22 @@ constexpr int kBatches = 3;
 class SnapshotWriter::Impl {
 public:
     Impl(const std::filesystem::path& path, DateTimeSeparators separators)
-        : path_(path), db_(path, sqlite::OpenMode::Create), times_(separators) {
-        db_.setApplicationId(kSnapshotAppId);
+        : path_(path), db_(path, sqlite::OpenMode::Create), writeBehind_(path), times_(separators) {
         // The ".tmp" name is what makes an unfinished file harmless, so nothing is journalled or
-        // synced until Finish. The cache (and so the index sort) stays within a few MiB.
-        db_.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;"
-                 "PRAGMA cache_size=-8192; PRAGMA temp_store=FILE;");
-        db_.exec(kSnapshotSchema);
+        // synced until Finish, not even the first write. The page size comes first: set after the
+        // other settings, it let the memory grow with the file. Large pages split less often and
+        // hold more of a folder's rows, so the index, which grows at its end, costs fewer
+        // comparisons and copies per row.
+        db_.exec("PRAGMA page_size=65536; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
+                 "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-8192;");
+        db_.setApplicationId(kSnapshotAppId);
         transaction_.emplace(db_);
-        insert_.emplace(db_.prepare(kInsert));
+        db_.exec(kSnapshotSchema);
+        // The index exists before the rows: the walk hands them over in ascending Put, so it grows
+        // at its end while the walk runs instead of being sorted after it.
+        db_.exec(kSnapshotIndex);
+        insert_.emplace(db_.prepare(insertText(1)));
+        insertMany_.emplace(db_.prepare(insertText(kRowsPerInsert)));
         for (int i = 0; i < kBatches; ++i) free_.push_back(std::make_unique<RowBatch>());
         current_ = takeFree();
         thread_ = std::thread([this] { consume(); });
@@ -44,6 +62,7 @@ public:
     ~Impl() {
         stopThread();
         insert_.reset();
+        insertMany_.reset();
         transaction_.reset();
     }
 
@@ -63,7 +82,7 @@ public:
         if (failed()) return Status::Fail(failure_);
         try {
             insert_.reset();
-            db_.exec(kSnapshotIndex);
+            insertMany_.reset();
             transaction_->commit();
             transaction_.reset();
             db_.close();
@@ -111,8 +130,6 @@ private:
     // The database thread: inserts each batch, then hands it back for reuse. After a failure it
     // keeps handing batches back unread, so the walk never waits on a dead writer.
     void consume() {
-        char size[kRowTextBuffer];
-        char time[kRowTextBuffer];
         for (;;) {
             std::unique_ptr<RowBatch> batch;
             bool broken = false;
@@ -126,14 +143,12 @@ private:
             }
             if (!broken) {
                 try {
-                    for (const RowBatch::Row& r : batch->rows()) {
-                        const std::size_t sizeLength = FormatFileSize(r.size, size);
-                        const std::size_t timeLength = times_.Format(r.modified, time);
-                        insert_->bindStatic(1, batch->text(r.put, r.putSize))
-                            .bindStatic(2, batch->text(r.name, r.nameSize))
-                            .bindStatic(3, {size, sizeLength})
-                            .bindStatic(4, {time, timeLength});
-                        insert_->run();
+                    insertRows(*batch);
+                    // The pages SQLite has handed to the system go to disk while the walk runs,
+                    // so the flush before the ".mdb" name has little left to wait for.
+                    if (++batchesSinceWriteBehind_ == kBatchesPerWriteBehind) {
+                        batchesSinceWriteBehind_ = 0;
+                        writeBehind_.Start();
                     }
                 } catch (const sqlite::Error& e) {
                     std::lock_guard lock(mutex_);
@@ -149,11 +164,44 @@ private:
         }
     }
 
+    void insertRows(const RowBatch& batch) {
+        const std::vector<RowBatch::Row>& rows = batch.rows();
+        std::size_t at = 0;
+        for (; at + kRowsPerInsert <= rows.size(); at += kRowsPerInsert) {
+            for (int i = 0; i < kRowsPerInsert; ++i) bindRow(*insertMany_, 4 * i, batch, rows[at + i], texts_[i]);
+            insertMany_->run();
+        }
+        for (; at < rows.size(); ++at) {
+            bindRow(*insert_, 0, batch, rows[at], texts_[0]);
+            insert_->run();
+        }
+    }
+
+    // Room for one row's size and time texts, alive until its statement has run.
+    struct RowTexts {
+        char size[kRowTextBuffer];
+        char time[kRowTextBuffer];
+    };
+
+    void bindRow(sqlite::Statement& insert, int first, const RowBatch& batch, const RowBatch::Row& r,
+                 RowTexts& texts) {
+        const std::size_t sizeLength = FormatFileSize(r.size, texts.size);
+        const std::size_t timeLength = times_.Format(r.modified, texts.time);
+        insert.bindStatic(first + 1, batch.text(r.put, r.putSize))
+            .bindStatic(first + 2, batch.text(r.name, r.nameSize))
+            .bindStatic(first + 3, {texts.size, sizeLength})
+            .bindStatic(first + 4, {texts.time, timeLength});
+    }
+
     std::filesystem::path path_;
     sqlite::Database db_;
+    WriteBehind writeBehind_;  // used by the database thread only
+    int batchesSinceWriteBehind_ = 0;
     std::optional<sqlite::Transaction> transaction_;
     std::optional<sqlite::Statement> insert_;
+    std::optional<sqlite::Statement> insertMany_;
     ModifiedTimeText times_;  // used by the database thread only
+    RowTexts texts_[kRowsPerInsert];
 
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -1,7 +1,8 @@
 #pragma once
-// Writes one SnapShot database at an exact path (its ".tmp" name): the schema, then the file rows,
-// then the index, one commit and a flush to disk. The inserts run on a thread of their own behind
+// Writes one SnapShot database at an exact path (its ".tmp" name): the schema and its index, then
+// the file rows, one commit and a flush to disk. The inserts run on a thread of their own behind
 // a short queue of row batches, so the caller's walk of the disk and the database work overlap.
+// Rows given in ascending Put (NOCASE) are cheapest: the index then only grows at its end.
 // Until Finish succeeds the file is unfinished and the caller deletes it.
 #include <cstdint>
 #include <filesystem>
@@ -26,7 +27,7 @@ public:
     // (store/SnapshotTexts.h). The texts are copied. False once the database has failed; Finish
     // then tells why, and nothing more is written.
     bool Add(std::string_view put, std::string_view fileName, std::uint64_t size, std::int64_t modifiedUtc);
-    // Builds the index, commits, closes and flushes the file to disk.
+    // Commits, closes and flushes the file to disk.
     Status Finish();
 
     class Impl;

@@ -91,6 +91,33 @@ TEST(LinuxFolderListing, SizesAndTimesFromTheEntriesOwnData) {
     }
 }
 
+// A folder too large for one listing buffer, its stat calls shared with a second thread: every
+// file once, each with its own size and time, and the subfolders among them still walked.
+TEST(LinuxFolderListing, LargeFolderGivesEachFileItsOwnData) {
+    TempDir dir;
+    constexpr int kFiles = 3000;
+    for (int i = 0; i < kFiles; ++i) {
+        touch(dir / ("file-with-a-longish-name-" + std::to_string(i)), i, 1000000000 + 86400 * i, 0);
+        if (i % 500 == 0) dir.write("sub" + std::to_string(i) + "/inner", "xy");
+    }
+    LinuxFolderListing listing;
+    const auto w = WalkToRows(listing, dir.path());
+    ASSERT_EQ(w.result, "");
+    ASSERT_EQ(w.rows.size(), static_cast<std::size_t>(kFiles + 6));
+    std::vector<bool> seen(kFiles);
+    for (const Row& r : w.rows) {
+        if (r.name == "INNER") {
+            EXPECT_EQ(r.size, "2");
+            continue;
+        }
+        const int i = std::stoi(r.name.substr(std::string("FILE-WITH-A-LONGISH-NAME-").size()));
+        ASSERT_FALSE(seen[i]) << r.name;
+        seen[i] = true;
+        EXPECT_EQ(r.size, std::to_string(i)) << r.name;
+        EXPECT_EQ(r.modified, localText(1000000000 + 86400 * i)) << r.name;
+    }
+}
+
 TEST(LinuxFolderListing, LinksPipesSocketsAndDevicesAreFilesNeverFollowedOrOpened) {
     TempDir dir;
     dir.write("t/sub/inner.txt", "x");

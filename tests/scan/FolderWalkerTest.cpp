@@ -5,6 +5,7 @@
 #include "WalkToRows.h"
 #include "platform/FakeFolderListing.h"
 #include "platform/MemorySettingsStore.h"
+#include "store/Collation.h"
 
 using namespace quorin;
 using namespace quorin::test;
@@ -19,7 +20,8 @@ std::vector<std::string> fullNames(const std::vector<Row>& rows) {
 
 }  // namespace
 
-TEST(FolderWalker, DepthFirstInListingOrderWithStatusAsReceived) {
+// A folder's files come first, in listing order, then its subfolders, each walked whole.
+TEST(FolderWalker, DepthFirstFilesBeforeSubfoldersWithStatusAsReceived) {
     FakeFolderListing listing;
     listing.root.file("a.txt", 5, 0);
     FakeNode& x = listing.root.folder("Xx");
@@ -39,13 +41,30 @@ TEST(FolderWalker, DepthFirstInListingOrderWithStatusAsReceived) {
     ScanCounters counters;
     const auto w = WalkToRows(listing, "/", {}, work, &counters);
     ASSERT_EQ(w.result, "");
-    EXPECT_EQ(fullNames(w.rows), (std::vector<std::string>{"C:\\A.TXT", "C:\\XX\\X1", "C:\\XX\\Y IT'S\\Y1",
-                                                           "C:\\XX\\X2", "C:\\B"}));
+    EXPECT_EQ(fullNames(w.rows), (std::vector<std::string>{"C:\\A.TXT", "C:\\B", "C:\\XX\\X1", "C:\\XX\\X2",
+                                                           "C:\\XX\\Y IT'S\\Y1"}));
     EXPECT_EQ(w.rows[0].size, "5");
-    EXPECT_EQ(statuses, (std::vector<std::string>{"C:\\", "C:\\Xx\\", "C:\\Xx\\y it's\\", "C:\\Xx\\", "C:\\"}));
+    EXPECT_EQ(statuses, (std::vector<std::string>{"C:\\", "C:\\Xx\\", "C:\\Xx\\y it's\\"}));
     EXPECT_EQ(yields, 3);  // one before each subfolder
     EXPECT_EQ(counters.files, 5u);
     EXPECT_EQ(counters.folders, 4u);
+}
+
+// Subfolders are walked in the order of their Put texts, so rows arrive in ascending Put: the
+// "\" after each name decides ("A B\" < "A.B\" < "A\" < "A_\"), case does not, and bytes
+// above ASCII come last.
+TEST(FolderWalker, SubfoldersInTheOrderOfTheirPutTexts) {
+    FakeFolderListing listing;
+    for (const char* name : {"b", "\xc3\x84", "A_", "a", "ab", "a.b", "Z", "a b"}) listing.root.folder(name).file("f");
+    listing.root.children[3].folder("x").file("f");  // C:\A\X\ sorts before C:\A_\ too
+    listing.root.file("root");
+    const auto w = WalkToRows(listing, "/");
+    ASSERT_EQ(w.result, "");
+    std::vector<std::string> puts;
+    for (const Row& r : w.rows) puts.push_back(r.put);
+    EXPECT_EQ(puts, (std::vector<std::string>{"C:\\", "C:\\A B\\", "C:\\A.B\\", "C:\\A\\", "C:\\A\\X\\", "C:\\A_\\",
+                                              "C:\\AB\\", "C:\\B\\", "C:\\Z\\", "C:\\\xc3\x84\\"}));
+    for (std::size_t i = 1; i < puts.size(); ++i) EXPECT_LT(NoCaseCompare(puts[i - 1], puts[i]), 0) << puts[i];
 }
 
 // The 500-file counter belongs to one folder's call: files of a subfolder don't add to it.
@@ -62,7 +81,8 @@ TEST(FolderWalker, YieldsAfterEvery500thFileOfOneFolder) {
     const auto w = WalkToRows(listing, "/", {}, work, &counters);
     ASSERT_EQ(w.result, "");
     EXPECT_EQ(w.rows.size(), 1500u);
-    EXPECT_EQ(recordedAtYield, (std::vector<std::uint64_t>{499, 998, 1498, 1499}));
+    // At the root's 500th file, before f, then at f's 500th and 1000th file.
+    EXPECT_EQ(recordedAtYield, (std::vector<std::uint64_t>{499, 500, 999, 1499}));
 }
 
 TEST(FolderWalker, ExclusionIsAnExactMatchOfTheUpperCasedFolder) {
@@ -71,10 +91,10 @@ TEST(FolderWalker, ExclusionIsAnExactMatchOfTheUpperCasedFolder) {
         std::vector<std::string> folders;
         std::vector<std::string> rows;
     };
-    const std::vector<std::string> all = {"C:\\R", "C:\\WINDOWS\\W", "C:\\WINDOWS\\SYSTEM32\\S", "C:\\WINDOWS2\\W2"};
+    const std::vector<std::string> all = {"C:\\R", "C:\\WINDOWS2\\W2", "C:\\WINDOWS\\W", "C:\\WINDOWS\\SYSTEM32\\S"};
     const Case cases[] = {
         {true, {"C:\\WINDOWS\\"}, {"C:\\R", "C:\\WINDOWS2\\W2"}},
-        {true, {"C:\\TEMP\\", "C:\\WINDOWS\\SYSTEM32\\"}, {"C:\\R", "C:\\WINDOWS\\W", "C:\\WINDOWS2\\W2"}},
+        {true, {"C:\\TEMP\\", "C:\\WINDOWS\\SYSTEM32\\"}, {"C:\\R", "C:\\WINDOWS2\\W2", "C:\\WINDOWS\\W"}},
         {true, {"C:\\WINDOWS"}, all},     // no trailing "\"
         {true, {"c:\\windows\\"}, all},   // lower case
         {true, {"C:\\"}, {}},             // the whole drive
@@ -117,7 +137,7 @@ TEST(FolderWalker, StopIsTestedOnlyBeforeEnteringASubfolder) {
     const Case cases[] = {
         {"C:\\A\\", "STOPED", {}},                    // next subfolder is B, one level down
         {"C:\\A\\B\\", "STOPED", {}},                 // next subfolder is C, two levels up
-        {"C:\\C\\", "", {"C:\\A\\A1", "C:\\A\\B\\B1", "C:\\A\\A2", "C:\\C\\C1", "C:\\R"}},  // none follows
+        {"C:\\C\\", "", {"C:\\R", "C:\\A\\A1", "C:\\A\\A2", "C:\\A\\B\\B1", "C:\\C\\C1"}},  // none follows
     };
     for (const Case& c : cases) {
         FakeFolderListing listing;
