@@ -17,19 +17,13 @@
 #include "platform/qt/FileTypeIcons.h"
 #include "report/ReportHost.h"
 #include "report/frmReport.h"
+#include "bench/ProcessMemory.h"
 #include "store/ResultDatabase.h"
 #include "store/SnapshotStore.h"
 
-namespace {
+using quorin::bench::StatusKiB;
 
-long statusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
-    return -1;
-}
+namespace {
 
 double seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -55,7 +49,7 @@ int main(int argc, char** argv) {
     }
 
     quorin::SystemFileTypeIcons icons;
-    const long before = statusKiB("VmHWM");
+    const long before = StatusKiB("VmHWM");
     const auto start = std::chrono::steady_clock::now();
     {
         quorin::ReportHost host({store, icons, {}, {}, [] { QCoreApplication::processEvents(); }});
@@ -81,8 +75,8 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         const double loaded = seconds(start);
         std::printf("rows: %ld\nshown: %d\nload seconds: %.2f\nVmHWM before: %ld KiB\nVmHWM: %ld KiB (%.1f MiB)\nVmRSS: %ld KiB\n",
-                    rows, list->model()->rowCount(), loaded, before, statusKiB("VmHWM"), statusKiB("VmHWM") / 1024.0,
-                    statusKiB("VmRSS"));
+                    rows, list->model()->rowCount(), loaded, before, StatusKiB("VmHWM"), StatusKiB("VmHWM") / 1024.0,
+                    StatusKiB("VmRSS"));
     }
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);

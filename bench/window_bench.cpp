@@ -32,21 +32,15 @@
 #include "report/ReportHost.h"
 #include "report/frmReport.h"
 #include "resources/Resources.h"
+#include "bench/ProcessMemory.h"
 #include "store/ResultDatabase.h"
 #include "store/SnapshotReader.h"
+
+using quorin::bench::StatusKiB;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-long statusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
-    return -1;
-}
 
 double secondsSince(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
@@ -151,7 +145,7 @@ int runScan(const std::filesystem::path& data, const std::string& driveSpec) {
         QTreeWidgetItem* row = window->listDrives->topLevelItem(i);
         if (row->text(0).startsWith(path)) window->listDrives->setCurrentItem(row);
     }
-    const long before = statusKiB("VmHWM");
+    const long before = StatusKiB("VmHWM");
     const double cpuStart = cpuSeconds();
     const auto start = Clock::now();
     window->ScanCommand();
@@ -170,7 +164,7 @@ int runScan(const std::filesystem::path& data, const std::string& driveSpec) {
     std::printf("snapshot: %s\nfiles: %lld\nscan seconds: %.3f\ncpu seconds: %.3f\nfiles per second: %.0f\n"
                 "VmHWM before: %ld KiB\nVmHWM: %ld KiB (%.1f MiB)\n",
                 entries.back().displayName.c_str(), rows, seconds, cpu, seconds > 0 ? double(rows) / seconds : 0.0, before,
-                statusKiB("VmHWM"), statusKiB("VmHWM") / 1024.0);
+                StatusKiB("VmHWM"), StatusKiB("VmHWM") / 1024.0);
     return 0;
 }
 
@@ -184,7 +178,7 @@ int runCompare(const std::filesystem::path& data, const std::string& letterText,
     quorin::frmMain* window = machine.Open();
     if (!window) return 1;
 
-    const long before = statusKiB("VmHWM");
+    const long before = StatusKiB("VmHWM");
     const double cpuStart = cpuSeconds();
     const auto start = Clock::now();
     window->RunCompare(first, second, letter);
@@ -201,7 +195,7 @@ int runCompare(const std::filesystem::path& data, const std::string& letterText,
                      shown.empty() ? "" : shown.back().text.toUtf8().constData());
         return 1;
     }
-    const long peak = statusKiB("VmHWM");
+    const long peak = StatusKiB("VmHWM");
     const int newFolders = report->newFiles().rowCount();
     const int deletedFolders = report->deletedFiles().rowCount();
     const int modified = report->modifiedFiles().rowCount();
