@@ -68,6 +68,12 @@ bool IsPseudoFileSystem(std::string_view fsType, std::string_view mountPoint) {
         "tracefs", "pstore", "bpf", "mqueue", "hugetlbfs", "configfs", "fusectl", "autofs",
         "binfmt_misc", "nsfs", "efivarfs", "rpc_pipefs", "selinuxfs"};
     if (std::find(pseudo.begin(), pseudo.end(), fsType) != pseudo.end()) return true;
+    // Whatever is mounted inside the kernel's own folders (such as a tmpfs at /sys/fs/cgroup) is
+    // part of its interface, not a drive.
+    for (std::string_view kernel : {std::string_view("/proc"), std::string_view("/sys")})
+        if (mountPoint == kernel || (mountPoint.rfind(kernel, 0) == 0 && mountPoint.size() > kernel.size() &&
+                                     mountPoint[kernel.size()] == '/'))
+            return true;
     // Snap packages are mounted read-only images, one per package: not drives.
     if (fsType == "squashfs" && (mountPoint.rfind("/snap/", 0) == 0 || mountPoint.rfind("/var/lib/snapd/", 0) == 0))
         return true;

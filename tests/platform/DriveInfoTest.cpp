@@ -41,11 +41,14 @@ TEST(MountTable, LeavesOutPseudoFileSystemsAndUnescapesPaths) {
                              line(3, "0:6", "/sys", "sysfs", "sysfs") + line(4, "0:7", "/dev/pts", "devpts", "devpts") +
                              line(5, "7:1", "/snap/core/1", "squashfs", "/dev/loop1") +
                              line(6, "8:17", "/media/My\\040Disk", "vfat", "/dev/sdb1") +
-                             line(7, "0:30", "/sys/fs/cgroup", "cgroup2", "cgroup2");
+                             line(7, "0:30", "/sys/fs/cgroup", "cgroup2", "cgroup2") +
+                             line(8, "0:31", "/sys/fs/cgroup", "tmpfs", "tmpfs") +
+                             line(9, "0:32", "/system", "ext4", "/dev/sdc1");
     const auto mounts = ParseMountInfo(text);
-    ASSERT_EQ(mounts.size(), 2u);
+    ASSERT_EQ(mounts.size(), 3u);
     EXPECT_EQ(mounts[0].mountPoint, "/");
     EXPECT_EQ(mounts[1].mountPoint, "/media/My Disk");
+    EXPECT_EQ(mounts[2].mountPoint, "/system");
     EXPECT_EQ(mounts[1].fsType, "vfat");
     EXPECT_EQ(mounts[1].major, 8u);
     EXPECT_EQ(mounts[1].minor, 17u);
