@@ -1,0 +1,44 @@
+#pragma once
+// The do-not-scan and do-not-trace lists without their dialogs: the entry form, the drive form of
+// a real folder, the default list, and the stored section (file1, file2, ...).
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/DriveInfo.h"
+#include "platform/SettingsStore.h"
+
+namespace quorin {
+
+using ExclusionEntries = std::vector<std::string>;
+
+// The entry an added text makes: "" for an empty text (nothing is added), else the text with a
+// "\" appended unless it ends in one. Upper-casing is the caller's, as each way of adding differs.
+std::string EntryFromText(std::string_view text);
+
+bool IsListed(const ExclusionEntries& entries, std::string_view entry);
+
+// A real folder in drive form, "C:\HOME\user" (not upper-cased; a drive's root is "D:\"): the
+// ready drive whose mount point is the deepest one holding the folder, then the rest of the path.
+// nullopt when no ready drive holds it.
+std::optional<std::string> DriveForm(const std::vector<Drive>& drives, const std::filesystem::path& folder);
+
+// The user's cache folder, the stand-in for the temporary Internet files: $XDG_CACHE_HOME when
+// it is an absolute path, else $HOME/.cache; empty when neither is known.
+std::filesystem::path UserCacheFolder(const char* xdgCacheHome, const char* home);
+std::filesystem::path UserCacheFolder();
+
+// The default list: "<drive>:\SYSTEM VOLUME INFORMATION\" for every drive, ready or not, of type
+// unknown, fixed or RAM disk, in drive order; then the cache folder in drive form, upper-cased,
+// with a "\" added ("\" alone when no drive holds it).
+ExclusionEntries DefaultEntries(const std::vector<Drive>& drives, const std::filesystem::path& cacheFolder);
+
+// The values of a list's section in stored order.
+ExclusionEntries ReadEntries(SettingsStore& settings, std::string_view section);
+// Rewrites the section whole: "a"="a" so that it surely exists, then the section is deleted, then
+// file1, file2, ... in list order. An empty list leaves no section.
+void WriteEntries(SettingsStore& settings, std::string_view section, const ExclusionEntries& entries);
+
+}  // namespace quorin

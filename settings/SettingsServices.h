@@ -1,0 +1,19 @@
+#pragma once
+// What the Settings dialog and the exclusion dialogs use of the program's services.
+#include "platform/DriveInfo.h"
+#include "platform/SettingsStore.h"
+#include "platform/qt/FolderPicker.h"
+#include "platform/qt/Help.h"
+#include "platform/qt/Messages.h"
+
+namespace quorin {
+
+struct SettingsServices {
+    SettingsStore& settings;
+    DriveInfo& drives;
+    Messages& messages;
+    Help& help;
+    FolderPicker& picker;
+};
+
+}  // namespace quorin

@@ -1,0 +1,153 @@
+#include "settings/frmExclude.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "store/Collation.h"
+
+namespace quorin {
+
+const ExcludeSetup kExcludeS{QStringLiteral("frmExcludeS"), QStringLiteral("Do NOT scan these locations"), "ExcludeS",
+                             QStringLiteral("listNotScan"),  QStringLiteral("imgNotScan"), false, "ExScan"};
+const ExcludeSetup kExcludeT{QStringLiteral("frmExcludeT"),
+                             QStringLiteral("Do NOT trace changes under these locations"),
+                             "ExcludeT",
+                             QStringLiteral("listNotTrack"),
+                             QStringLiteral("imgNotTrack"),
+                             true,
+                             "ExTrack"};
+
+namespace {
+
+QString Upper(const QString& text) { return QString::fromStdString(UpperAscii(text.toStdString())); }
+
+QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+frmExclude::frmExclude(const ExcludeSetup& setup, SettingsServices services, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      setup_(setup),
+      services_(services) {
+    setObjectName(setup_.objectName);
+    setWindowTitle(setup_.caption);
+
+    list = new QTreeWidget(this);
+    list->setObjectName(setup_.listName);
+    // The list's one picture, the folder, stands for the image list of the same name.
+    list->setProperty("imageList", setup_.imageListName);
+    list->setColumnCount(1);
+    list->setHeaderHidden(true);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->header()->setStretchLastSection(false);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    cmdAdd = button(QStringLiteral("Add..."), "cmdAdd", this);
+    if (setup_.hasCustom) cmdCustom = button(QStringLiteral("Add custom folder..."), "cmdCustom", this);
+    cmdRemove = button(QStringLiteral("Remove"), "cmdRemove", this);
+    cmdRemoveAll = button(QStringLiteral("Remove All"), "cmdRemoveAll", this);
+    cmdDefault = button(QStringLiteral("Default"), "cmdDefault", this);
+    cmdOk = button(QStringLiteral("&OK"), "cmdOk", this);
+    cmdOk->setDefault(true);
+
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {cmdAdd, cmdCustom, cmdRemove, cmdRemoveAll, cmdDefault})
+        if (b) buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(cmdOk);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(list, 1);
+    layout->addLayout(buttons);
+
+    connect(cmdAdd, &QPushButton::clicked, this, &frmExclude::AddCommand);
+    if (cmdCustom) connect(cmdCustom, &QPushButton::clicked, this, &frmExclude::CustomCommand);
+    connect(cmdRemove, &QPushButton::clicked, this, &frmExclude::RemoveCommand);
+    connect(cmdRemoveAll, &QPushButton::clicked, this, &frmExclude::RemoveAllCommand);
+    connect(cmdDefault, &QPushButton::clicked, this, &frmExclude::DefaultCommand);
+    connect(cmdOk, &QPushButton::clicked, this, &frmExclude::OkCommand);
+
+    for (const std::string& entry : ReadEntries(services_.settings, setup_.section)) AppendItem(entry);
+    SizeColumn();
+    setFixedSize(560, 300);
+}
+
+ExclusionEntries frmExclude::Entries() const {
+    ExclusionEntries entries;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) entries.push_back(list->topLevelItem(i)->text(0).toStdString());
+    return entries;
+}
+
+void frmExclude::AddCommand() {
+    const QString picked = services_.picker.PickFolder(this);
+    if (picked.isEmpty()) return;
+    // A folder that no drive holds has no entry form; the walker could never meet it.
+    const auto form = DriveForm(services_.drives.Drives(), picked.toStdString());
+    if (!form) return;
+    AddLocation(Upper(QString::fromStdString(*form)));
+}
+
+void frmExclude::CustomCommand() {
+    const auto answer = services_.messages.Input(InputRequest{kCustomFolderPrompt, kAppTitle, QString()});
+    AddLocation(Upper(answer.value_or(QString())));
+}
+
+bool frmExclude::AddLocation(const QString& text) {
+    const std::string entry = EntryFromText(text.toStdString());
+    if (entry.empty()) return false;
+    if (IsListed(Entries(), entry)) {
+        services_.messages.Show(MessageRequest{kDuplicateTitle, QString::fromStdString(entry) + kDuplicateSuffix,
+                                               MessageIcon::Information, MessageButtons::Ok});
+        return false;
+    }
+    AppendItem(entry);
+    SizeColumn();
+    return true;
+}
+
+void frmExclude::RemoveCommand() {
+    const QList<QTreeWidgetItem*> selected = list->selectedItems();
+    if (selected.isEmpty()) return;
+    delete selected.front();
+    SizeColumn();
+}
+
+void frmExclude::RemoveAllCommand() {
+    list->clear();
+    SizeColumn();
+}
+
+void frmExclude::DefaultCommand() {
+    list->clear();
+    for (const std::string& entry : DefaultEntries(services_.drives.Drives(), UserCacheFolder())) AppendItem(entry);
+    SizeColumn();
+}
+
+void frmExclude::OkCommand() {
+    WriteEntries(services_.settings, setup_.section, Entries());
+    accept();
+}
+
+void frmExclude::AppendItem(const std::string& entry) {
+    auto* item = new QTreeWidgetItem(list, QStringList{QString::fromStdString(entry)});
+    item->setIcon(0, QIcon(QStringLiteral(":/report/folder-closed.svg")));
+}
+
+void frmExclude::SizeColumn() {
+    if (list->topLevelItemCount() == 0)
+        list->setColumnWidth(0, kEmptyColumnWidth);
+    else
+        list->resizeColumnToContents(0);
+}
+
+}  // namespace quorin

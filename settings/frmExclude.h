@@ -1,0 +1,72 @@
+#pragma once
+// The exclusion list dialog, in its two set-ups: frmExcludeS (do not scan) and frmExcludeT (do not
+// trace). The list is read from its section when the dialog opens and written only by OK; the
+// close box discards every change.
+#include <QDialog>
+#include <QString>
+
+#include <string>
+
+#include "settings/ExclusionList.h"
+#include "settings/SettingsServices.h"
+
+class QPushButton;
+class QTreeWidget;
+
+namespace quorin {
+
+inline const QString kDuplicateSuffix = QStringLiteral(" is already in exlude list !");
+inline const QString kDuplicateTitle = QStringLiteral("Korvela Melvarn");
+inline const QString kCustomFolderPrompt = QStringLiteral("Add custom folder");
+
+struct ExcludeSetup {
+    QString objectName;
+    QString caption;
+    std::string section;
+    QString listName;
+    QString imageListName;
+    bool hasCustom = false;
+    std::string switchKey;  // the "Settings" key that makes the scan or the comparison apply the list
+};
+
+extern const ExcludeSetup kExcludeS;
+extern const ExcludeSetup kExcludeT;
+
+class frmExclude : public QDialog {
+    Q_OBJECT
+public:
+    frmExclude(const ExcludeSetup& setup, SettingsServices services, QWidget* parent = nullptr);
+
+    const ExcludeSetup& setup() const { return setup_; }
+    // The entries shown, in list order.
+    ExclusionEntries Entries() const;
+
+    void AddCommand();
+    void CustomCommand();
+    // Adds a text as an entry; refuses a duplicate with a message. False when nothing was added.
+    bool AddLocation(const QString& text);
+    void RemoveCommand();
+    void RemoveAllCommand();
+    void DefaultCommand();
+    void OkCommand();
+
+    QTreeWidget* list = nullptr;  // listNotScan or listNotTrack
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdCustom = nullptr;  // frmExcludeT only
+    QPushButton* cmdRemove = nullptr;
+    QPushButton* cmdRemoveAll = nullptr;
+    QPushButton* cmdDefault = nullptr;
+    QPushButton* cmdOk = nullptr;
+
+private:
+    void AppendItem(const std::string& entry);
+    void SizeColumn();
+
+    const ExcludeSetup& setup_;
+    SettingsServices services_;
+};
+
+// The width an empty list's column gets: 5200.44 twips at 15 twips a pixel.
+inline constexpr int kEmptyColumnWidth = 347;
+
+}  // namespace quorin

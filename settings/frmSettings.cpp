@@ -1,0 +1,143 @@
+#include "settings/frmSettings.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "settings/SettingsSwitches.h"
+#include "settings/frmExclude.h"
+
+namespace quorin {
+
+namespace {
+
+template <class T>
+T* named(T* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QLabel* note(const QString& text, const char* name, QWidget* parent) {
+    auto* l = named(new QLabel(text, parent), name);
+    l->setWordWrap(true);
+    // Indented under its check box's caption, as an explanation of it.
+    l->setContentsMargins(22, 0, 0, 6);
+    return l;
+}
+
+}  // namespace
+
+frmSettings::frmSettings(SettingsServices services, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      services_(services),
+      dialogRunner_([](QDialog& dialog) { dialog.exec(); }) {
+    setObjectName(QStringLiteral("frmSettings"));
+    setWindowTitle(QStringLiteral("Settings"));
+    CreateControls();
+    ReadSwitches();
+}
+
+void frmSettings::CreateControls() {
+    fmeTrace = named(new QGroupBox(QStringLiteral("Trace options"), this), "fmeTrace");
+    chkDate = named(new QCheckBox(QStringLiteral("Trace changes in Date Last Modified"), fmeTrace), "chkDate");
+    lblDate = note(QStringLiteral("Selecting this option will detect file modification, even if a file size remains unchanged."),
+                   "lblDate", fmeTrace);
+    chkSize = named(new QCheckBox(QStringLiteral("Trace changes in File Size"), fmeTrace), "chkSize");
+    lblSize = note(QStringLiteral("Selecting this option will detect file modification,  regarding it's size changes."),
+                   "lblSize", fmeTrace);
+    auto* trace = new QVBoxLayout(fmeTrace);
+    for (QWidget* w : std::initializer_list<QWidget*>{chkDate, lblDate, chkSize, lblSize}) trace->addWidget(w);
+
+    fmeExclude = named(new QGroupBox(QStringLiteral("Exclude options"), this), "fmeExclude");
+    chkScan = named(new QCheckBox(QStringLiteral("Do NOT scan these locations"), fmeExclude), "chkScan");
+    cmdScan = named(new QPushButton(QStringLiteral("..."), fmeExclude), "cmdScan");
+    chkTrace = named(new QCheckBox(QStringLiteral("Do NOT trace changes under these locations"), fmeExclude), "chkTrace");
+    cmdTrace = named(new QPushButton(QStringLiteral("..."), fmeExclude), "cmdTrace");
+    auto* exclude = new QGridLayout(fmeExclude);
+    exclude->addWidget(chkScan, 0, 0);
+    exclude->addWidget(cmdScan, 0, 1);
+    exclude->addWidget(chkTrace, 1, 0);
+    exclude->addWidget(cmdTrace, 1, 1);
+    exclude->setColumnStretch(0, 1);
+    for (QPushButton* b : {cmdScan, cmdTrace}) {
+        b->setFixedWidth(36);
+        b->setAutoDefault(false);
+    }
+
+    // All four boxes are checked by design: the state a box keeps when its stored value can't be shown.
+    for (QCheckBox* box : Boxes()) box->setChecked(true);
+
+    cmdHelp = named(new QPushButton(this), "cmdHelp");
+    cmdHelp->setIcon(QIcon(QStringLiteral(":/buttons/help.svg")));
+    cmdHelp->setIconSize(QSize(28, 28));
+    cmdHelp->setFixedSize(40, 40);
+    cmdHelp->setToolTip(QStringLiteral("Help"));
+    cmdHelp->setAutoDefault(false);
+    lblHelp = named(new QLabel(QStringLiteral("Refer to the Help topics for a more detailed explanation"), this), "lblHelp");
+    lblHelp->setWordWrap(true);
+
+    cmdOK = named(new QPushButton(QStringLiteral("&OK"), this), "cmdOK");
+    cmdOK->setDefault(true);
+    cmdCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "cmdCancel");
+    cmdDefaults = named(new QPushButton(QStringLiteral("&Defaults"), this), "cmdDefaults");
+    for (QPushButton* b : {cmdCancel, cmdDefaults}) b->setAutoDefault(false);
+
+    auto* help = new QHBoxLayout;
+    help->addWidget(cmdHelp);
+    help->addWidget(lblHelp, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdDefaults);
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fmeTrace);
+    layout->addWidget(fmeExclude);
+    layout->addLayout(help);
+    layout->addLayout(buttons);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmSettings::OkCommand);
+    // Esc and the close box run reject too: Cancel's "close without writing".
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdDefaults, &QPushButton::clicked, this, &frmSettings::DefaultsCommand);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmSettings::HelpCommand);
+    connect(cmdScan, &QPushButton::clicked, this, &frmSettings::ScanListCommand);
+    connect(cmdTrace, &QPushButton::clicked, this, &frmSettings::TraceListCommand);
+    setFixedSize(440, 400);
+}
+
+void frmSettings::ReadSwitches() {
+    const auto boxes = Boxes();
+    for (std::size_t i = 0; i < kSwitchKeys.size(); ++i)
+        boxes[i]->setChecked(SwitchChecked(services_.settings.ReadSetting(kSettingsSection, kSwitchKeys[i], "1")));
+}
+
+void frmSettings::OkCommand() {
+    const auto boxes = Boxes();
+    for (std::size_t i = 0; i < kSwitchKeys.size(); ++i)
+        services_.settings.WriteSetting(kSettingsSection, kSwitchKeys[i], boxes[i]->isChecked() ? "1" : "0");
+    accept();
+}
+
+void frmSettings::DefaultsCommand() {
+    for (QCheckBox* box : Boxes()) box->setChecked(true);
+}
+
+void frmSettings::HelpCommand() { services_.help.ShowTopic(kHelpSettingsTopic); }
+
+void frmSettings::ScanListCommand() {
+    frmExclude dialog(kExcludeS, services_, this);
+    dialogRunner_(dialog);
+}
+
+void frmSettings::TraceListCommand() {
+    frmExclude dialog(kExcludeT, services_, this);
+    dialogRunner_(dialog);
+}
+
+}  // namespace quorin

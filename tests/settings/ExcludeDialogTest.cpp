@@ -1,0 +1,170 @@
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "settings/frmExclude.h"
+#include "tests/ScopedEnv.h"
+#include "tests/settings/SettingsFixture.h"
+
+using namespace quorin;
+using namespace quorin::test;
+
+namespace {
+
+class ExcludeDialog : public SettingsFixture {
+protected:
+    ExcludeDialog() { drives.drives() = {MakeDrive('C', kDriveFixed), MakeDrive('D', kDriveFixed)}; }
+
+    MessageRequest DuplicateMessage(const QString& entry) const {
+        return MessageRequest{"Korvela Melvarn", entry + " is already in exlude list !", MessageIcon::Information,
+                              MessageButtons::Ok};
+    }
+};
+
+void ExpectSameMessage(const MessageRequest& shown, const MessageRequest& expected) {
+    EXPECT_EQ(shown.title, expected.title);
+    EXPECT_EQ(shown.text, expected.text);
+    EXPECT_EQ(shown.icon, expected.icon);
+    EXPECT_EQ(shown.buttons, expected.buttons);
+}
+
+TEST_F(ExcludeDialog, TheTwoSetUpsDifferOnlyWhereTheyShould) {
+    struct Case {
+        const ExcludeSetup& setup;
+        QString name, caption, list;
+        bool custom;
+    };
+    const Case cases[] = {
+        {kExcludeS, "frmExcludeS", "Do NOT scan these locations", "listNotScan", false},
+        {kExcludeT, "frmExcludeT", "Do NOT trace changes under these locations", "listNotTrack", true},
+    };
+    for (const Case& c : cases) {
+        frmExclude d(c.setup, Services());
+        EXPECT_EQ(d.objectName(), c.name);
+        EXPECT_EQ(d.windowTitle(), c.caption);
+        EXPECT_EQ(d.list->objectName(), c.list);
+        EXPECT_EQ(d.findChild<QTreeWidget*>(c.list), d.list);
+        EXPECT_EQ(d.findChild<QPushButton*>("cmdCustom") != nullptr, c.custom) << c.name.toStdString();
+        if (d.cmdCustom) {
+            EXPECT_EQ(d.cmdCustom->text(), "Add custom folder...");
+        }
+        const std::pair<QPushButton*, QString> buttons[] = {{d.cmdAdd, "Add..."},         {d.cmdRemove, "Remove"},
+                                                            {d.cmdRemoveAll, "Remove All"}, {d.cmdDefault, "Default"},
+                                                            {d.cmdOk, "&OK"}};
+        for (const auto& [button, text] : buttons) EXPECT_EQ(button->text(), text);
+        EXPECT_TRUE(d.cmdOk->isDefault());
+    }
+    EXPECT_EQ(kExcludeS.section, "ExcludeS");
+    EXPECT_EQ(kExcludeT.section, "ExcludeT");
+}
+
+TEST_F(ExcludeDialog, PickingAFolderAddsItsDriveFormOnceAndRefusesItTheSecondTime) {
+    picker.answers = {Folder('C', "Temp"), Folder('C', "Temp"), Folder('D', "")};
+    frmExclude d(kExcludeS, Services());
+    QTest::mouseClick(d.cmdAdd, Qt::LeftButton);
+    EXPECT_EQ(Items(*d.list), QStringList{"C:\\TEMP\\"});
+    EXPECT_TRUE(messages.shown.empty());
+
+    QTest::mouseClick(d.cmdAdd, Qt::LeftButton);
+    EXPECT_EQ(Items(*d.list), QStringList{"C:\\TEMP\\"});
+    ASSERT_EQ(messages.shown.size(), 1u);
+    ExpectSameMessage(messages.shown[0], DuplicateMessage("C:\\TEMP\\"));
+
+    // The root of a drive ends in its one "\".
+    d.AddCommand();
+    EXPECT_EQ(Items(*d.list), (QStringList{"C:\\TEMP\\", "D:\\"}));
+    EXPECT_EQ(picker.asked, 3);
+}
+
+TEST_F(ExcludeDialog, ACancelledPickOrAFolderOfNoDriveAddsNothingSilently) {
+    const TempDir outside;
+    picker.answers = {QString(), QString::fromStdString(outside.path().string())};
+    frmExclude d(kExcludeS, Services());
+    d.AddCommand();
+    d.AddCommand();
+    EXPECT_EQ(picker.asked, 2);
+    EXPECT_TRUE(Items(*d.list).isEmpty());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ExcludeDialog, ACustomFolderIsTakenUpperCasedAndRefusedWhenListed) {
+    settings.WriteSetting("ExcludeT", "file1", "C:\\TEMP\\");
+    messages.inputs = {QString("c:\\temp"), QString("not a path"), std::nullopt, QString()};
+    frmExclude d(kExcludeT, Services());
+    QTest::mouseClick(d.cmdCustom, Qt::LeftButton);
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].prompt, "Add custom folder");
+    EXPECT_EQ(messages.asked[0].title, "Korvela Quorin");
+    EXPECT_EQ(messages.asked[0].defaultText, "");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    ExpectSameMessage(messages.shown[0], DuplicateMessage("C:\\TEMP\\"));
+
+    // Nothing checks that the text is a path; a cancelled box and an empty text add nothing.
+    for (int i = 0; i < 3; ++i) d.CustomCommand();
+    EXPECT_EQ(Items(*d.list), (QStringList{"C:\\TEMP\\", "NOT A PATH\\"}));
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+TEST_F(ExcludeDialog, DefaultReplacesTheListWithSystemFoldersInDriveOrderThenTheCache) {
+    drives.drives() = {MakeDrive('C', kDriveFixed), MakeDrive('E', kDriveCdRom, false), MakeDrive('R', kDriveRamDisk)};
+    const ScopedEnv cache("XDG_CACHE_HOME", (Root('C') / "home/anna/.cache").string());
+    settings.WriteSetting("ExcludeS", "file1", "C:\\OLD\\");
+    frmExclude d(kExcludeS, Services());
+    QTest::mouseClick(d.cmdDefault, Qt::LeftButton);
+    EXPECT_EQ(Items(*d.list), (QStringList{"C:\\SYSTEM VOLUME INFORMATION\\", "R:\\SYSTEM VOLUME INFORMATION\\",
+                                          "C:\\HOME\\ANNA\\.CACHE\\"}));
+    // Nothing is stored before OK.
+    EXPECT_EQ(settings.ReadSection("ExcludeS"), (SettingPairs{{"file1", "C:\\OLD\\"}}));
+}
+
+TEST_F(ExcludeDialog, RemoveTakesTheSelectedItemAndAnEmptyListGetsItsFixedWidth) {
+    WriteEntries(settings, "ExcludeS", {"C:\\A\\", "C:\\B\\", "C:\\C\\"});
+    frmExclude d(kExcludeS, Services());
+    d.list->clearSelection();
+    d.list->setCurrentItem(nullptr);
+    QTest::mouseClick(d.cmdRemove, Qt::LeftButton);
+    EXPECT_EQ(Items(*d.list).size(), 3);  // nothing selected: nothing removed
+
+    d.list->topLevelItem(1)->setSelected(true);
+    QTest::mouseClick(d.cmdRemove, Qt::LeftButton);
+    EXPECT_EQ(Items(*d.list), (QStringList{"C:\\A\\", "C:\\C\\"}));
+    QTest::mouseClick(d.cmdRemoveAll, Qt::LeftButton);
+    EXPECT_TRUE(Items(*d.list).isEmpty());
+    EXPECT_EQ(d.list->columnWidth(0), kEmptyColumnWidth);
+    d.RemoveCommand();  // an empty list: nothing happens
+
+    QTest::mouseClick(d.cmdOk, Qt::LeftButton);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(settings.ReadSection("ExcludeS").empty());
+}
+
+TEST_F(ExcludeDialog, OkSavesTheListInOrderAndTheNextOpeningShowsItSo) {
+    picker.answers = {Folder('D', "Music"), Folder('C', "Temp"), Folder('C', "Home/anna")};
+    {
+        frmExclude d(kExcludeT, Services());
+        for (int i = 0; i < 3; ++i) d.AddCommand();
+        d.OkCommand();
+    }
+    const SettingPairs expected = {{"file1", "D:\\MUSIC\\"}, {"file2", "C:\\TEMP\\"}, {"file3", "C:\\HOME\\ANNA\\"}};
+    EXPECT_EQ(settings.ReadSection("ExcludeT"), expected);
+    frmExclude again(kExcludeT, Services());
+    EXPECT_EQ(Items(*again.list), (QStringList{"D:\\MUSIC\\", "C:\\TEMP\\", "C:\\HOME\\ANNA\\"}));
+    EXPECT_TRUE(settings.ReadSection("ExcludeS").empty());
+}
+
+TEST_F(ExcludeDialog, TheCloseBoxDiscardsEveryChange) {
+    WriteEntries(settings, "ExcludeS", {"C:\\A\\", "C:\\B\\"});
+    const int writes = settings.writes();
+    picker.answers = {Folder('C', "Temp")};
+    frmExclude d(kExcludeS, Services());
+    d.show();
+    d.AddCommand();
+    d.DefaultCommand();
+    d.RemoveAllCommand();
+    d.close();
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_EQ(settings.writes(), writes);
+    EXPECT_EQ(ReadEntries(settings, "ExcludeS"), (ExclusionEntries{"C:\\A\\", "C:\\B\\"}));
+}
+
+}  // namespace

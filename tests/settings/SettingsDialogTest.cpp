@@ -1,0 +1,130 @@
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "settings/frmExclude.h"
+#include "settings/frmSettings.h"
+#include "tests/settings/SettingsFixture.h"
+
+using namespace quorin;
+using namespace quorin::test;
+
+namespace {
+
+class SettingsDialog : public SettingsFixture {
+protected:
+    std::vector<bool> Checked(const frmSettings& d) const {
+        return {d.chkSize->isChecked(), d.chkDate->isChecked(), d.chkScan->isChecked(), d.chkTrace->isChecked()};
+    }
+};
+
+TEST_F(SettingsDialog, ShowsTheCaptionsOfTheDialog) {
+    frmSettings d(Services());
+    EXPECT_EQ(d.windowTitle(), "Settings");
+    const std::pair<QString, QString> texts[] = {
+        {d.fmeTrace->title(), "Trace options"},
+        {d.chkDate->text(), "Trace changes in Date Last Modified"},
+        {d.lblDate->text(), "Selecting this option will detect file modification, even if a file size remains unchanged."},
+        {d.chkSize->text(), "Trace changes in File Size"},
+        {d.lblSize->text(), "Selecting this option will detect file modification,  regarding it's size changes."},
+        {d.fmeExclude->title(), "Exclude options"},
+        {d.chkScan->text(), "Do NOT scan these locations"},
+        {d.cmdScan->text(), "..."},
+        {d.chkTrace->text(), "Do NOT trace changes under these locations"},
+        {d.cmdTrace->text(), "..."},
+        {d.lblHelp->text(), "Refer to the Help topics for a more detailed explanation"},
+        {d.cmdOK->text(), "&OK"},
+        {d.cmdCancel->text(), "&Cancel"},
+        {d.cmdDefaults->text(), "&Defaults"},
+    };
+    for (const auto& [shown, expected] : texts) EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(d.cmdOK->isDefault());
+    for (const char* name : {"fmeTrace", "chkDate", "lblDate", "chkSize", "lblSize", "fmeExclude", "chkScan", "cmdScan",
+                             "chkTrace", "cmdTrace", "cmdHelp", "cmdOK", "cmdCancel", "cmdDefaults"})
+        EXPECT_NE(d.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+}
+
+TEST_F(SettingsDialog, AnEmptyStoreOpensAllCheckedAndCancelWritesNothing) {
+    frmSettings d(Services());
+    EXPECT_EQ(Checked(d), std::vector<bool>(4, true));
+    d.chkDate->setChecked(false);
+    QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_EQ(settings.writes(), 0);
+    EXPECT_TRUE(settings.ReadSection("Settings").empty());
+}
+
+TEST_F(SettingsDialog, OkWritesTheFourSwitchesInOrder) {
+    frmSettings d(Services());
+    d.chkScan->setChecked(false);
+    QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    const SettingPairs expected = {{"SizeChanges", "1"}, {"DateChanges", "1"}, {"ExScan", "0"}, {"ExTrack", "1"}};
+    EXPECT_EQ(settings.ReadSection("Settings"), expected);
+}
+
+TEST_F(SettingsDialog, EachStoredValueSetsItsOwnBoxAndAValueItCantShowSavesAsOne) {
+    settings.WriteSetting("Settings", "SizeChanges", "0");
+    settings.WriteSetting("Settings", "DateChanges", "maybe");
+    settings.WriteSetting("Settings", "ExScan", "0");
+    settings.WriteSetting("Settings", "ExTrack", "7");
+    frmSettings d(Services());
+    EXPECT_EQ(Checked(d), (std::vector<bool>{false, true, false, true}));
+    d.OkCommand();
+    const SettingPairs expected = {{"SizeChanges", "0"}, {"DateChanges", "1"}, {"ExScan", "0"}, {"ExTrack", "1"}};
+    EXPECT_EQ(settings.ReadSection("Settings"), expected);
+}
+
+TEST_F(SettingsDialog, DefaultsChecksAllFourButOnlyOkSavesThem) {
+    for (const char* key : {"SizeChanges", "DateChanges", "ExScan", "ExTrack"}) settings.WriteSetting("Settings", key, "0");
+    const int writes = settings.writes();
+    {
+        frmSettings d(Services());
+        EXPECT_EQ(Checked(d), std::vector<bool>(4, false));
+        QTest::mouseClick(d.cmdDefaults, Qt::LeftButton);
+        EXPECT_EQ(Checked(d), std::vector<bool>(4, true));
+        QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+    }
+    EXPECT_EQ(settings.writes(), writes);
+    EXPECT_EQ(settings.ReadSetting("Settings", "ExTrack", ""), "0");
+
+    frmSettings d(Services());
+    d.DefaultsCommand();
+    d.OkCommand();
+    EXPECT_EQ(settings.ReadSetting("Settings", "SizeChanges", ""), "1");
+    EXPECT_EQ(settings.ReadSetting("Settings", "ExTrack", ""), "1");
+}
+
+TEST_F(SettingsDialog, HelpOpensTheSettingsTopic) {
+    frmSettings d(Services());
+    QTest::mouseClick(d.cmdHelp, Qt::LeftButton);
+    EXPECT_EQ(help.calls, QStringList{"ShowTopic Help.chm::/Help.html#Settings"});
+}
+
+TEST_F(SettingsDialog, TheDotButtonsOpenTheirListsWhichSaveThemselvesWhateverSettingsDoes) {
+    drives.drives() = {MakeDrive('C', kDriveFixed)};
+    picker.answers = {Folder('C', "Temp")};
+    frmSettings d(Services());
+    QStringList opened;
+    d.setDialogRunner([&](QDialog& dialog) {
+        opened << dialog.objectName() + " " + dialog.windowTitle();
+        EXPECT_EQ(dialog.parentWidget(), &d);
+        auto& exclude = static_cast<frmExclude&>(dialog);
+        if (exclude.cmdCustom) {
+            exclude.AddCommand();
+            exclude.OkCommand();
+        }
+    });
+    QTest::mouseClick(d.cmdScan, Qt::LeftButton);
+    QTest::mouseClick(d.cmdTrace, Qt::LeftButton);
+    QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+    EXPECT_EQ(opened, (QStringList{"frmExcludeS Do NOT scan these locations",
+                                   "frmExcludeT Do NOT trace changes under these locations"}));
+    EXPECT_EQ(settings.ReadSection("ExcludeT"), (SettingPairs{{"file1", "C:\\TEMP\\"}}));
+    EXPECT_TRUE(settings.ReadSection("ExcludeS").empty());
+    EXPECT_TRUE(settings.ReadSection("Settings").empty());
+}
+
+}  // namespace
