@@ -39,7 +39,12 @@ std::unique_ptr<AppContext> MakeSystemContext() {
     ctx->help = std::make_unique<HelpWindow>();
     ctx->shell = std::make_unique<QtShell>();
     ctx->fileIcons = std::make_unique<SystemFileTypeIcons>();
+    ctx->folderPicker = std::make_unique<QtFolderPicker>();
     return ctx;
+}
+
+SettingsServices SettingsServicesOf(AppContext& ctx) {
+    return SettingsServices{*ctx.settings, *ctx.drives, *ctx.messages, *ctx.help, *ctx.folderPicker};
 }
 
 }  // namespace quorin

@@ -10,9 +10,11 @@
 #include "platform/Result.h"
 #include "platform/SettingsStore.h"
 #include "platform/qt/FileTypeIcons.h"
+#include "platform/qt/FolderPicker.h"
 #include "platform/qt/Help.h"
 #include "platform/qt/Messages.h"
 #include "platform/qt/Shell.h"
+#include "settings/SettingsServices.h"
 #include "store/SnapshotStore.h"
 
 namespace quorin {
@@ -29,6 +31,7 @@ struct AppContext {
     std::unique_ptr<Help> help;
     std::unique_ptr<Shell> shell;
     std::unique_ptr<FileTypeIcons> fileIcons;  // pictures of file types in the report
+    std::unique_ptr<FolderPicker> folderPicker;  // Add... of the exclusion dialogs
     // StopFlag: the user's request to stop the running scan or comparison. The engine reads it
     // through WorkContext::stopFlag.
     bool stopFlag = false;
@@ -41,5 +44,8 @@ struct AppContext {
 // The services of this machine: the settings file of the user, the mounted drives, real message
 // boxes, the help window and the desktop shell. Makes AppFolder the current directory.
 std::unique_ptr<AppContext> MakeSystemContext();
+
+// What the Settings and exclusion dialogs use of a context.
+SettingsServices SettingsServicesOf(AppContext& ctx);
 
 }  // namespace quorin

@@ -18,6 +18,7 @@
 
 #include "app/DriveIcons.h"
 #include "app/FirstRun.h"
+#include "settings/frmExclude.h"
 #include "app/Hints.h"
 #include "app/Maker.h"
 #include "app/StatusLine.h"
@@ -238,9 +239,12 @@ void frmMain::FillDrives() {
 }
 
 void frmMain::WriteDefaultExclusionLists() {
-    // The default do-not-scan ("ExcludeS") and do-not-trace ("ExcludeT") lists are the Default
-    // and OK actions of the two exclusion dialogs; they run here, in that order, once those
-    // dialogs are part of the program.
+    // The dialogs are never shown: their Default and OK actions write the lists.
+    for (const ExcludeSetup* setup : {&kExcludeS, &kExcludeT}) {
+        frmExclude dialog(*setup, SettingsServicesOf(ctx_), this);
+        dialog.DefaultCommand();
+        dialog.OkCommand();
+    }
 }
 
 void frmMain::BuildMenus() {

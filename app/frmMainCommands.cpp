@@ -14,11 +14,14 @@
 #include "app/Maker.h"
 #include "app/frmAbout.h"
 #include "app/frmMain.h"
+#include "settings/frmSettings.h"
 
 namespace quorin {
 
 void frmMain::SettingsCommand() {
-    // Stand-in until the Settings dialog is joined here; the busy state already disables the button.
+    frmSettings settings(SettingsServicesOf(ctx_), this);
+    settings.setDialogRunner(dialogRunner_);
+    dialogRunner_(settings);
 }
 
 void frmMain::AboutCommand() {

@@ -78,6 +78,7 @@ struct BenchMachine {
         ctx.help = std::make_unique<quorin::RecordingHelp>();
         ctx.shell = std::make_unique<quorin::RecordingShell>();
         ctx.fileIcons = std::make_unique<quorin::SystemFileTypeIcons>();
+        ctx.folderPicker = std::make_unique<quorin::QueuedFolderPicker>();
     }
     ~BenchMachine() {
         window.reset();

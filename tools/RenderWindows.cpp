@@ -1,6 +1,7 @@
 // Renders every window of the program on a made-up machine and saves a PNG of each, so anyone can
 // see what a user sees. Usage: quorin-render <folder>
 #include <QApplication>
+#include <QCheckBox>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QDir>
@@ -26,11 +27,14 @@
 #include "app/frmSplash.h"
 #include "app/frmStats.h"
 #include "platform/MemorySettingsStore.h"
+#include "platform/qt/FolderPicker.h"
 #include "platform/qt/HelpWindow.h"
 #include "platform/qt/PropertiesDialog.h"
 #include "platform/qt/RecordingShell.h"
 #include "platform/qt/ScriptedMessages.h"
 #include "resources/Resources.h"
+#include "settings/frmExclude.h"
+#include "settings/frmSettings.h"
 
 using namespace quorin;
 
@@ -135,6 +139,7 @@ int main(int argc, char** argv) {
     ctx->help = std::make_unique<HelpWindow>();
     ctx->shell = std::make_unique<RecordingShell>();
     ctx->fileIcons = std::make_unique<SystemFileTypeIcons>();
+    ctx->folderPicker = std::make_unique<QueuedFolderPicker>();
     if (!ctx->PrepareDataFolder()) return 1;
     std::filesystem::create_directories(ctx->snapshots->DriveFolder('C'));
     std::ofstream(ctx->snapshots->SnapshotPath('C', "23/07/2006 15:13:10"));
@@ -201,6 +206,22 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     ok &= save(compare, out, QStringLiteral("compare"));
     compare.close();
+
+    // The first-run defaults of the load have written both lists.
+    frmSettings settings(SettingsServicesOf(*ctx), &main);
+    settings.chkSize->setChecked(false);
+    settings.show();
+    QApplication::processEvents();
+    ok &= save(settings, out, QStringLiteral("settings"));
+    settings.close();
+    for (const ExcludeSetup* setup : {&kExcludeS, &kExcludeT}) {
+        frmExclude exclude(*setup, SettingsServicesOf(*ctx), &settings);
+        exclude.AddLocation(QStringLiteral("C:\\HOME\\ANNA\\DOWNLOADS\\"));
+        exclude.show();
+        QApplication::processEvents();
+        ok &= save(exclude, out, setup->objectName);
+        exclude.close();
+    }
 
     ok &= saveReport(main, *ctx->snapshots, out);
 

@@ -43,6 +43,8 @@ protected:
         help = static_cast<RecordingHelp*>(ctx.help.get());
         ctx.shell = std::make_unique<RecordingShell>();
         shell = static_cast<RecordingShell*>(ctx.shell.get());
+        ctx.folderPicker = std::make_unique<QueuedFolderPicker>();
+        picker = static_cast<QueuedFolderPicker*>(ctx.folderPicker.get());
     }
 
     Drive MakeDrive(char letter, int type, bool ready, std::string volume = {}) {
@@ -91,6 +93,7 @@ protected:
     ScriptedMessages* messages = nullptr;
     RecordingHelp* help = nullptr;
     RecordingShell* shell = nullptr;
+    QueuedFolderPicker* picker = nullptr;
     int ended = 0;
     std::unique_ptr<frmMain> window;
 };
