@@ -29,6 +29,8 @@ QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
+    // One width in both set-ups, so the twins look alike whether or not "Add custom folder..." is there.
+    b->setFixedWidth(140);
     return b;
 }
 
