@@ -78,7 +78,7 @@ void frmMain::RunCompare(const QString& first, const QString& second, char drive
 ReportHost& frmMain::Reports() {
     if (!reports_) {
         ReportServices services{
-            *ctx_.snapshots, *ctx_.fileIcons,
+            *ctx_.snapshots, *ctx_.fileIcons, *ctx_.shell, *ctx_.drives,
             [this](std::string_view topic) { ctx_.help->ShowTopic(QString::fromUtf8(topic.data(), qsizetype(topic.size()))); },
             [this](std::string_view text) { lblProgress->setText(QString::fromUtf8(text.data(), qsizetype(text.size()))); },
             [] { QCoreApplication::processEvents(); }};

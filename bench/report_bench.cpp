@@ -14,7 +14,9 @@
 #include <fstream>
 #include <string>
 
+#include "platform/DriveInfo.h"
 #include "platform/qt/FileTypeIcons.h"
+#include "platform/qt/RecordingShell.h"
 #include "report/ReportHost.h"
 #include "report/frmReport.h"
 #include "bench/ProcessMemory.h"
@@ -49,10 +51,12 @@ int main(int argc, char** argv) {
     }
 
     quorin::SystemFileTypeIcons icons;
+    quorin::RecordingShell shell;
+    quorin::FakeDriveInfo drives;
     const long before = StatusKiB("VmHWM");
     const auto start = std::chrono::steady_clock::now();
     {
-        quorin::ReportHost host({store, icons, {}, {}, [] { QCoreApplication::processEvents(); }});
+        quorin::ReportHost host({store, icons, shell, drives, {}, {}, [] { QCoreApplication::processEvents(); }});
         quorin::CompareReport& report = host.NewReport();
         report.SetChanges("Changes since 01/02/2024 10:00:00 to 03/02/2024 10:00:00");
         char path[128];

@@ -62,6 +62,13 @@ void FolderTreeModel::Collapse(const QModelIndex& index) {
     Q_EMIT dataChanged(index, index);
 }
 
+std::string FolderTreeModel::StoredPath(const QModelIndex& index) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+    if (const int row = folderRow(index); row >= 0) return folders_[size_t(row)].path;
+    const Folder& folder = folders_[size_t(index.internalId() - 1)];
+    return std::string(folder.path) + folder.files[size_t(index.row())].name;
+}
+
 QModelIndex FolderTreeModel::index(int row, int column, const QModelIndex& parent) const {
     if (row < 0 || column != 0) return {};
     if (!parent.isValid()) return row < int(folders_.size()) ? createIndex(row, 0, kTopLevel) : QModelIndex();

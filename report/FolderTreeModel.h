@@ -39,6 +39,10 @@ public:
     void AddLoaded(std::string_view folder, const std::optional<std::string>& firstFile);
     void EndLoad();
 
+    // A node's full path as stored: a folder's text, or a file's folder text followed by its
+    // name; "" for no node.
+    std::string StoredPath(const QModelIndex& index) const;
+
     // The tree's expand and collapse events.
     void Expand(const QModelIndex& index);
     void Collapse(const QModelIndex& index);

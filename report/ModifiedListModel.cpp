@@ -61,6 +61,11 @@ QString ModifiedListModel::Path(int row) const {
     return QString::fromUtf8(r.folder) + QString::fromUtf8(r.file);
 }
 
+std::string ModifiedListModel::StoredPath(int row) const {
+    const Row& r = rows_[size_t(row)];
+    return std::string(r.folder) + r.file;
+}
+
 QString ModifiedListModel::Modification(int row) const {
     const Row& r = rows_[size_t(row)];
     const char* kind = r.file + std::strlen(r.file) + 1;

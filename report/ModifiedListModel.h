@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 
 #include <deque>
+#include <string>
 #include <string_view>
 
 #include "report/TextArena.h"
@@ -31,6 +32,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     QString Path(int row) const;
+    // The row's full path as the comparison gave it, bytes unchanged.
+    std::string StoredPath(int row) const;
     QString Modification(int row) const;
 
 private:

@@ -6,12 +6,16 @@
 
 namespace quorin {
 
+class DriveInfo;
 class FileTypeIcons;
+class Shell;
 class SnapshotStore;
 
 struct ReportServices {
     const SnapshotStore& store;  // where the result database of a drive lies
     FileTypeIcons& icons;        // pictures of file types the image list lacks
+    Shell& shell;                // Open and Properties of the popup menus
+    DriveInfo& drives;           // where the stored paths of a drive lie on this machine
     // Opens a help topic, such as "Help.chm::/Help.html#Report".
     std::function<void(std::string_view topic)> showHelp;
     // The main window's progress label, and its yield, while a report loads.

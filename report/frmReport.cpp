@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -73,7 +74,10 @@ QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), 
 }  // namespace
 
 frmReport::frmReport(ReportServices services, QWidget* parent)
-    : QWidget(parent, Qt::Window), services_(std::move(services)), fileImages_(images_, services_.icons) {
+    : QWidget(parent, Qt::Window),
+      services_(std::move(services)),
+      fileImages_(images_, services_.icons),
+      menuTracker_([](QMenu& menu, const QPoint& at) { return menu.exec(at); }) {
     setObjectName(QStringLiteral("frmReport"));
     setWindowTitle(QStringLiteral("Trace Report"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -84,6 +88,8 @@ frmReport::frmReport(ReportServices services, QWidget* parent)
 
     BuildHeader();
     BuildTabs();
+    BuildFileMenu();
+    BuildMissingMenu();
     setMinimumSize(kWindowSize);
     resize(kWindowSize);
     ApplyLayout();
@@ -136,6 +142,8 @@ QTreeView* frmReport::AddTreeTab(const QString& caption, const char* name, QAbst
     view->setIconSize(QSize(kImageSize, kImageSize));
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A right-button release on a view shows a popup menu (eventFilter).
+    view->viewport()->installEventFilter(this);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(4, 2, 4, 4);
     layout->addWidget(view);

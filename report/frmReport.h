@@ -5,8 +5,11 @@
 // when it closes.
 #include <QWidget>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "compare/CompareSinks.h"
 #include "report/FileImages.h"
@@ -14,7 +17,9 @@
 #include "report/ReportServices.h"
 
 class QAbstractItemModel;
+class QAction;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTreeView;
@@ -24,6 +29,10 @@ namespace quorin {
 class FolderTreeModel;
 class ModifiedListModel;
 class ResultReader;
+
+// Ids of the popup menu items: the file menu's separator takes 2, the missing-file menu's only
+// item is 2 as well.
+enum ReportMenuId { kReportMenuOpen = 1, kReportMenuMissing = 2, kReportMenuProperties = 3 };
 
 class frmReport : public QWidget, public CompareReport {
     Q_OBJECT
@@ -42,7 +51,16 @@ public:
     FolderTreeModel& deletedFiles() const { return *deletedModel_; }
     ModifiedListModel& modifiedFiles() const { return *modifiedModel_; }
 
+    QMenu* FileMenu() const { return fileMenu_.get(); }
+    QMenu* MissingMenu() const { return missingMenu_.get(); }
+    // Seam: how a popup menu is shown (default: QMenu::exec at the point, returning the chosen
+    // action or null).
+    void setMenuTracker(std::function<QAction*(QMenu&, const QPoint&)> tracker) { menuTracker_ = std::move(tracker); }
+    // Shows the menu at the mouse pointer and carries out Open or Properties on a real path.
+    void ShowFileMenu(QMenu& menu, const std::filesystem::path& path);
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -52,6 +70,11 @@ private:
     QTreeView* AddTreeTab(const QString& caption, const char* name, QAbstractItemModel* model);
     void ApplyLayout();
     void Unload();
+    void BuildFileMenu();
+    void BuildMissingMenu();
+    // The MouseUp of a tree or of the list, right button.
+    void ShowMenuForSelection(const QTreeView& view);
+    std::optional<std::string> SelectedStoredPath(const QTreeView& view) const;
 
     ReportServices services_;
     ReportImages images_;  // imgListFolders
@@ -59,6 +82,9 @@ private:
     std::unique_ptr<ResultReader> reader_;
     std::optional<char> reportDrive_;
     bool placed_ = false;
+    std::unique_ptr<QMenu> fileMenu_;
+    std::unique_ptr<QMenu> missingMenu_;
+    std::function<QAction*(QMenu&, const QPoint&)> menuTracker_;
 
     FolderTreeModel* newModel_ = nullptr;
     FolderTreeModel* deletedModel_ = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // What the report tests share: a drive's result database written by the comparison's writer, a
-// file-type icon source that counts its questions, and report services over a temporary store.
+// file-type icon source that counts its questions, and report services over a temporary store, a
+// recording shell and made-up drives.
 #include <QPixmap>
 
 #include <filesystem>
@@ -10,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/DriveInfo.h"
 #include "platform/qt/FileTypeIcons.h"
+#include "platform/qt/RecordingShell.h"
 #include "report/ReportServices.h"
 #include "store/ResultDatabase.h"
 #include "store/SnapshotStore.h"
@@ -55,12 +58,14 @@ struct ReportWorld {
     TempDir dir;
     SnapshotStore store{dir / "Data"};
     CountingIcons icons{{".DOC"}};
+    RecordingShell shell;
+    FakeDriveInfo drives;
     std::vector<std::string> progress;
     int yields = 0;
     std::vector<std::string> help;
 
     ReportServices services() {
-        return ReportServices{store, icons, [this](std::string_view topic) { help.emplace_back(topic); },
+        return ReportServices{store, icons, shell, drives, [this](std::string_view topic) { help.emplace_back(topic); },
                               [this](std::string_view text) { progress.emplace_back(text); }, [this] { ++yields; }};
     }
     std::filesystem::path result(char letter = 'C') const { return store.ResultPath(letter); }

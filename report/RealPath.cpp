@@ -1,0 +1,76 @@
+#include "report/RealPath.h"
+
+#include <string>
+#include <system_error>
+
+#include "store/Collation.h"
+
+namespace quorin {
+
+namespace {
+
+bool IsFolder(std::filesystem::file_status status) { return status.type() == std::filesystem::file_type::directory; }
+
+bool KindFits(std::filesystem::file_status status, bool wantFolder) {
+    return std::filesystem::exists(status) && IsFolder(status) == wantFolder;
+}
+
+// A name read from a database could climb out of the drive or hide a second step; no listing
+// ever gives such a name, so it is simply not found.
+bool IsPlainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+std::optional<std::filesystem::path> ResolveName(const std::filesystem::path& folder, std::string_view name,
+                                                 bool wantFolder) {
+    if (!IsPlainName(name)) return std::nullopt;
+    std::error_code ec;
+    std::filesystem::path exact = folder / std::string(name);
+    if (KindFits(std::filesystem::symlink_status(exact, ec), wantFolder)) return exact;
+
+    std::optional<std::string> best;
+    std::filesystem::directory_iterator it(folder, ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::string candidate = it->path().filename().string();
+        if (NoCaseCompare(candidate, name) != 0 || (best && candidate >= *best)) continue;
+        std::error_code kindError;
+        if (KindFits(it->symlink_status(kindError), wantFolder)) best = std::move(candidate);
+    }
+    if (!best) return std::nullopt;
+    return folder / *best;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> RealPath(std::string_view stored, const std::vector<Drive>& drives) {
+    if (stored.size() < 3 || stored[1] != ':' || stored[2] != '\\') return std::nullopt;
+    if (stored.find("\\\\") != std::string_view::npos) return std::nullopt;  // an empty name
+    const char letter = char(FoldNoCase(static_cast<unsigned char>(stored[0])));
+    const Drive* drive = nullptr;
+    for (const Drive& d : drives)
+        if (char(FoldNoCase(static_cast<unsigned char>(d.letter))) == letter) drive = &d;
+    // A drive that is not mounted now leaves its mount point as an empty folder of another drive.
+    if (!drive || !drive->ready || drive->mountPoint.empty()) return std::nullopt;
+
+    std::filesystem::path real = drive->mountPoint;
+    std::string_view rest = stored.substr(3);
+    const bool isFolder = rest.empty() || rest.back() == '\\';
+    if (isFolder && !rest.empty()) rest.remove_suffix(1);
+    if (rest.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(real, ec)) return std::nullopt;
+    }
+    while (!rest.empty()) {
+        const auto slash = rest.find('\\');
+        const std::string_view name = rest.substr(0, slash);
+        const bool last = slash == std::string_view::npos;
+        auto next = ResolveName(real, name, !last || isFolder);
+        if (!next) return std::nullopt;
+        real = std::move(*next);
+        rest = last ? std::string_view() : rest.substr(slash + 1);
+    }
+    return real;
+}
+
+}  // namespace quorin
