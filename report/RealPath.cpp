@@ -9,7 +9,9 @@ namespace quorin {
 
 namespace {
 
-bool IsFolder(std::filesystem::file_status status) { return status.type() == std::filesystem::file_type::directory; }
+bool IsFolder(std::filesystem::file_status status) {
+    return status.type() == std::filesystem::file_type::directory;
+}
 
 bool KindFits(std::filesystem::file_status status, bool wantFolder) {
     return std::filesystem::exists(status) && IsFolder(status) == wantFolder;

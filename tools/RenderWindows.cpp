@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -105,6 +106,13 @@ bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
         tabs->setCurrentIndex(tab);
         QApplication::processEvents();
         ok &= save(*window, out, names[tab]);
+    }
+    // The two popup menus of the views, as a right-click shows them.
+    for (QMenu* menu : {window->FileMenu(), window->MissingMenu()}) {
+        menu->popup(window->mapToGlobal(QPoint(120, 140)));
+        QApplication::processEvents();
+        ok &= save(*menu, out, QStringLiteral("report-") + menu->objectName().toLower());
+        menu->hide();
     }
     window->close();
     return ok;

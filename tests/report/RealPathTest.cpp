@@ -19,9 +19,9 @@ struct Tree {
     std::vector<Drive> drives;
 
     Tree() {
-        for (const char* file : {"Docs/Report.txt", "Docs/.hidden", "Pair/note.txt", "Pair/Note.txt",
-                                 "Exact/README", "Exact/readme", "John's/letter.doc", "\xc3\xa9t\xc3\xa9/x",
-                                 "Kinds/SAME", "Kinds/same/inner"})
+        for (const char* file :
+             {"Docs/Report.txt", "Docs/.hidden", "Pair/note.txt", "Pair/Note.txt", "Exact/README", "Exact/readme",
+              "John's/letter.doc", "\xc3\xa9t\xc3\xa9/x", "Kinds/SAME", "Kinds/same/inner"})
             dir.write("d/" + std::string(file), "x");
         std::filesystem::create_directory_symlink(root / "Docs", root / "Docs" / "link");
         Drive d;

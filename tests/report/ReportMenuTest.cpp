@@ -157,7 +157,8 @@ TEST_F(ReportMenu, OnlyARightReleaseOverASelectionShowsAMenu) {
     });
     empty.show();
     for (const char* name : {"tvNewFiles", "tvDeletedFiles", "lvModifiedFiles"})
-        QTest::mouseRelease(empty.findChild<QTreeView*>(QLatin1String(name))->viewport(), Qt::RightButton, {}, {10, 10});
+        QTest::mouseRelease(empty.findChild<QTreeView*>(QLatin1String(name))->viewport(), Qt::RightButton, {},
+                            {10, 10});
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(world.shell.opened.isEmpty());
 }
