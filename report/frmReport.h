@@ -30,8 +30,7 @@ class FolderTreeModel;
 class ModifiedListModel;
 class ResultReader;
 
-// Ids of the popup menu items: the file menu's separator takes 2, the missing-file menu's only
-// item is 2 as well.
+// Ids of the popup menu items; the gap in the file menu is its separator.
 enum ReportMenuId { kReportMenuOpen = 1, kReportMenuMissing = 2, kReportMenuProperties = 3 };
 
 class frmReport : public QWidget, public CompareReport {
