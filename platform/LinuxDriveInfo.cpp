@@ -73,7 +73,9 @@ std::vector<Drive> LinuxDriveInfo::Drives() {
 
     std::map<char, std::string> letters;  // letter -> mount point
     for (const auto& [key, value] : settings_.ReadSection(kDrivesSection))
-        if (key.size() == 1 && key[0] >= 'D' && key[0] <= 'Z') letters[key[0]] = value;
+        // A place that is no longer taken for a drive (such as one inside /sys) is forgotten.
+        if (key.size() == 1 && key[0] >= 'D' && key[0] <= 'Z' && !IsPseudoFileSystem("", value))
+            letters[key[0]] = value;
 
     std::map<char, Drive> drives;
     for (const Mount& m : mounts) {

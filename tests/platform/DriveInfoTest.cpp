@@ -84,6 +84,10 @@ TEST(DriveInfo, RootIsCAndOtherMountsKeepTheirLettersAcrossRuns) {
     EXPECT_TRUE(drives[1].volumeName.empty());
     EXPECT_TRUE(drives[2].ready);
     EXPECT_EQ(LinuxDriveInfo(m.settings, m.sources("")).GetDrive("E: something")->mountPoint, data);
+
+    // A letter remembered for a place that is no longer a drive is not listed.
+    m.settings.WriteSetting("Drives", "F", "/sys/fs/cgroup");
+    EXPECT_FALSE(LinuxDriveInfo(m.settings, m.sources("")).GetDrive("F:"));
 }
 
 TEST(DriveInfo, TypesFromFileSystemAndDevice) {
