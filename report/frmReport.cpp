@@ -14,12 +14,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <system_error>
 
 #include "report/FolderTreeModel.h"
 #include "report/ModifiedListModel.h"
 #include "report/ReportPictures.h"
 #include "report/TreeLoader.h"
+#include "compare/CompareSnapshots.h"
 #include "store/ResultDatabase.h"
 #include "store/SnapshotStore.h"
 
@@ -249,8 +249,8 @@ void frmReport::Unload() {
     deletedModel_->SetReader(nullptr);
     reader_.reset();
     if (!reportDrive_) return;
-    std::error_code ignored;
-    std::filesystem::remove(services_.store.ResultPath(*reportDrive_), ignored);
+    // Nothing more can be done from a closing window if it fails; the next comparison replaces it.
+    (void)DeleteComparisonResult(services_.store, *reportDrive_);
     reportDrive_.reset();
 }
 

@@ -1,35 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "platform/AppFolder.h"
+#include "tests/ScopedEnv.h"
 #include "tests/TempDir.h"
 
 using namespace quorin;
+using quorin::test::ScopedEnv;
 using quorin::test::TempDir;
-
-namespace {
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-}  // namespace
 
 TEST(AppFolder, DataBesideTheProgramWhenItCanBeMade) {
     TempDir dir;

@@ -24,13 +24,6 @@ using namespace quorin::test;
 
 namespace {
 
-std::vector<std::string> fullNames(const std::vector<Row>& rows) {
-    std::vector<std::string> out;
-    for (const Row& r : rows) out.push_back(r.put + r.name);
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 const Row* find(const std::vector<Row>& rows, std::string_view full) {
     for (const Row& r : rows)
         if (r.put + r.name == full) return &r;
@@ -69,7 +62,7 @@ TEST(LinuxFolderListing, NamesAreKeptWholeAndUpperCasedInAsciiOnly) {
     std::vector<std::string> want;
     for (const auto& n : names) want.push_back("C:\\" + UpperAscii(n));
     std::sort(want.begin(), want.end());
-    EXPECT_EQ(fullNames(w.rows), want);  // "abc" and "ABC" are two rows named ABC
+    EXPECT_EQ(FullNames(w.rows, true), want);  // "abc" and "ABC" are two rows named ABC
 }
 
 TEST(LinuxFolderListing, SizesAndTimesFromTheEntriesOwnData) {
@@ -143,7 +136,7 @@ TEST(LinuxFolderListing, LinksPipesSocketsAndDevicesAreFilesNeverFollowedOrOpene
                                      "C:\\SUB\\INNER.TXT", "C:\\SUB\\UP"};
     if (device) want.push_back("C:\\NULL");
     std::sort(want.begin(), want.end());
-    EXPECT_EQ(fullNames(w.rows), want);
+    EXPECT_EQ(FullNames(w.rows, true), want);
     EXPECT_EQ(find(w.rows, "C:\\DANGLING")->size, "7");  // the link's own size: its target's length
 }
 
@@ -192,7 +185,7 @@ TEST(LinuxFolderListing, OtherFileSystemsAreNotEntered) {
     LinuxFolderListing listing;
     const auto w = WalkToRows(listing, dir.path());
     ::umount2((dir / "mnt").c_str(), MNT_DETACH);
-    EXPECT_EQ(fullNames(w.rows), (std::vector<std::string>{"C:\\MINE.TXT"}));
+    EXPECT_EQ(FullNames(w.rows, true), (std::vector<std::string>{"C:\\MINE.TXT"}));
 }
 
 // A folder the user can't read is passed over with everything below it; its siblings are not.
@@ -229,5 +222,5 @@ TEST(LinuxFolderListing, UnreadableFolderIsPassedOverSilently) {
     ::chmod((dir / "t" / "locked").c_str(), 0755);
     ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
     ASSERT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(fullNames(ReadRows(file)), (std::vector<std::string>{"C:\\AFTER.TXT", "C:\\OPEN\\SEEN.TXT"}));
+    EXPECT_EQ(FullNames(ReadRows(file), true), (std::vector<std::string>{"C:\\AFTER.TXT", "C:\\OPEN\\SEEN.TXT"}));
 }

@@ -10,16 +10,6 @@
 using namespace quorin;
 using namespace quorin::test;
 
-namespace {
-
-std::vector<std::string> fullNames(const std::vector<Row>& rows) {
-    std::vector<std::string> out;
-    for (const Row& r : rows) out.push_back(r.put + r.name);
-    return out;
-}
-
-}  // namespace
-
 // A folder's files come first, in listing order, then its subfolders, each walked whole.
 TEST(FolderWalker, DepthFirstFilesBeforeSubfoldersWithStatusAsReceived) {
     FakeFolderListing listing;
@@ -41,7 +31,7 @@ TEST(FolderWalker, DepthFirstFilesBeforeSubfoldersWithStatusAsReceived) {
     ScanCounters counters;
     const auto w = WalkToRows(listing, "/", {}, work, &counters);
     ASSERT_EQ(w.result, "");
-    EXPECT_EQ(fullNames(w.rows), (std::vector<std::string>{"C:\\A.TXT", "C:\\B", "C:\\XX\\X1", "C:\\XX\\X2",
+    EXPECT_EQ(FullNames(w.rows), (std::vector<std::string>{"C:\\A.TXT", "C:\\B", "C:\\XX\\X1", "C:\\XX\\X2",
                                                            "C:\\XX\\Y IT'S\\Y1"}));
     EXPECT_EQ(w.rows[0].size, "5");
     EXPECT_EQ(statuses, (std::vector<std::string>{"C:\\", "C:\\Xx\\", "C:\\Xx\\y it's\\"}));
@@ -109,7 +99,7 @@ TEST(FolderWalker, ExclusionIsAnExactMatchOfTheUpperCasedFolder) {
     for (const Case& c : cases) {
         const auto w = WalkToRows(listing, "/", ScanExclusion{c.active, c.folders});
         EXPECT_EQ(w.result, "");
-        EXPECT_EQ(fullNames(w.rows), c.rows) << (c.folders.empty() ? "" : c.folders[0]);
+        EXPECT_EQ(FullNames(w.rows), c.rows) << (c.folders.empty() ? "" : c.folders[0]);
     }
 }
 
@@ -156,7 +146,7 @@ TEST(FolderWalker, StopIsTestedOnlyBeforeEnteringASubfolder) {
         const auto w = WalkToRows(listing, "/", {}, work);
         EXPECT_EQ(w.result, c.result) << c.stopWhenStatus;
         if (w.result.empty()) {
-            EXPECT_EQ(fullNames(w.rows), c.rows);
+            EXPECT_EQ(FullNames(w.rows), c.rows);
         }
     }
 }
@@ -166,7 +156,7 @@ TEST(FolderWalker, UnreadableFolderIsPassedOverAndAFailingOneFailsTheWalk) {
     listing.root.folder("locked").file("hidden");
     listing.root.children.back().unreadable = true;
     listing.root.file("seen");
-    EXPECT_EQ(fullNames(WalkToRows(listing, "/").rows), (std::vector<std::string>{"C:\\SEEN"}));
+    EXPECT_EQ(FullNames(WalkToRows(listing, "/").rows), (std::vector<std::string>{"C:\\SEEN"}));
 
     listing.root.children.front().unreadable = false;
     listing.root.children.front().failing = true;

@@ -69,12 +69,9 @@ TEST(ScanCommand, DrivesNotReadyArePassedOverAndTheRestScanned) {
     for (char letter : {'D', 'F'}) {
         ASSERT_EQ(m.files(letter, ".mdb").size(), 1u) << letter;
         EXPECT_TRUE(m.files(letter, ".tmp").empty());
-        const auto rows = ReadRows(m.files(letter, ".mdb")[0]);
-        std::vector<std::string> names;
-        for (const Row& r : rows) names.push_back(r.put + r.name);
-        std::sort(names.begin(), names.end());
         const std::string p(1, letter);
-        EXPECT_EQ(names, (std::vector<std::string>{p + ":\\SUB\\INNER.TXT", p + ":\\TOP.TXT"}));
+        EXPECT_EQ(FullNames(ReadRows(m.files(letter, ".mdb")[0]), true),
+                  (std::vector<std::string>{p + ":\\SUB\\INNER.TXT", p + ":\\TOP.TXT"}));
     }
 
     // The last drive looked up is the tab to select, ready or not, known or not.

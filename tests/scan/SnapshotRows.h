@@ -1,5 +1,6 @@
 #pragma once
 // Reads a SnapShot back for the tests, in Num order.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +13,14 @@ struct Row {
     std::string put, name, size, modified;
     bool operator==(const Row&) const = default;
 };
+
+// Each row's full path (folder text and name), in row order or sorted.
+inline std::vector<std::string> FullNames(const std::vector<Row>& rows, bool sorted = false) {
+    std::vector<std::string> out;
+    for (const Row& r : rows) out.push_back(r.put + r.name);
+    if (sorted) std::sort(out.begin(), out.end());
+    return out;
+}
 
 inline std::vector<Row> ReadRows(const std::filesystem::path& file) {
     std::vector<Row> rows;
