@@ -46,9 +46,7 @@ void frmMain::RunCompare(const QString& first, const QString& second, char drive
     SetBusy(kComparingText);
     QCoreApplication::processEvents();
     CompareProgressBars progress(pbarTotal, pbarFiles, lblProgress);
-    progress.FlushNow();
-    pbarFiles->setValue(0);
-    pbarTotal->setValue(0);
+    progress.FlushNow();  // both bars at 0 before they show
     pbarFiles->show();
     pbarTotal->show();
 
@@ -64,9 +62,8 @@ void frmMain::RunCompare(const QString& first, const QString& second, char drive
 
     pbarTotal->hide();
     pbarFiles->hide();
+    // The comparison has already dropped its hidden report, which let go of the result database.
     if (outcome.kind != CompareOutcome::Completed) {
-        // The hidden report lets go of the result database before the file is removed.
-        Reports().DiscardReport();
         if (Status deleted = DeleteComparisonResult(*ctx_.snapshots, driveLetter); !deleted)
             ctx_.messages->Show(QString::fromStdString(deleted.message()), MessageIcon::Error);
     }
