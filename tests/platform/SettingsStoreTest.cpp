@@ -1,10 +1,14 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/IniSettingsStore.h"
 #include "tests/TempDir.h"
+#include "tests/Unprivileged.h"
 
 using namespace quorin;
 using quorin::test::ReadAll;
+using quorin::test::RunUnprivileged;
 using quorin::test::TempDir;
 
 TEST(SettingsStore, SectionsKeepWriteOrderAndValuesRoundTrip) {
@@ -52,11 +56,14 @@ TEST(SettingsStore, DamagedFileIsSetAsideAndDefaultsApply) {
 }
 
 TEST(SettingsStore, UnwritableFolderReportsTheFailure) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
     TempDir dir;
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    IniSettingsStore store(dir / "settings.ini");
-    store.WriteSetting("S", "k", "v");
-    EXPECT_FALSE(store.lastError().empty());
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    ::chmod(dir.path().c_str(), 0555);
+    const int failed = RunUnprivileged([&] {
+        IniSettingsStore store(dir / "settings.ini");
+        store.WriteSetting("S", "k", "v");
+        return store.lastError().empty() ? 1 : 0;
+    });
+    ::chmod(dir.path().c_str(), 0700);
+    EXPECT_EQ(failed, 0) << "the write into a read-only folder was not reported";
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.ini"));
 }

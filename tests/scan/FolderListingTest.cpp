@@ -1,13 +1,11 @@
 // The Linux listing against real folders: every file is one row with its name whole, whatever
 // its bytes, depth or kind, and nothing outside the walked file system is read.
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +16,7 @@
 #include "WalkToRows.h"
 #include "platform/LinuxFolderListing.h"
 #include "store/Collation.h"
+#include "tests/Unprivileged.h"
 
 using namespace quorin;
 using namespace quorin::test;
@@ -189,7 +188,7 @@ TEST(LinuxFolderListing, OtherFileSystemsAreNotEntered) {
 }
 
 // A folder the user can't read is passed over with everything below it; its siblings are not.
-// As root everything is readable, so the walk runs in a child with the rights of nobody.
+// As root everything is readable, so the walk runs with the rights of nobody.
 TEST(LinuxFolderListing, UnreadableFolderIsPassedOverSilently) {
     TempDir dir;
     dir.write("t/open/seen.txt", "x");
@@ -204,23 +203,15 @@ TEST(LinuxFolderListing, UnreadableFolderIsPassedOverSilently) {
     ::chmod((dir / "t" / "locked").c_str(), 0);
     const auto file = dir / "out" / "walk.tmp";
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0))
-            ::_exit(3);
+    const int walked = RunUnprivileged([&] {
         auto writer = SnapshotWriter::Create(file, {'/', ':'});
-        if (!writer) ::_exit(4);
+        if (!writer) return 4;
         LinuxFolderListing listing;
         FolderWalker walker(**writer, {}, {});
-        auto walked = walker.ScanFolder(listing, dir / "t", "C:");
-        ::_exit(walked && *walked == "" && (*writer)->Finish() ? 0 : 5);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+        auto end = walker.ScanFolder(listing, dir / "t", "C:");
+        return end && *end == "" && (*writer)->Finish() ? 0 : 5;
+    });
     ::chmod((dir / "t" / "locked").c_str(), 0755);
-    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
-    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(walked, 0);
     EXPECT_EQ(FullNames(ReadRows(file), true), (std::vector<std::string>{"C:\\AFTER.TXT", "C:\\OPEN\\SEEN.TXT"}));
 }

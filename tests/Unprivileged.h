@@ -1,0 +1,30 @@
+#pragma once
+// Runs a piece of a test in a child process with the rights of nobody when the tests run as root,
+// so "permission denied" paths are exercised on CI too. The child's exit code is the answer.
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+namespace quorin::test {
+
+inline constexpr int kNobody = 65534;
+
+// Returns the body's exit code (0..255), or -1 when the child could not drop its rights or died
+// from a signal. Folders the child must reach have to be open to others (0755).
+inline int RunUnprivileged(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+                                 ::setresuid(kNobody, kNobody, kNobody) != 0))
+            ::_exit(255);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
+    return WEXITSTATUS(status);
+}
+
+}  // namespace quorin::test
