@@ -2,6 +2,9 @@
 add_library(quorin_options INTERFACE)
 target_compile_features(quorin_options INTERFACE cxx_std_20)
 target_compile_options(quorin_options INTERFACE -Wall -Wextra -Wpedantic)
+if(QUORIN_WERROR)
+  target_compile_options(quorin_options INTERFACE -Werror)
+endif()
 target_compile_definitions(quorin_options INTERFACE
   QT_NO_CONTEXTLESS_CONNECT QT_NO_KEYWORDS
   QUORIN_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
@@ -15,3 +18,8 @@ endif()
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
 endif()
+
+# Only the targets built on Qt run moc and rcc; the engine's targets never do.
+function(quorin_use_qt target)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+endfunction()
