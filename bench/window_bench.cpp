@@ -21,6 +21,7 @@
 
 #include "app/AppContext.h"
 #include "app/frmMain.h"
+#include "config/SettingsKeys.h"
 #include "platform/FolderDriveInfo.h"
 #include "platform/LinuxFolderListing.h"
 #include "platform/MemorySettingsStore.h"
@@ -69,7 +70,7 @@ struct BenchMachine {
         ctx.appFolder = scratch;
         ctx.dataFolder = data / "Data";
         auto settings = std::make_unique<quorin::MemorySettingsStore>();
-        settings->WriteSetting("Settings", "FirstRun", "NO");
+        settings->WriteSetting(quorin::kSettingsSection, quorin::kFirstRunKey, quorin::kFirstRunDone);
         ctx.settings = std::move(settings);
         ctx.drives = std::move(drives);
         ctx.clock = std::make_unique<quorin::SystemClock>();

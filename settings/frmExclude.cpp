@@ -7,19 +7,25 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "config/SettingsKeys.h"
 #include "store/Collation.h"
 
 namespace quorin {
 
-const ExcludeSetup kExcludeS{QStringLiteral("frmExcludeS"), QStringLiteral("Do NOT scan these locations"), "ExcludeS",
-                             QStringLiteral("listNotScan"),  QStringLiteral("imgNotScan"), false, "ExScan"};
+const ExcludeSetup kExcludeS{QStringLiteral("frmExcludeS"),
+                             QStringLiteral("Do NOT scan these locations"),
+                             std::string(kScanListSection),
+                             QStringLiteral("listNotScan"),
+                             QStringLiteral("imgNotScan"),
+                             false,
+                             std::string(kExScanKey)};
 const ExcludeSetup kExcludeT{QStringLiteral("frmExcludeT"),
                              QStringLiteral("Do NOT trace changes under these locations"),
-                             "ExcludeT",
+                             std::string(kTraceListSection),
                              QStringLiteral("listNotTrack"),
                              QStringLiteral("imgNotTrack"),
                              true,
-                             "ExTrack"};
+                             std::string(kExTrackKey)};
 
 namespace {
 

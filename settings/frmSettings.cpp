@@ -9,7 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "settings/SettingsSwitches.h"
+#include "config/SettingsKeys.h"
+#include "config/Switches.h"
 #include "settings/frmExclude.h"
 
 namespace quorin {
@@ -114,13 +115,13 @@ void frmSettings::CreateControls() {
 void frmSettings::ReadSwitches() {
     const auto boxes = Boxes();
     for (std::size_t i = 0; i < kSwitchKeys.size(); ++i)
-        boxes[i]->setChecked(SwitchChecked(services_.settings.ReadSetting(kSettingsSection, kSwitchKeys[i], "1")));
+        boxes[i]->setChecked(ReadWholeNumberSwitch(services_.settings, kSwitchKeys[i]));
 }
 
 void frmSettings::OkCommand() {
     const auto boxes = Boxes();
     for (std::size_t i = 0; i < kSwitchKeys.size(); ++i)
-        services_.settings.WriteSetting(kSettingsSection, kSwitchKeys[i], boxes[i]->isChecked() ? "1" : "0");
+        services_.settings.WriteSetting(kSettingsSection, kSwitchKeys[i], boxes[i]->isChecked() ? kSwitchOn : kSwitchOff);
     accept();
 }
 
