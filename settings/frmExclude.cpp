@@ -9,6 +9,7 @@
 
 #include "config/SettingsKeys.h"
 #include "store/Collation.h"
+#include "resources/Pictures.h"
 
 namespace quorin {
 
@@ -148,7 +149,7 @@ void frmExclude::OkCommand() {
 
 void frmExclude::AppendItem(const std::string& entry) {
     auto* item = new QTreeWidgetItem(list, QStringList{QString::fromStdString(entry)});
-    item->setIcon(0, QIcon(QStringLiteral(":/report/folder-closed.svg")));
+    item->setIcon(0, QIcon(QString::fromLatin1(pictures::kFolderClosed)));
 }
 
 void frmExclude::SizeColumn() {

@@ -12,6 +12,7 @@
 #include "config/SettingsKeys.h"
 #include "config/Switches.h"
 #include "settings/frmExclude.h"
+#include "resources/Pictures.h"
 
 namespace quorin {
 
@@ -74,7 +75,7 @@ void frmSettings::CreateControls() {
     for (QCheckBox* box : Boxes()) box->setChecked(true);
 
     cmdHelp = named(new QPushButton(this), "cmdHelp");
-    cmdHelp->setIcon(QIcon(QStringLiteral(":/buttons/help.svg")));
+    cmdHelp->setIcon(QIcon(QString::fromLatin1(pictures::kHelp)));
     cmdHelp->setIconSize(QSize(28, 28));
     cmdHelp->setFixedSize(40, 40);
     cmdHelp->setToolTip(QStringLiteral("Help"));
