@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/AppContext.h"
+#include "app/MainControls.h"
 #include "app/frmMain.h"
 #include "config/SettingsKeys.h"
 #include "platform/FolderDriveInfo.h"
@@ -143,9 +144,10 @@ int runScan(const std::filesystem::path& data, const std::string& driveSpec) {
 
     // The drive's row is the selected one and none is checked, as a user scans one drive.
     const QString path = QString(QLatin1Char(letter)) + QLatin1Char(':');
-    for (int i = 0; i < window->listDrives->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = window->listDrives->topLevelItem(i);
-        if (row->text(0).startsWith(path)) window->listDrives->setCurrentItem(row);
+    auto* listDrives = window->findChild<QTreeWidget*>(QString::fromLatin1(quorin::kListDrives.name));
+    for (int i = 0; i < listDrives->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = listDrives->topLevelItem(i);
+        if (row->text(0).startsWith(path)) listDrives->setCurrentItem(row);
     }
     const long before = StatusKiB("VmHWM");
     const double cpuStart = cpuSeconds();
