@@ -34,6 +34,7 @@
 #include "platform/qt/PropertiesDialog.h"
 #include "platform/qt/RecordingShell.h"
 #include "platform/qt/ScriptedMessages.h"
+#include "resources/Pictures.h"
 #include "resources/Resources.h"
 #include "settings/frmExclude.h"
 #include "settings/frmSettings.h"
@@ -59,9 +60,7 @@ bool save(QWidget& widget, const QDir& folder, const QString& name) {
 // Every picture of the program on one sheet, at its size of use and enlarged.
 bool saveSheet(const QDir& folder) {
     QStringList all;
-    for (const QString& dir : {QStringLiteral("buttons"), QStringLiteral("signs"), QStringLiteral("drives"),
-                               QStringLiteral("list"), QStringLiteral("report")})
-        for (const QString& f : QDir(QStringLiteral(":/") + dir).entryList()) all << QStringLiteral(":/%1/%2").arg(dir, f);
+    for (const char* picture : pictures::kAll) all << QString::fromLatin1(picture);
     const int cell = 150, columns = 6;
     QImage sheet(columns * cell, int((all.size() + columns - 1) / columns) * cell, QImage::Format_ARGB32);
     sheet.fill(Qt::white);
