@@ -1,9 +1,21 @@
 #include "app/DriveIcons.h"
 
 #include "platform/DriveInfo.h"
-#include "resources/Resources.h"
+#include "resources/Pictures.h"
 
 namespace quorin {
+
+namespace {
+
+const struct {
+    const char* key;
+    const char* picture;
+} kDrivePictures[] = {{"drive", pictures::kFixedDrive},
+                      {"floppy", pictures::kRemovableDrive},
+                      {"network", pictures::kNetworkDrive},
+                      {"cd", pictures::kCdDrive}};
+
+}  // namespace
 
 QString DriveIconKey(int driveType) {
     switch (driveType) {
@@ -18,8 +30,9 @@ QString DriveIconKey(int driveType) {
 }
 
 QIcon DriveIcon(const QString& key) {
-    if (key.isEmpty()) return {};
-    return QIcon(QStringLiteral(":/drives/%1.svg").arg(key));
+    for (const auto& d : kDrivePictures)
+        if (key == QLatin1String(d.key)) return QIcon(QString::fromLatin1(d.picture));
+    return {};
 }
 
 QIcon SnapshotRowIcon() { return QIcon(QString::fromLatin1(pictures::kSnapshotRow)); }

@@ -1,13 +1,15 @@
 #include "app/FirstRun.h"
 
+#include "config/SettingsKeys.h"
+
 namespace quorin {
 
 bool ApplyFirstRunDefaults(SettingsStore& settings, const std::function<void()>& writeExclusionLists) {
     // Exactly "YES": a "yes" written by hand must not bring the defaults back.
-    if (settings.ReadSetting("Settings", "FirstRun", "YES") != "YES") return false;
-    for (const char* key : {"SizeChanges", "DateChanges", "ExScan", "ExTrack"}) settings.WriteSetting("Settings", key, "1");
+    if (settings.ReadSetting(kSettingsSection, kFirstRunKey, kFirstRunPending) != kFirstRunPending) return false;
+    for (std::string_view key : kSwitchKeys) settings.WriteSetting(kSettingsSection, key, kSwitchOn);
     if (writeExclusionLists) writeExclusionLists();
-    settings.WriteSetting("Settings", "FirstRun", "NO");
+    settings.WriteSetting(kSettingsSection, kFirstRunKey, kFirstRunDone);
     return true;
 }
 

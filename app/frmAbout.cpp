@@ -11,6 +11,7 @@
 #include "app/WindowLook.h"
 #include "app/frmSplash.h"
 #include "platform/qt/Shell.h"
+#include "resources/Pictures.h"
 
 namespace quorin {
 
@@ -85,7 +86,7 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
 
 void frmAbout::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    PaintBackground(painter, *this, QStringLiteral(":/windows/about.svg"), background_);
+    PaintBackground(painter, *this, QString::fromLatin1(pictures::kAboutWindow), background_);
 }
 
 }  // namespace quorin

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/CompareEntry.h"
+#include "resources/Pictures.h"
 
 namespace quorin {
 
@@ -32,7 +33,7 @@ QComboBox* list(QWidget* parent, const char* name) {
 
 // The picture of the main window's Compare button, so the user sees where the dialog came from.
 QPixmap comparePicture(const QStyle* style) {
-    const QString drawn = QStringLiteral(":/buttons/compare.svg");
+    const QString drawn = QString::fromLatin1(pictures::kCompare);
     const QIcon icon = QFile::exists(drawn) ? QIcon(drawn) : style->standardIcon(QStyle::SP_FileDialogDetailedView);
     return icon.pixmap(64, 64);
 }

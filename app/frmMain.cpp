@@ -11,15 +11,14 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTreeWidget>
 
-#include <cstdlib>
-
 #include "app/DriveIcons.h"
+#include "app/ExitSequence.h"
 #include "app/FirstRun.h"
 #include "settings/frmExclude.h"
 #include "app/Hints.h"
+#include "app/MainControls.h"
 #include "app/Maker.h"
 #include "app/StatusLine.h"
 #include "app/WindowLook.h"
@@ -31,26 +30,32 @@ namespace quorin {
 namespace {
 
 template <class T>
-T* place(QWidget* parent, const char* name, QRect where) {
+T* place(QWidget* parent, const MainControl& control) {
     auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(where);
+    w->setObjectName(QString::fromLatin1(control.name));
+    w->setGeometry(control.place);
     return w;
 }
 
-QPushButton* pictureButton(QWidget* parent, const char* name, QRect where, const QString& picture,
-                           const QString& hint) {
-    auto* b = place<QPushButton>(parent, name, where);
-    b->setIcon(QIcon(picture));
+QPushButton* pictureButton(QWidget* parent, const MainControl& control) {
+    auto* b = place<QPushButton>(parent, control);
+    b->setIcon(QIcon(QString::fromLatin1(control.picture)));
+    const QRect where = control.place;
     const int side = qMin(where.width(), where.height()) - (where.height() > 30 ? 13 : 7);
     b->setIconSize(QSize(side, side));
-    b->setToolTip(hint);
+    b->setToolTip(QString::fromLatin1(control.hint));
     b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 
-QLabel* transparentLabel(QWidget* parent, const char* name, QRect where, double pointSize) {
-    auto* l = place<QLabel>(parent, name, where);
+QLabel* pictureLabel(QWidget* parent, const MainControl& control) {
+    auto* l = place<QLabel>(parent, control);
+    l->setPixmap(SvgPixmap(QString::fromLatin1(control.picture), control.place.size(), parent));
+    return l;
+}
+
+QLabel* transparentLabel(QWidget* parent, const MainControl& control, double pointSize) {
+    auto* l = place<QLabel>(parent, control);
     l->setFont(TrebuchetFont(pointSize));
     l->setAttribute(Qt::WA_TranslucentBackground);
     l->setStyleSheet(QStringLiteral("background: transparent; color: #1e293b;"));
@@ -63,9 +68,9 @@ frmMain::frmMain(AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), ctx_(context) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Korvela Quorin"));
-    setWindowIcon(QIcon(QStringLiteral(":/buttons/scan.svg")));
+    setWindowIcon(QIcon(QString::fromLatin1(pictures::kScan)));
     setFixedSize(780, 550);
-    programEnd_ = [] { std::_Exit(0); };
+    exit_ = new ExitSequence(*this, ctx_.stopFlag, [this] { return IsBusy(); }, [this] { RunClosingSteps(); });
     menuTracker_ = [](QMenu& menu, const QPoint& at) { return menu.exec(at); };
     dialogRunner_ = [](QDialog& dialog) { dialog.exec(); };
     CreateControls();
@@ -76,51 +81,40 @@ frmMain::frmMain(AppContext& context, QWidget* parent)
 frmMain::~frmMain() = default;
 
 void frmMain::CreateControls() {
-    cmdSettings = pictureButton(this, "cmdSettings", {16, 80, 81, 57}, QStringLiteral(":/buttons/settings.svg"),
-                                QStringLiteral("Open Settings dialog"));
-    cmdCompare = pictureButton(this, "cmdCompare", {208, 80, 81, 57}, QStringLiteral(":/buttons/compare.svg"),
-                               QStringLiteral("Select SnapShot that you want to Compare"));
-    cmdViewStats = pictureButton(this, "cmdViewStats", {296, 80, 81, 57}, QStringLiteral(":/buttons/stats.svg"),
-                                 QStringLiteral("View/Edit selected SnapShot stats and comments"));
-    cmdDelete = pictureButton(this, "cmdDelete", {384, 80, 81, 57}, QStringLiteral(":/buttons/delete.svg"),
-                              QStringLiteral("Delete selected SnapShots"));
-    cmdDeleteAll = pictureButton(this, "cmdDeleteAll", {472, 80, 81, 57}, QStringLiteral(":/buttons/delete-all.svg"),
-                                 QStringLiteral("Delete ALL SnapShots for current drive"));
-    cdmAbout = pictureButton(this, "cdmAbout", {600, 80, 81, 57}, QStringLiteral(":/buttons/about.svg"),
-                             QStringLiteral("About"));
-    cmdHelp = pictureButton(this, "cmdHelp", {688, 80, 81, 57}, QStringLiteral(":/buttons/help.svg"),
-                            QStringLiteral("Help dialog"));
-    cmdMinimize = pictureButton(this, "cmdMinimize", {664, 8, 49, 25}, QStringLiteral(":/buttons/minimize.svg"),
-                                QStringLiteral("Minimize to taskbar"));
-    cmdExit = pictureButton(this, "cmdExit", {720, 8, 49, 25}, QStringLiteral(":/buttons/exit.svg"),
-                            QStringLiteral("Exit"));
+    cmdSettings = pictureButton(this, kCmdSettings);
+    cmdCompare = pictureButton(this, kCmdCompare);
+    cmdViewStats = pictureButton(this, kCmdViewStats);
+    cmdDelete = pictureButton(this, kCmdDelete);
+    cmdDeleteAll = pictureButton(this, kCmdDeleteAll);
+    cdmAbout = pictureButton(this, kCdmAbout);
+    cmdHelp = pictureButton(this, kCmdHelp);
+    cmdMinimize = pictureButton(this, kCmdMinimize);
+    cmdExit = pictureButton(this, kCmdExit);
 
-    lblCmd = transparentLabel(this, "lblCmd", {24, 144, 569, 25}, 14.25);
-    lblWebLink = place<QLabel>(this, "lblWebLink", {608, 144, 0, 0});
+    lblCmd = transparentLabel(this, kLblCmd, 14.25);
+    lblWebLink = place<QLabel>(this, kLblWebLink);
     lblWebLink->setFont(TrebuchetFont(12));
     lblWebLink->setText(kMakerWebText);
     lblWebLink->setStyleSheet(QStringLiteral("color: #1d4ed8; text-decoration: underline; background: transparent;"));
     lblWebLink->setCursor(Qt::PointingHandCursor);
-    lblWebLink->setToolTip(QStringLiteral("Visit Korvela on Web"));
+    lblWebLink->setToolTip(QString::fromLatin1(kLblWebLink.hint));
     lblWebLink->adjustSize();
 
-    cmdScan = pictureButton(this, "cmdScan", {16, 184, 81, 57}, QStringLiteral(":/buttons/scan.svg"),
-                            QStringLiteral("Make SnapShot for checked drives"));
-    cmdProps = pictureButton(this, "cmdProps", {104, 184, 81, 57}, QStringLiteral(":/buttons/properties.svg"),
-                             QStringLiteral("Display selected drive properties"));
+    cmdScan = pictureButton(this, kCmdScan);
+    cmdProps = pictureButton(this, kCmdProps);
 
-    listDrives = place<QTreeWidget>(this, "listDrives", {16, 252, 169, 201});
+    listDrives = place<QTreeWidget>(this, kListDrives);
     listDrives->setHeaderLabels({QStringLiteral("Drives")});
     listDrives->setRootIsDecorated(false);
     listDrives->setIconSize(QSize(16, 16));
     listDrives->setContextMenuPolicy(Qt::NoContextMenu);
 
-    tabSnapShots = place<QTabWidget>(this, "tabSnapShots", {208, 184, 561, 273});
+    tabSnapShots = place<QTabWidget>(this, kTabSnapShots);
     tabSnapShots->setIconSize(QSize(16, 16));
     tabSnapShots->setUsesScrollButtons(true);
 
     // One list serves every tab: it lies over the tab strip's page, as a sibling above it.
-    listSnaps = place<QTreeWidget>(this, "listSnaps", {216, 216, 545, 233});
+    listSnaps = place<QTreeWidget>(this, kListSnaps);
     listSnaps->setHeaderLabels({QStringLiteral("Snapshot"), QStringLiteral("Comments")});
     listSnaps->setRootIsDecorated(false);
     listSnaps->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -129,31 +123,21 @@ void frmMain::CreateControls() {
     listSnaps->header()->resizeSection(0, 170);
     listSnaps->raise();
 
-    lblProgress = transparentLabel(this, "lblProgress", {16, 472, 737, 25}, 14.25);
+    lblProgress = transparentLabel(this, kLblProgress, 14.25);
     lblProgress->setText(kIdleProgressText);
-    lblStatus = transparentLabel(this, "lblStatus", {16, 504, 633, 33}, 9.75);
+    lblStatus = transparentLabel(this, kLblStatus, 9.75);
     statusLine_ = new StatusLine(lblStatus);
-    pbarFiles = place<QProgressBar>(this, "pbarFiles", {16, 504, 625, 12});
-    pbarTotal = place<QProgressBar>(this, "pbarTotal", {16, 525, 625, 15});
+    pbarFiles = place<QProgressBar>(this, kPbarFiles);
+    pbarTotal = place<QProgressBar>(this, kPbarTotal);
     for (QProgressBar* bar : {pbarFiles, pbarTotal}) {
         bar->setTextVisible(false);
         bar->hide();
     }
-    cmdStop = pictureButton(this, "cmdStop", {656, 502, 57, 40}, QStringLiteral(":/buttons/stop.svg"),
-                            QStringLiteral("STOP the current process"));
+    cmdStop = pictureButton(this, kCmdStop);
     cmdStop->hide();
-    imgPBOK = place<QLabel>(this, "imgPBOK", {728, 504, 32, 32});
-    imgPBOK->setPixmap(SvgPixmap(QStringLiteral(":/signs/idle.svg"), QSize(32, 32), this));
-    imgPBWorking = place<QLabel>(this, "imgPBWorking", {728, 504, 32, 32});
-    imgPBWorking->setPixmap(SvgPixmap(QStringLiteral(":/signs/busy.svg"), QSize(32, 32), this));
+    imgPBOK = pictureLabel(this, kImgPBOK);
+    imgPBWorking = pictureLabel(this, kImgPBWorking);
     imgPBWorking->hide();
-
-    tmrExit = new QTimer(this);
-    tmrExit->setObjectName(QStringLiteral("tmrExit"));
-    tmrExit->setInterval(100);
-    tmrEND = new QTimer(this);
-    tmrEND->setObjectName(QStringLiteral("tmrEND"));
-    tmrEND->setInterval(1000);
 }
 
 void frmMain::ConnectControls() {
@@ -172,8 +156,6 @@ void frmMain::ConnectControls() {
         if (QTreeWidgetItem* row = listDrives->currentItem())
             row->setCheckState(0, row->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     });
-    connect(tmrExit, &QTimer::timeout, this, &frmMain::OnExitTick);
-    connect(tmrEND, &QTimer::timeout, this, &frmMain::OnEndTick);
     connect(tabSnapShots, &QTabWidget::currentChanged, this, &frmMain::RefreshSnapshots);
     // A click on the tab that is already selected refreshes the list too.
     connect(tabSnapShots, &QTabWidget::tabBarClicked, this, [this](int index) {
@@ -351,7 +333,7 @@ void frmMain::ShowHint(const QString& text) { lblCmd->setText(text); }
 
 void frmMain::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    PaintBackground(painter, *this, QStringLiteral(":/windows/main.svg"), background_);
+    PaintBackground(painter, *this, QString::fromLatin1(pictures::kMainWindow), background_);
 }
 
 }  // namespace quorin

@@ -1,7 +1,7 @@
 #pragma once
 // The main window: the drive list, one tab per drive, the SnapShot list of the selected tab's
 // drive, the command buttons, and the busy and idle states. It owns the popup menus and the exit
-// timers for the run. Controls carry the names the whole program uses, also as object names.
+// sequence for the run. Controls carry the names of app/MainControls.h, also as object names.
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -21,12 +21,12 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
-class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace quorin {
 
+class ExitSequence;
 class ReportHost;
 class StatusLine;
 class frmSplash;
@@ -103,11 +103,29 @@ public:
 
     // Seams: how the program ends (default: the process ends on the spot) and how a popup menu
     // is shown (default: QMenu::exec at the cursor, returning the chosen action or null).
-    void setProgramEnd(std::function<void()> end) { programEnd_ = std::move(end); }
+    void setProgramEnd(std::function<void()> end);
     void setMenuTracker(std::function<QAction*(QMenu&, const QPoint&)> tracker) { menuTracker_ = std::move(tracker); }
 
     QMenu* DriveMenu() const { return driveMenu_.get(); }
     QMenu* SnapShotMenu() const { return snapShotMenu_.get(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void CreateControls();
+    void ConnectControls();
+    void FillDrives();
+    void BuildMenus();
+    void WriteDefaultExclusionLists();
+    void DeleteSnapshots(bool allRows, const QString& question);
+    void ShowPopup(QMenu* menu, const std::function<void(int)>& run);
+    void RunClosingSteps();
 
     // Controls, in the places of the window's layout.
     QPushButton* cmdSettings = nullptr;
@@ -133,43 +151,18 @@ public:
     QPushButton* cmdStop = nullptr;
     QLabel* imgPBOK = nullptr;
     QLabel* imgPBWorking = nullptr;
-    QTimer* tmrExit = nullptr;
-    QTimer* tmrEND = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    void CreateControls();
-    void ConnectControls();
-    void FillDrives();
-    void BuildMenus();
-    void WriteDefaultExclusionLists();
-    void DeleteSnapshots(bool allRows, const QString& question);
-    void ShowPopup(QMenu* menu, const std::function<void(int)>& run);
-    void OnExitTick();
-    void OnEndTick();
-    void CloseAllAndEnd();
-    void RunClosingSteps();
-    void EndProgram();
 
     AppContext& ctx_;
+    ExitSequence* exit_ = nullptr;
     StatusLine* statusLine_ = nullptr;  // lblStatus during a scan; a child of the label
     std::unique_ptr<ReportHost> reports_;
     std::unique_ptr<QMenu> driveMenu_;
     std::unique_ptr<QMenu> snapShotMenu_;
-    std::function<void()> programEnd_;
     std::function<QAction*(QMenu&, const QPoint&)> menuTracker_;
     std::function<void(QDialog&)> dialogRunner_;
     QPixmap background_;
     QPoint dragOffset_;
     bool dragging_ = false;
-    bool exiting_ = false;
     bool closed_ = false;
 };
 

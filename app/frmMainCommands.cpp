@@ -1,15 +1,14 @@
-// The commands of the main window's buttons and popup menus, and how the window and the program end.
-#include <QApplication>
+// The commands of the main window's buttons and popup menus, and the window's closing steps.
 #include <QCloseEvent>
 #include <QCursor>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
 
+#include "app/ExitSequence.h"
 #include "app/Hints.h"
 #include "app/Maker.h"
 #include "app/frmAbout.h"
@@ -33,42 +32,9 @@ void frmMain::StopCommand() {
     if (ctx_.messages->AskYesNo(kStopQuestion)) StopFlag() = true;
 }
 
-void frmMain::ExitCommand() {
-    if (IsBusy()) {
-        // The work winds down at its next test of StopFlag and calls SetIdle; tmrEND ends the
-        // program a second from now if it doesn't.
-        StopFlag() = true;
-        // A second Exit must not postpone the end: a running timer keeps its first deadline.
-        if (!tmrExit->isActive()) tmrExit->start();
-        if (!tmrEND->isActive()) tmrEND->start();
-        return;
-    }
-    CloseAllAndEnd();
-}
+void frmMain::ExitCommand() { exit_->Exit(); }
 
-void frmMain::OnExitTick() {
-    if (StopFlag()) return;
-    CloseAllAndEnd();
-}
-
-void frmMain::OnEndTick() {
-    tmrExit->stop();
-    tmrEND->stop();
-    EndProgram();
-}
-
-void frmMain::CloseAllAndEnd() {
-    tmrExit->stop();
-    tmrEND->stop();
-    exiting_ = true;
-    // The other windows first, each through its own closing steps (the report removes its result).
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows)
-        if (window != this && window->isVisible() && !qobject_cast<QMenu*>(window)) window->close();
-    close();
-    RunClosingSteps();
-    EndProgram();
-}
+void frmMain::setProgramEnd(std::function<void()> end) { exit_->setProgramEnd(std::move(end)); }
 
 void frmMain::RunClosingSteps() {
     if (closed_) return;
@@ -79,12 +45,8 @@ void frmMain::RunClosingSteps() {
     snapShotMenu_.reset();
 }
 
-void frmMain::EndProgram() {
-    if (programEnd_) programEnd_();
-}
-
 void frmMain::closeEvent(QCloseEvent* event) {
-    if (!exiting_) {
+    if (!exit_->closing()) {
         // Closed from outside (the window manager): the same as the Exit button.
         event->ignore();
         ExitCommand();

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "app/WindowLook.h"
+#include "resources/Pictures.h"
 
 namespace quorin {
 
@@ -45,7 +46,7 @@ void frmSplash::hideEvent(QHideEvent* event) {
 
 void frmSplash::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    PaintBackground(painter, *this, QStringLiteral(":/windows/splash.svg"), background_);
+    PaintBackground(painter, *this, QString::fromLatin1(pictures::kSplashWindow), background_);
 }
 
 void frmSplash::restoreCursor() {

@@ -8,6 +8,7 @@
 #include "app/WindowLook.h"
 #include "platform/qt/Messages.h"
 #include "store/SnapshotStore.h"
+#include "resources/Pictures.h"
 
 namespace quorin {
 
@@ -70,7 +71,7 @@ void frmStats::OkCommand() {
 
 void frmStats::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    PaintBackground(painter, *this, QStringLiteral(":/windows/stats.svg"), background_);
+    PaintBackground(painter, *this, QString::fromLatin1(pictures::kStatsWindow), background_);
 }
 
 }  // namespace quorin

@@ -20,7 +20,9 @@
 #include <string>
 
 #include "app/AppContext.h"
+#include "app/MainControls.h"
 #include "app/frmMain.h"
+#include "config/SettingsKeys.h"
 #include "platform/FolderDriveInfo.h"
 #include "platform/LinuxFolderListing.h"
 #include "platform/MemorySettingsStore.h"
@@ -69,7 +71,7 @@ struct BenchMachine {
         ctx.appFolder = scratch;
         ctx.dataFolder = data / "Data";
         auto settings = std::make_unique<quorin::MemorySettingsStore>();
-        settings->WriteSetting("Settings", "FirstRun", "NO");
+        settings->WriteSetting(quorin::kSettingsSection, quorin::kFirstRunKey, quorin::kFirstRunDone);
         ctx.settings = std::move(settings);
         ctx.drives = std::move(drives);
         ctx.clock = std::make_unique<quorin::SystemClock>();
@@ -142,9 +144,10 @@ int runScan(const std::filesystem::path& data, const std::string& driveSpec) {
 
     // The drive's row is the selected one and none is checked, as a user scans one drive.
     const QString path = QString(QLatin1Char(letter)) + QLatin1Char(':');
-    for (int i = 0; i < window->listDrives->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = window->listDrives->topLevelItem(i);
-        if (row->text(0).startsWith(path)) window->listDrives->setCurrentItem(row);
+    auto* listDrives = window->findChild<QTreeWidget*>(QString::fromLatin1(quorin::kListDrives.name));
+    for (int i = 0; i < listDrives->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = listDrives->topLevelItem(i);
+        if (row->text(0).startsWith(path)) listDrives->setCurrentItem(row);
     }
     const long before = StatusKiB("VmHWM");
     const double cpuStart = cpuSeconds();

@@ -8,13 +8,12 @@
 #include <sstream>
 #include <system_error>
 
+#include "config/SettingsKeys.h"
 #include "platform/MountTable.h"
 
 namespace quorin {
 
 namespace {
-
-constexpr std::string_view kDrivesSection = "Drives";
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

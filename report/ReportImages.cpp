@@ -1,6 +1,7 @@
 #include "report/ReportImages.h"
 
 #include "report/ReportPictures.h"
+#include "resources/Pictures.h"
 #include "resources/Resources.h"
 
 namespace quorin {
@@ -8,23 +9,29 @@ namespace quorin {
 namespace {
 
 struct Picture {
-    const char* name;  // resources/report/<name>.svg
+    const char* path;
     const char* key;
 };
 
 // The order is the order of the image list: positions 1 to 8.
 constexpr Picture kPictures[] = {
-    {"folder-closed", ""}, {"folder-closed-light", ""}, {"folder-open-light", ""}, {"folder-open", ""},
-    {"document", ""},      {"file", "fcustom.vorn"},    {"program", "f.EXE"},      {"icon-file", "f.ICO"},
+    {pictures::kFolderClosed, ""},
+    {pictures::kFolderClosedLight, ""},
+    {pictures::kFolderOpenLight, ""},
+    {pictures::kFolderOpen, ""},
+    {pictures::kDocument, ""},
+    {pictures::kPlainFile, "fcustom.vorn"},
+    {pictures::kProgram, "f.EXE"},
+    {pictures::kIconFile, "f.ICO"},
 };
 
-QPixmap load(const char* name) { return ReportPicture(QLatin1String(name), QSize(kImageSize, kImageSize)); }
+QPixmap load(const char* path) { return ReportPicture(path, QSize(kImageSize, kImageSize)); }
 
 }  // namespace
 
 ReportImages::ReportImages() {
     InitResources();
-    for (const auto& picture : kPictures) Add(picture.key, load(picture.name));
+    for (const auto& picture : kPictures) Add(picture.key, load(picture.path));
     closedFolder_.addPixmap(Pixmap(kClosedFolder), QIcon::Normal);
     closedFolder_.addPixmap(Pixmap(kClosedFolderSelected), QIcon::Selected);
     openFolder_.addPixmap(Pixmap(kOpenFolder), QIcon::Normal);

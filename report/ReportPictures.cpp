@@ -6,9 +6,8 @@
 
 namespace quorin {
 
-QPixmap ReportPicture(const QString& name, QSize size) {
-    const QString path =
-        name.startsWith(QStringLiteral(":/")) ? name : QStringLiteral(":/report/") + name + QStringLiteral(".svg");
+QPixmap ReportPicture(const char* picture, QSize size) {
+    const QString path = QString::fromLatin1(picture);
     if (!QFile::exists(path)) return {};
     QSvgRenderer svg(path);
     if (!svg.isValid()) return {};

@@ -1,14 +1,12 @@
 #pragma once
-// The report's pictures are drawn as SVG under resources/report/; one that is not built into the
-// program is left empty, or drawn as a simple stand-in by its user.
+// The report's pictures, drawn from their SVG at the size the report shows them.
 #include <QPixmap>
 #include <QSize>
 #include <QString>
 
 namespace quorin {
 
-// ":/report/<name>.svg" (or a full resource path such as ":/buttons/help.svg") drawn at `size`,
-// or a null pixmap.
-QPixmap ReportPicture(const QString& name, QSize size);
+// A picture of resources/Pictures.h drawn at `size`, or a null pixmap when it is not built in.
+QPixmap ReportPicture(const char* picture, QSize size);
 
 }  // namespace quorin

@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -19,6 +18,7 @@
 #include "report/ModifiedListModel.h"
 #include "report/ReportPictures.h"
 #include "report/TreeLoader.h"
+#include "resources/Pictures.h"
 #include "compare/CompareSnapshots.h"
 #include "store/ResultDatabase.h"
 #include "store/SnapshotStore.h"
@@ -58,17 +58,6 @@ QLabel* caption(QWidget* parent, const char* name, QPoint at, const QString& tex
     return label;
 }
 
-// Drawn when the header strip is not built into the program.
-QPixmap stripStandIn() {
-    QPixmap strip(1, 71);
-    QPainter p(&strip);
-    QLinearGradient shade(0, 0, 0, 71);
-    shade.setColorAt(0, QColor(222, 232, 196));
-    shade.setColorAt(1, kBackground);
-    p.fillRect(strip.rect(), shade);
-    return strip;
-}
-
 QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 }  // namespace
@@ -99,15 +88,11 @@ frmReport::~frmReport() { Unload(); }
 
 void frmReport::BuildHeader() {
     // Created back to front: the strip lies behind the pictures, the captions and the button.
-    imgMid = picture(this, "imgMid", QRect(0, 4, 79, 71), [] {
-        QPixmap drawn = ReportPicture(QStringLiteral("header-mid"), QSize(79, 71));
-        return drawn.isNull() ? stripStandIn() : drawn;
-    }());
-    imgFirst = picture(this, "imgFirst", QRect(0, 0, 566, 75), ReportPicture(QStringLiteral("header-first"), {566, 75}));
+    imgMid = picture(this, "imgMid", QRect(0, 4, 79, 71), ReportPicture(pictures::kReportStrip, {79, 71}));
+    imgFirst = picture(this, "imgFirst", QRect(0, 0, 566, 75), ReportPicture(pictures::kReportHeaderLeft, {566, 75}));
     imgSecond = picture(this, "imgSecond", QRect(576, 0, kSecondWidth, 75),
-                        ReportPicture(QStringLiteral("header-second"), {kSecondWidth, 75}));
-    imgTrace = picture(this, "imgTrace", QRect(8, 16, 48, 48), ReportPicture(QStringLiteral("trace"), {48, 48}));
-    if (imgTrace->pixmap().isNull()) imgTrace->setPixmap(images_.Pixmap(kDocument).scaled(48, 48));
+                        ReportPicture(pictures::kReportHeaderRight, {kSecondWidth, 75}));
+    imgTrace = picture(this, "imgTrace", QRect(8, 16, 48, 48), ReportPicture(pictures::kReportSymbol, {48, 48}));
 
     lblForDrive = caption(this, "lblForDrive", {64, 8}, QStringLiteral("Trace Report for Drive >"));
     // Without Trebuchet MS the fallback font can run wider than the place the drive was given.
@@ -119,14 +104,8 @@ void frmReport::BuildHeader() {
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
     cmdHelp->setToolTip(QStringLiteral("Help"));
     cmdHelp->setGeometry(QRect(QPoint(680, 12), kHelpSize));
-    const QPixmap help = ReportPicture(QStringLiteral(":/buttons/help.svg"), {48, 48});
-    if (help.isNull()) {
-        cmdHelp->setText(QStringLiteral("?"));
-        cmdHelp->setFont(captionFont());
-    } else {
-        cmdHelp->setIcon(help);
-        cmdHelp->setIconSize(help.size());
-    }
+    cmdHelp->setIcon(ReportPicture(pictures::kHelp, {48, 48}));
+    cmdHelp->setIconSize({48, 48});
     connect(cmdHelp, &QPushButton::clicked, this, [this] {
         if (services_.showHelp) services_.showHelp("Help.chm::/Help.html#Report");
     });

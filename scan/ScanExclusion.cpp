@@ -1,11 +1,15 @@
 #include "scan/ScanExclusion.h"
 
+#include "config/ExclusionLists.h"
+#include "config/SettingsKeys.h"
+#include "config/Switches.h"
+
 namespace quorin {
 
 ScanExclusion ScanExclusion::Read(SettingsStore& settings) {
     ScanExclusion e;
-    e.active = settings.ReadSetting("Settings", "ExScan", "1") == "1";
-    for (auto& [key, value] : settings.ReadSection("ExcludeS")) e.folders.push_back(std::move(value));
+    e.active = ReadExactlyOneSwitch(settings, kExScanKey);
+    e.folders = ReadEntries(settings, kScanListSection);
     return e;
 }
 

@@ -7,19 +7,26 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "config/SettingsKeys.h"
 #include "store/Collation.h"
+#include "resources/Pictures.h"
 
 namespace quorin {
 
-const ExcludeSetup kExcludeS{QStringLiteral("frmExcludeS"), QStringLiteral("Do NOT scan these locations"), "ExcludeS",
-                             QStringLiteral("listNotScan"),  QStringLiteral("imgNotScan"), false, "ExScan"};
+const ExcludeSetup kExcludeS{QStringLiteral("frmExcludeS"),
+                             QStringLiteral("Do NOT scan these locations"),
+                             std::string(kScanListSection),
+                             QStringLiteral("listNotScan"),
+                             QStringLiteral("imgNotScan"),
+                             false,
+                             std::string(kExScanKey)};
 const ExcludeSetup kExcludeT{QStringLiteral("frmExcludeT"),
                              QStringLiteral("Do NOT trace changes under these locations"),
-                             "ExcludeT",
+                             std::string(kTraceListSection),
                              QStringLiteral("listNotTrack"),
                              QStringLiteral("imgNotTrack"),
                              true,
-                             "ExTrack"};
+                             std::string(kExTrackKey)};
 
 namespace {
 
@@ -142,7 +149,7 @@ void frmExclude::OkCommand() {
 
 void frmExclude::AppendItem(const std::string& entry) {
     auto* item = new QTreeWidgetItem(list, QStringList{QString::fromStdString(entry)});
-    item->setIcon(0, QIcon(QStringLiteral(":/report/folder-closed.svg")));
+    item->setIcon(0, QIcon(QString::fromLatin1(pictures::kFolderClosed)));
 }
 
 void frmExclude::SizeColumn() {

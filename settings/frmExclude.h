@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "settings/ExclusionList.h"
+#include "config/ExclusionLists.h"
 #include "settings/SettingsServices.h"
 
 class QPushButton;

@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "settings/SettingsSwitches.h"
+#include "config/SettingsKeys.h"
+#include "config/Switches.h"
 #include "settings/frmExclude.h"
+#include "resources/Pictures.h"
 
 namespace quorin {
 
@@ -73,7 +75,7 @@ void frmSettings::CreateControls() {
     for (QCheckBox* box : Boxes()) box->setChecked(true);
 
     cmdHelp = named(new QPushButton(this), "cmdHelp");
-    cmdHelp->setIcon(QIcon(QStringLiteral(":/buttons/help.svg")));
+    cmdHelp->setIcon(QIcon(QString::fromLatin1(pictures::kHelp)));
     cmdHelp->setIconSize(QSize(28, 28));
     cmdHelp->setFixedSize(40, 40);
     cmdHelp->setToolTip(QStringLiteral("Help"));
@@ -114,13 +116,13 @@ void frmSettings::CreateControls() {
 void frmSettings::ReadSwitches() {
     const auto boxes = Boxes();
     for (std::size_t i = 0; i < kSwitchKeys.size(); ++i)
-        boxes[i]->setChecked(SwitchChecked(services_.settings.ReadSetting(kSettingsSection, kSwitchKeys[i], "1")));
+        boxes[i]->setChecked(ReadWholeNumberSwitch(services_.settings, kSwitchKeys[i]));
 }
 
 void frmSettings::OkCommand() {
     const auto boxes = Boxes();
     for (std::size_t i = 0; i < kSwitchKeys.size(); ++i)
-        services_.settings.WriteSetting(kSettingsSection, kSwitchKeys[i], boxes[i]->isChecked() ? "1" : "0");
+        services_.settings.WriteSetting(kSettingsSection, kSwitchKeys[i], boxes[i]->isChecked() ? kSwitchOn : kSwitchOff);
     accept();
 }
 

@@ -19,6 +19,7 @@
 #include <fstream>
 
 #include "app/AppContext.h"
+#include "app/MainControls.h"
 #include "app/frmAbout.h"
 #include "app/frmCompare.h"
 #include "report/ReportHost.h"
@@ -33,6 +34,7 @@
 #include "platform/qt/PropertiesDialog.h"
 #include "platform/qt/RecordingShell.h"
 #include "platform/qt/ScriptedMessages.h"
+#include "resources/Pictures.h"
 #include "resources/Resources.h"
 #include "settings/frmExclude.h"
 #include "settings/frmSettings.h"
@@ -40,6 +42,12 @@
 using namespace quorin;
 
 namespace {
+
+// A control of the main window, by the name its control table gives it.
+template <class T>
+T* control(frmMain& main, const MainControl& which) {
+    return main.findChild<T*>(QString::fromLatin1(which.name));
+}
 
 bool save(QWidget& widget, const QDir& folder, const QString& name) {
     widget.ensurePolished();
@@ -52,9 +60,7 @@ bool save(QWidget& widget, const QDir& folder, const QString& name) {
 // Every picture of the program on one sheet, at its size of use and enlarged.
 bool saveSheet(const QDir& folder) {
     QStringList all;
-    for (const QString& dir : {QStringLiteral("buttons"), QStringLiteral("signs"), QStringLiteral("drives"),
-                               QStringLiteral("list"), QStringLiteral("report")})
-        for (const QString& f : QDir(QStringLiteral(":/") + dir).entryList()) all << QStringLiteral(":/%1/%2").arg(dir, f);
+    for (const char* picture : pictures::kAll) all << QString::fromLatin1(picture);
     const int cell = 150, columns = 6;
     QImage sheet(columns * cell, int((all.size() + columns - 1) / columns) * cell, QImage::Format_ARGB32);
     sheet.fill(Qt::white);
@@ -172,15 +178,17 @@ int main(int argc, char** argv) {
     main.MakeWorkContext().status("C:\\HOME\\USER\\DOCUMENTS\\");
     QApplication::processEvents();
     ok &= save(main, out, QStringLiteral("main-busy"));
-    main.pbarFiles->setValue(40);
-    main.pbarTotal->setValue(70);
-    main.pbarFiles->show();
-    main.pbarTotal->show();
-    main.lblProgress->setText(QStringLiteral("Comparing... Please wait..."));
+    auto* pbarFiles = control<QProgressBar>(main, kPbarFiles);
+    auto* pbarTotal = control<QProgressBar>(main, kPbarTotal);
+    pbarFiles->setValue(40);
+    pbarTotal->setValue(70);
+    pbarFiles->show();
+    pbarTotal->show();
+    control<QLabel>(main, kLblProgress)->setText(QStringLiteral("Comparing... Please wait..."));
     QApplication::processEvents();
     ok &= save(main, out, QStringLiteral("main-comparing"));
-    main.pbarFiles->hide();
-    main.pbarTotal->hide();
+    pbarFiles->hide();
+    pbarTotal->hide();
     main.SetIdle();
 
     frmStats stats(*ctx->snapshots, *ctx->messages, &main);
@@ -196,9 +204,9 @@ int main(int argc, char** argv) {
     ok &= save(about, out, QStringLiteral("about"));
     about.close();
 
-    main.ShowHint(QStringLiteral("Make SnapShot for checked drives"));
-    main.listDrives->topLevelItem(0)->setCheckState(0, Qt::Checked);
-    main.listSnaps->topLevelItem(1)->setSelected(true);
+    main.ShowHint(QString::fromLatin1(kCmdScan.hint));
+    control<QTreeWidget>(main, kListDrives)->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    control<QTreeWidget>(main, kListSnaps)->topLevelItem(1)->setSelected(true);
     QApplication::processEvents();
     ok &= save(main, out, QStringLiteral("main-hint"));
 

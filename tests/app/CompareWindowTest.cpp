@@ -22,7 +22,7 @@ protected:
         for (const char* name : {"keep.txt", "grow.txt", "gone.txt", "docs/a.txt", "old/x.txt"})
             dir.write(std::string("mnt-C/") + name, "text");
         Open();
-        window->listDrives->setCurrentItem(window->listDrives->topLevelItem(0));
+        listDrives()->setCurrentItem(listDrives()->topLevelItem(0));
         window->ScanCommand();
         dir.write("mnt-C/grow.txt", "longer text");
         std::filesystem::remove(dir / "mnt-C/gone.txt");
@@ -31,9 +31,9 @@ protected:
         static_cast<FakeClock*>(ctx.clock.get())->set(3600);
         window->ScanCommand();
         messages->shown.clear();
-        ASSERT_EQ(window->listSnaps->topLevelItemCount(), 2);
-        older = window->listSnaps->topLevelItem(0)->text(0);
-        newer = window->listSnaps->topLevelItem(1)->text(0);
+        ASSERT_EQ(listSnaps()->topLevelItemCount(), 2);
+        older = listSnaps()->topLevelItem(0)->text(0);
+        newer = listSnaps()->topLevelItem(1)->text(0);
     }
 
     std::filesystem::path ResultFile() const { return DataFolder() / "C" / "tempcomp.tmp"; }
@@ -59,9 +59,9 @@ TEST_F(CompareWindow, CompletedComparisonOpensTheReportAndReturnsToIdle) {
     EXPECT_TRUE(std::filesystem::exists(ResultFile()));
 
     EXPECT_FALSE(window->IsBusy());
-    EXPECT_FALSE(window->pbarTotal->isVisible());
-    EXPECT_FALSE(window->pbarFiles->isVisible());
-    EXPECT_EQ(window->lblProgress->text(), kIdleProgressText);
+    EXPECT_FALSE(pbarTotal()->isVisible());
+    EXPECT_FALSE(pbarFiles()->isVisible());
+    EXPECT_EQ(lblProgress()->text(), kIdleProgressText);
     EXPECT_TRUE(messages->shown.empty());
 
     report->close();
@@ -70,13 +70,13 @@ TEST_F(CompareWindow, CompletedComparisonOpensTheReportAndReturnsToIdle) {
 
 TEST_F(CompareWindow, StoppedComparisonLeavesNoResultAndNoReport) {
     messages->answers = {MessageAnswer::Yes};
-    QTimer::singleShot(0, window.get(), [this] { window->cmdStop->click(); });
+    QTimer::singleShot(0, window.get(), [this] { cmdStop()->click(); });
     window->RunCompare(older, newer, 'C');
 
     EXPECT_EQ(window->Reports().current(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(ResultFile()));
     EXPECT_FALSE(window->IsBusy());
-    EXPECT_FALSE(window->pbarTotal->isVisible());
+    EXPECT_FALSE(pbarTotal()->isVisible());
 }
 
 TEST_F(CompareWindow, DamagedSnapshotEndsInAMessageAndTheIdleState) {
@@ -92,7 +92,7 @@ TEST_F(CompareWindow, DamagedSnapshotEndsInAMessageAndTheIdleState) {
 }
 
 TEST_F(CompareWindow, TheDialogOffersTheListAndStartsTheComparison) {
-    window->listSnaps->setCurrentItem(window->listSnaps->topLevelItem(1));
+    listSnaps()->setCurrentItem(listSnaps()->topLevelItem(1));
     window->setDialogRunner([](QDialog& dialog) {
         auto* second = dialog.findChild<QComboBox*>(QStringLiteral("cmbSecond"));
         ASSERT_NE(second, nullptr);

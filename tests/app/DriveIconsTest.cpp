@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/DriveIcons.h"
+#include <QSvgRenderer>
+
+#include "resources/Pictures.h"
 #include "resources/Resources.h"
 
 using namespace quorin;
@@ -21,9 +24,12 @@ TEST(DriveIconKey, EveryKeyHasAPictureAndTheEmptyKeyNone) {
     EXPECT_FALSE(SnapshotRowIcon().pixmap(16, 16).isNull());
 }
 
-TEST(Pictures, EveryReportPictureIsBuiltIn) {
-    for (const char* path : {pictures::kFolderClosed, pictures::kFolderClosedLight, pictures::kFolderOpenLight,
-                             pictures::kFolderOpen, pictures::kDocument, pictures::kPlainFile, pictures::kProgram,
-                             pictures::kIconFile})
-        EXPECT_FALSE(QIcon(QString::fromLatin1(path)).pixmap(16, 16).isNull()) << path;
+// The windows take every picture's path from one table; each must be built in and draw.
+TEST(Pictures, EveryPictureTheWindowsAskForIsBuiltIn) {
+    InitResources();
+    for (const char* path : pictures::kAll) {
+        const QString picture = QString::fromLatin1(path);
+        EXPECT_TRUE(QSvgRenderer(picture).isValid()) << path;
+        EXPECT_FALSE(QIcon(picture).pixmap(16, 16).isNull()) << path;
+    }
 }

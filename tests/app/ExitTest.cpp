@@ -44,7 +44,7 @@ protected:
 TEST_F(Exit, WhileIdleClosesEveryWindowWithItsStepsAndEnds) {
     OtherWindow report(&help->calls);
     report.show();
-    QTest::mouseClick(window->cmdExit, Qt::LeftButton);
+    QTest::mouseClick(cmdExit(), Qt::LeftButton);
 
     EXPECT_EQ(report.closings, 1);
     EXPECT_EQ(report.helpCallsAtClose, 0);  // before the main window's own closing steps
@@ -60,7 +60,7 @@ TEST_F(Exit, WhileBusyEndsInGoodOrderWhenTheWorkStopsWithinTheSecond) {
     OtherWindow report(&help->calls);
     report.show();
     window->SetBusy(QStringLiteral("Scanning... Please wait..."));
-    QTest::mouseClick(window->cmdExit, Qt::LeftButton);
+    QTest::mouseClick(cmdExit(), Qt::LeftButton);
     EXPECT_TRUE(window->StopFlag());
     EXPECT_TRUE(Timer("tmrExit")->isActive());
     EXPECT_TRUE(Timer("tmrEND")->isActive());
@@ -81,7 +81,7 @@ TEST_F(Exit, WhileBusyEndsThroughTheSecondTimerWhenTheWorkNeverStops) {
     OtherWindow report(&help->calls);
     report.show();
     window->SetBusy(QStringLiteral("Comparing... Please wait..."));
-    QTest::mouseClick(window->cmdExit, Qt::LeftButton);
+    QTest::mouseClick(cmdExit(), Qt::LeftButton);
 
     EXPECT_TRUE(WaitFor([&] { return ended > 0; }));
     EXPECT_EQ(ended, 1);
@@ -108,7 +108,7 @@ TEST_F(Exit, StopAsksFirstAndOnlyYesSetsTheFlag) {
     window->SetBusy(QStringLiteral("Scanning... Please wait..."));
     messages->answers = {MessageAnswer::No, MessageAnswer::Yes};
 
-    QTest::mouseClick(window->cmdStop, Qt::LeftButton);
+    QTest::mouseClick(cmdStop(), Qt::LeftButton);
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text, QStringLiteral("Are you sure you want to stop the current process ?"));
     EXPECT_EQ(messages->shown[0].title, QStringLiteral("Korvela Quorin"));
@@ -117,7 +117,7 @@ TEST_F(Exit, StopAsksFirstAndOnlyYesSetsTheFlag) {
     EXPECT_FALSE(window->StopFlag());
     EXPECT_TRUE(window->IsBusy());
 
-    QTest::mouseClick(window->cmdStop, Qt::LeftButton);
+    QTest::mouseClick(cmdStop(), Qt::LeftButton);
     EXPECT_TRUE(window->StopFlag());
     // Stop only asks the work to wind down; the window stays busy until it does.
     EXPECT_TRUE(window->IsBusy());

@@ -25,26 +25,26 @@ TEST_F(HintsAndAbout, TheHintNamesTheControlUnderTheMouseAndTheBackgroundClearsI
     const struct {
         QWidget* control;
         const char* hint;
-    } cases[] = {{window->cmdScan, "Make SnapShot for checked drives"},
-                 {window->cmdDeleteAll, "Delete ALL SnapShots for current drive"},
-                 {window->cdmAbout, "About"},
-                 {window->lblWebLink, "Visit Korvela on Web"}};
+    } cases[] = {{cmdScan(), "Make SnapShot for checked drives"},
+                 {cmdDeleteAll(), "Delete ALL SnapShots for current drive"},
+                 {cdmAbout(), "About"},
+                 {lblWebLink(), "Visit Korvela on Web"}};
     // The mouse comes onto the window over its background; between the Settings and Compare
     // buttons lies some.
     const QPoint background(150, 100);
     MoveOver(window.get(), background);
     for (const auto& c : cases) {
         MoveOver(c.control);
-        EXPECT_EQ(window->lblCmd->text(), QString::fromLatin1(c.hint)) << c.control->objectName().toStdString();
+        EXPECT_EQ(lblCmd()->text(), QString::fromLatin1(c.hint)) << c.control->objectName().toStdString();
         MoveOver(window.get(), background);
-        EXPECT_EQ(window->lblCmd->text(), QString());
+        EXPECT_EQ(lblCmd()->text(), QString());
     }
     // The lists, the tab strip and other labels leave the last hint as it is.
-    MoveOver(window->cmdHelp);
-    for (QWidget* other : {static_cast<QWidget*>(window->listSnaps), static_cast<QWidget*>(window->tabSnapShots),
-                           static_cast<QWidget*>(window->lblProgress), static_cast<QWidget*>(window->listDrives)}) {
+    MoveOver(cmdHelp());
+    for (QWidget* other : {static_cast<QWidget*>(listSnaps()), static_cast<QWidget*>(tabSnapShots()),
+                           static_cast<QWidget*>(lblProgress()), static_cast<QWidget*>(listDrives())}) {
         MoveOver(other);
-        EXPECT_EQ(window->lblCmd->text(), QStringLiteral("Help dialog")) << other->objectName().toStdString();
+        EXPECT_EQ(lblCmd()->text(), QStringLiteral("Help dialog")) << other->objectName().toStdString();
     }
 }
 
@@ -60,7 +60,7 @@ TEST_F(HintsAndAbout, AboutShowsTheVersionAndHandsItsAddressesToTheShell) {
         QTest::mouseClick(about.cmdOK, Qt::LeftButton);
         result = about.result();
     });
-    QTest::mouseClick(window->cdmAbout, Qt::LeftButton);
+    QTest::mouseClick(cdmAbout(), Qt::LeftButton);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Version \\d+\\.\\d+\\.\\d+$")).match(version).hasMatch())
         << version.toStdString();
     ASSERT_EQ(shell->opened.size(), 2);
@@ -69,9 +69,9 @@ TEST_F(HintsAndAbout, AboutShowsTheVersionAndHandsItsAddressesToTheShell) {
     EXPECT_EQ(result, QDialog::Accepted);
 
     // The main window's own link and help button go to the shell and the help window.
-    QTest::mouseClick(window->lblWebLink, Qt::LeftButton);
+    QTest::mouseClick(lblWebLink(), Qt::LeftButton);
     EXPECT_EQ(shell->opened.size(), 3);
-    QTest::mouseClick(window->cmdHelp, Qt::LeftButton);
+    QTest::mouseClick(cmdHelp(), Qt::LeftButton);
     EXPECT_EQ(help->calls, QStringList({"ShowTopic Help.chm"}));
 }
 
@@ -99,6 +99,6 @@ TEST_F(HintsAndAbout, DraggingTheBackgroundMovesTheWindowAndMinimizeMinimizes) {
     EXPECT_TRUE(quorin::test::WaitFor([&] { return window->pos() == before + QPoint(40, 30); }))
         << window->pos().x() << "," << window->pos().y();
 
-    QTest::mouseClick(window->cmdMinimize, Qt::LeftButton);
+    QTest::mouseClick(cmdMinimize(), Qt::LeftButton);
     EXPECT_TRUE(window->isMinimized());
 }

@@ -1,6 +1,10 @@
 #pragma once
 // A main window on a made-up machine: drives rooted at temporary folders, settings in memory, and
 // doubles for message boxes, help and the shell. The program's end is counted, not carried out.
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -10,6 +14,7 @@
 #include <memory>
 
 #include "app/AppContext.h"
+#include "app/MainControls.h"
 #include "app/frmMain.h"
 #include "platform/LinuxFolderListing.h"
 #include "platform/MemorySettingsStore.h"
@@ -81,10 +86,39 @@ protected:
 
     QStringList Rows(int column = 0) const {
         QStringList texts;
-        for (int i = 0; i < window->listSnaps->topLevelItemCount(); ++i)
-            texts << window->listSnaps->topLevelItem(i)->text(column);
+        for (int i = 0; i < listSnaps()->topLevelItemCount(); ++i)
+            texts << listSnaps()->topLevelItem(i)->text(column);
         return texts;
     }
+
+    // The window's controls, found by the names of its control table.
+    template <class T>
+    T* Control(const MainControl& control) const {
+        return window->findChild<T*>(QString::fromLatin1(control.name));
+    }
+    QPushButton* cmdSettings() const { return Control<QPushButton>(kCmdSettings); }
+    QPushButton* cmdCompare() const { return Control<QPushButton>(kCmdCompare); }
+    QPushButton* cmdViewStats() const { return Control<QPushButton>(kCmdViewStats); }
+    QPushButton* cmdDelete() const { return Control<QPushButton>(kCmdDelete); }
+    QPushButton* cmdDeleteAll() const { return Control<QPushButton>(kCmdDeleteAll); }
+    QPushButton* cdmAbout() const { return Control<QPushButton>(kCdmAbout); }
+    QPushButton* cmdHelp() const { return Control<QPushButton>(kCmdHelp); }
+    QPushButton* cmdMinimize() const { return Control<QPushButton>(kCmdMinimize); }
+    QPushButton* cmdExit() const { return Control<QPushButton>(kCmdExit); }
+    QLabel* lblCmd() const { return Control<QLabel>(kLblCmd); }
+    QLabel* lblWebLink() const { return Control<QLabel>(kLblWebLink); }
+    QPushButton* cmdScan() const { return Control<QPushButton>(kCmdScan); }
+    QPushButton* cmdProps() const { return Control<QPushButton>(kCmdProps); }
+    QTreeWidget* listDrives() const { return Control<QTreeWidget>(kListDrives); }
+    QTabWidget* tabSnapShots() const { return Control<QTabWidget>(kTabSnapShots); }
+    QTreeWidget* listSnaps() const { return Control<QTreeWidget>(kListSnaps); }
+    QLabel* lblProgress() const { return Control<QLabel>(kLblProgress); }
+    QLabel* lblStatus() const { return Control<QLabel>(kLblStatus); }
+    QProgressBar* pbarFiles() const { return Control<QProgressBar>(kPbarFiles); }
+    QProgressBar* pbarTotal() const { return Control<QProgressBar>(kPbarTotal); }
+    QPushButton* cmdStop() const { return Control<QPushButton>(kCmdStop); }
+    QLabel* imgPBOK() const { return Control<QLabel>(kImgPBOK); }
+    QLabel* imgPBWorking() const { return Control<QLabel>(kImgPBWorking); }
 
     TempDir dir;
     AppContext ctx;

@@ -37,9 +37,9 @@ protected:
         EXPECT_FALSE(Control("cmdStop")->isVisibleTo(window.get()));
         EXPECT_TRUE(Control("imgPBOK")->isVisibleTo(window.get()));
         EXPECT_FALSE(Control("imgPBWorking")->isVisibleTo(window.get()));
-        EXPECT_EQ(window->lblProgress->text(),
+        EXPECT_EQ(lblProgress()->text(),
                   QStringLiteral("Start working by Scanning  drives or Comparing existing SnapShots"));
-        EXPECT_EQ(window->lblStatus->text(), QString());
+        EXPECT_EQ(lblStatus()->text(), QString());
         EXPECT_FALSE(window->StopFlag());
         EXPECT_FALSE(window->IsBusy());
     }
@@ -72,9 +72,9 @@ TEST_F(MainWindow, OpensFramelessWithEveryControlInItsPlaceAndIdle) {
         EXPECT_FALSE(button->icon().isNull()) << name;
     }
     ExpectIdle();
-    EXPECT_FALSE(window->pbarFiles->isVisibleTo(window.get()));
-    EXPECT_FALSE(window->pbarTotal->isVisibleTo(window.get()));
-    EXPECT_EQ(window->lblCmd->text(), QString());
+    EXPECT_FALSE(pbarFiles()->isVisibleTo(window.get()));
+    EXPECT_FALSE(pbarTotal()->isVisibleTo(window.get()));
+    EXPECT_EQ(lblCmd()->text(), QString());
 
     auto* tmrExit = window->findChild<QTimer*>(QStringLiteral("tmrExit"));
     auto* tmrEND = window->findChild<QTimer*>(QStringLiteral("tmrEND"));
@@ -102,23 +102,23 @@ TEST_F(MainWindow, BusyAndIdleSetEveryElementOfTheirStates) {
     AddSnapshot('C', "23/07/2006 15:13:10");  // appears only when the list is refreshed
 
     window->StopFlag() = true;
-    window->lblStatus->setText(QStringLiteral("C:\\WINDOWS\\"));
+    lblStatus()->setText(QStringLiteral("C:\\WINDOWS\\"));
     window->SetBusy(QStringLiteral("Scanning... Please wait..."));
     for (const char* name : kBusyDisabled) EXPECT_FALSE(Control(name)->isEnabled()) << name;
     for (const char* name : kAlwaysUsable) EXPECT_TRUE(Control(name)->isEnabled()) << name;
     EXPECT_TRUE(Control("cmdStop")->isVisibleTo(window.get()));
     EXPECT_FALSE(Control("imgPBOK")->isVisibleTo(window.get()));
     EXPECT_TRUE(Control("imgPBWorking")->isVisibleTo(window.get()));
-    EXPECT_EQ(window->lblProgress->text(), QStringLiteral("Scanning... Please wait..."));
-    EXPECT_EQ(window->lblStatus->text(), QStringLiteral("C:\\WINDOWS\\"));
+    EXPECT_EQ(lblProgress()->text(), QStringLiteral("Scanning... Please wait..."));
+    EXPECT_EQ(lblStatus()->text(), QStringLiteral("C:\\WINDOWS\\"));
     EXPECT_FALSE(window->StopFlag());
     EXPECT_TRUE(window->IsBusy());
-    EXPECT_EQ(window->listSnaps->topLevelItemCount(), 0);
+    EXPECT_EQ(listSnaps()->topLevelItemCount(), 0);
 
     // Busy means exactly: cmdStop is visible.
-    window->cmdStop->hide();
+    cmdStop()->hide();
     EXPECT_FALSE(window->IsBusy());
-    window->cmdStop->show();
+    cmdStop()->show();
     EXPECT_TRUE(window->IsBusy());
 
     window->StopFlag() = true;
@@ -133,25 +133,25 @@ TEST_F(MainWindow, ListsEveryDriveWithItsIconAndTabAndSelectsC) {
                         MakeDrive('E', kDriveNetwork, true, "/mnt/share"), MakeDrive('F', kDriveCdRom, true, "DVD")};
     Open();
     QStringList rows, captions;
-    for (int i = 0; i < window->listDrives->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* row = window->listDrives->topLevelItem(i);
+    for (int i = 0; i < listDrives()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = listDrives()->topLevelItem(i);
         rows << row->text(0);
         EXPECT_TRUE(row->flags() & Qt::ItemIsUserCheckable);
         EXPECT_EQ(row->checkState(0), Qt::Unchecked);
         EXPECT_FALSE(row->icon(0).isNull());
     }
-    for (int i = 0; i < window->tabSnapShots->count(); ++i) {
-        captions << window->tabSnapShots->tabText(i);
-        EXPECT_FALSE(window->tabSnapShots->tabIcon(i).isNull());
+    for (int i = 0; i < tabSnapShots()->count(); ++i) {
+        captions << tabSnapShots()->tabText(i);
+        EXPECT_FALSE(tabSnapShots()->tabIcon(i).isNull());
     }
     // A drive that isn't ready reads as its path and one blank.
     EXPECT_EQ(rows, QStringList({"A: ", "C: /", "E: /mnt/share", "F: DVD"}));
     EXPECT_EQ(captions, QStringList({"A:", "C:", "E:", "F:"}));
-    EXPECT_EQ(window->listDrives->headerItem()->text(0), QStringLiteral("Drives"));
-    EXPECT_EQ(window->listDrives->columnCount(), 1);
-    EXPECT_EQ(window->tabSnapShots->currentIndex(), 1);
-    ASSERT_NE(window->listDrives->currentItem(), nullptr);
-    EXPECT_EQ(window->listDrives->currentItem()->text(0), QStringLiteral("C: /"));
+    EXPECT_EQ(listDrives()->headerItem()->text(0), QStringLiteral("Drives"));
+    EXPECT_EQ(listDrives()->columnCount(), 1);
+    EXPECT_EQ(tabSnapShots()->currentIndex(), 1);
+    ASSERT_NE(listDrives()->currentItem(), nullptr);
+    EXPECT_EQ(listDrives()->currentItem()->text(0), QStringLiteral("C: /"));
     EXPECT_EQ(window->SelectedDriveLetter(), 'C');
     EXPECT_EQ(window->CurrentDrivePath(), QStringLiteral("C:"));
 }
@@ -160,9 +160,9 @@ TEST_F(MainWindow, WithoutCTheFirstTabShowsItsSnapshotsAndNoRowIsSelected) {
     drives->drives() = {MakeDrive('D', kDriveFixed, true, "/data"), MakeDrive('E', kDriveFixed, true, "/home")};
     AddSnapshot('D', "01/02/2010 10:00:00", "data disk");
     Open();
-    EXPECT_EQ(window->tabSnapShots->currentIndex(), 0);
-    EXPECT_EQ(window->listDrives->currentItem(), nullptr);
-    EXPECT_TRUE(window->listDrives->selectedItems().isEmpty());
+    EXPECT_EQ(tabSnapShots()->currentIndex(), 0);
+    EXPECT_EQ(listDrives()->currentItem(), nullptr);
+    EXPECT_TRUE(listDrives()->selectedItems().isEmpty());
     EXPECT_EQ(window->SelectedDriveLetter(), 'D');
     EXPECT_EQ(Rows(), QStringList({"01/02/2010 10:00:00"}));
     EXPECT_EQ(Rows(1), QStringList({"data disk"}));
@@ -182,15 +182,15 @@ TEST_F(MainWindow, SnapshotListShowsTheSelectedDriveOldestFirstWithComments) {
 
     EXPECT_EQ(Rows(), QStringList({"23/07/2006 08:00:00", "23/07/2006 15:13:10", "02/08/2006 09:05:42", "01/01/2007"}));
     EXPECT_EQ(Rows(1), QStringList({"", "Before the update", "", "New year"}));
-    for (int i = 0; i < window->listSnaps->topLevelItemCount(); ++i)
-        EXPECT_FALSE(window->listSnaps->topLevelItem(i)->icon(0).isNull());
-    EXPECT_EQ(window->listSnaps->selectionMode(), QAbstractItemView::ExtendedSelection);
+    for (int i = 0; i < listSnaps()->topLevelItemCount(); ++i)
+        EXPECT_FALSE(listSnaps()->topLevelItem(i)->icon(0).isNull());
+    EXPECT_EQ(listSnaps()->selectionMode(), QAbstractItemView::ExtendedSelection);
 
     // Choosing another tab lists its drive; a drive without SnapShots gets its folder and no rows.
-    window->tabSnapShots->setCurrentIndex(2);
+    tabSnapShots()->setCurrentIndex(2);
     EXPECT_EQ(Rows(), QStringList({"05/05/2005 05:05:05"}));
     EXPECT_EQ(Rows(1), QStringList({"share"}));
-    window->tabSnapShots->setCurrentIndex(1);
+    tabSnapShots()->setCurrentIndex(1);
     EXPECT_TRUE(Rows().isEmpty());
     EXPECT_TRUE(std::filesystem::is_directory(DataFolder() / "D"));
 }
@@ -204,7 +204,7 @@ TEST_F(MainWindow, WorkContextCarriesStopFlagYieldAndStatusLine) {
     EXPECT_TRUE(work.stopRequested());
 
     work.status("C:\\HOME\\USER\\");
-    EXPECT_EQ(window->lblStatus->text(), QStringLiteral("C:\\HOME\\USER\\"));
+    EXPECT_EQ(lblStatus()->text(), QStringLiteral("C:\\HOME\\USER\\"));
 
     bool ran = false;
     QTimer::singleShot(0, window.get(), [&] { ran = true; });

@@ -22,7 +22,7 @@ protected:
         Open();
     }
 
-    void Check(int row) { window->listDrives->topLevelItem(row)->setCheckState(0, Qt::Checked); }
+    void Check(int row) { listDrives()->topLevelItem(row)->setCheckState(0, Qt::Checked); }
 
     std::vector<std::string> FilesOf(char letter) {
         std::vector<std::string> names;
@@ -36,7 +36,7 @@ TEST_F(ScanWindow, CheckedDrivesAreScannedAndTheLastOnesTabShowsTheNewSnapshot) 
     Check(0);
     Check(1);
     Check(2);
-    window->cmdScan->click();
+    cmdScan()->click();
 
     EXPECT_FALSE(window->IsBusy());
     ASSERT_EQ(messages->shown.size(), 1u);
@@ -45,14 +45,14 @@ TEST_F(ScanWindow, CheckedDrivesAreScannedAndTheLastOnesTabShowsTheNewSnapshot) 
     EXPECT_EQ(FilesOf('C'), std::vector<std::string>{".mdb"});
     EXPECT_EQ(FilesOf('E'), std::vector<std::string>{".mdb"});
     EXPECT_FALSE(std::filesystem::exists(DataFolder() / "D"));
-    EXPECT_EQ(window->tabSnapShots->tabText(window->tabSnapShots->currentIndex()), QStringLiteral("E:"));
-    EXPECT_EQ(window->listSnaps->topLevelItemCount(), 1);
-    EXPECT_TRUE(window->lblStatus->text().isEmpty());
+    EXPECT_EQ(tabSnapShots()->tabText(tabSnapShots()->currentIndex()), QStringLiteral("E:"));
+    EXPECT_EQ(listSnaps()->topLevelItemCount(), 1);
+    EXPECT_TRUE(lblStatus()->text().isEmpty());
 }
 
 TEST_F(ScanWindow, WithNothingCheckedOnlyTheSelectedDriveIsScanned) {
-    window->listDrives->setCurrentItem(window->listDrives->topLevelItem(2));
-    window->cmdScan->click();
+    listDrives()->setCurrentItem(listDrives()->topLevelItem(2));
+    cmdScan()->click();
     EXPECT_FALSE(std::filesystem::exists(DataFolder() / "C") && !std::filesystem::is_empty(DataFolder() / "C"));
     EXPECT_EQ(FilesOf('E'), std::vector<std::string>{".mdb"});
 }
@@ -62,8 +62,8 @@ TEST_F(ScanWindow, StopAnsweredYesDuringTheWalkLeavesNoFileAndNoMessage) {
     Check(2);
     messages->answers = {MessageAnswer::Yes};
     // The Stop click arrives while the walk lets the window process its events.
-    QTimer::singleShot(0, window.get(), [this] { window->cmdStop->click(); });
-    window->cmdScan->click();
+    QTimer::singleShot(0, window.get(), [this] { cmdStop()->click(); });
+    cmdScan()->click();
 
     EXPECT_FALSE(window->IsBusy());
     EXPECT_FALSE(window->StopFlag());

@@ -45,7 +45,7 @@ TEST_F(SettingsWindow, TheSettingsButtonOpensTheDialogWhoseDotButtonsOpenTheList
         settingsDialog->cmdTrace->click();
         settingsDialog->cmdOK->click();
     });
-    main.cmdSettings->click();
+    cmdSettings()->click();
     EXPECT_EQ(shown, (QStringList{"frmSettings", "frmExcludeT"}));
     EXPECT_EQ(settings->ReadSetting("Settings", "ExScan", ""), "0");
     EXPECT_EQ(settings->ReadSetting("Settings", "ExTrack", ""), "1");

@@ -22,8 +22,8 @@ protected:
         Open();
     }
     void Select(std::initializer_list<int> rows) {
-        window->listSnaps->clearSelection();
-        for (int i : rows) window->listSnaps->topLevelItem(i)->setSelected(true);
+        listSnaps()->clearSelection();
+        for (int i : rows) listSnaps()->topLevelItem(i)->setSelected(true);
     }
     bool Exists(const std::string& name) const { return std::filesystem::exists(DataFolder() / "C" / name); }
     QPoint RowCentre(QTreeWidget* list, int row) const {
@@ -34,7 +34,7 @@ protected:
 TEST_F(SnapshotCommands, DeleteRemovesTheSelectedSnapshotsWithTheirComments) {
     Select({0, 2});
     messages->answers = {MessageAnswer::Yes};
-    QTest::mouseClick(window->cmdDelete, Qt::LeftButton);
+    QTest::mouseClick(cmdDelete(), Qt::LeftButton);
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text, QStringLiteral("Are you sure you want to delete selected snapshots?"));
     EXPECT_EQ(messages->shown[0].icon, MessageIcon::Question);
@@ -48,7 +48,7 @@ TEST_F(SnapshotCommands, ADeleteThatFailsIsReportedAndTheOthersStillGo) {
     // A comment "file" that can't be removed: a folder with something in it.
     dir.write("Data/C/03-01-2006 10#00#00.cmt/inside", "x");
     messages->answers = {MessageAnswer::Yes};
-    QTest::mouseClick(window->cmdDeleteAll, Qt::LeftButton);
+    QTest::mouseClick(cmdDeleteAll(), Qt::LeftButton);
     ASSERT_EQ(messages->shown.size(), 2u);
     EXPECT_EQ(messages->shown[1].icon, MessageIcon::Error);
     EXPECT_TRUE(messages->shown[1].text.contains(QStringLiteral("03-01-2006 10#00#00.cmt")));
@@ -57,7 +57,7 @@ TEST_F(SnapshotCommands, ADeleteThatFailsIsReportedAndTheOthersStillGo) {
 
 TEST_F(SnapshotCommands, DeleteAllKeepsWhatTheListDoesNotShow) {
     messages->answers = {MessageAnswer::Yes};
-    QTest::mouseClick(window->cmdDeleteAll, Qt::LeftButton);
+    QTest::mouseClick(cmdDeleteAll(), Qt::LeftButton);
     EXPECT_EQ(messages->shown.at(0).text, QStringLiteral("Are you sure you want to delete all snapshots for current drive ?"));
     EXPECT_TRUE(Rows().isEmpty());
     EXPECT_TRUE(Exists("tempcomp.tmp"));
@@ -67,7 +67,7 @@ TEST_F(SnapshotCommands, DeleteAllKeepsWhatTheListDoesNotShow) {
 
 TEST_F(SnapshotCommands, NothingIsDeletedWhenBusyOrAnsweredNo) {
     Select({0});
-    for (QPushButton* button : {window->cmdDelete, window->cmdDeleteAll}) {
+    for (QPushButton* button : {cmdDelete(), cmdDeleteAll()}) {
         // Busy, even after Stop was asked: refused with a notice, and nothing asked.
         messages->shown.clear();
         window->SetBusy(QStringLiteral("Scanning... Please wait..."));
@@ -86,18 +86,18 @@ TEST_F(SnapshotCommands, NothingIsDeletedWhenBusyOrAnsweredNo) {
 }
 
 TEST_F(SnapshotCommands, EmptyListMeansNothingHappensAndNothingIsShown) {
-    window->tabSnapShots->setCurrentIndex(2);  // E: has no SnapShots
+    tabSnapShots()->setCurrentIndex(2);  // E: has no SnapShots
     ASSERT_TRUE(Rows().isEmpty());
     bool dialogShown = false;
     window->setDialogRunner([&](QDialog&) { dialogShown = true; });
-    for (QPushButton* button : {window->cmdDelete, window->cmdDeleteAll, window->cmdViewStats})
+    for (QPushButton* button : {cmdDelete(), cmdDeleteAll(), cmdViewStats()})
         QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(messages->shown.empty());
     EXPECT_FALSE(dialogShown);
 }
 
 TEST_F(SnapshotCommands, StatsShowsTheRowAndOkWritesOrRemovesTheComment) {
-    window->listSnaps->setCurrentItem(window->listSnaps->topLevelItem(0));
+    listSnaps()->setCurrentItem(listSnaps()->topLevelItem(0));
     QString drive, date, comment;
     QString typed = QStringLiteral("after the update");
     window->setDialogRunner([&](QDialog& dialog) {
@@ -108,7 +108,7 @@ TEST_F(SnapshotCommands, StatsShowsTheRowAndOkWritesOrRemovesTheComment) {
         stats.txtComments->setText(typed);
         QTest::mouseClick(stats.cmdOK, Qt::LeftButton);
     });
-    QTest::mouseClick(window->cmdViewStats, Qt::LeftButton);
+    QTest::mouseClick(cmdViewStats(), Qt::LeftButton);
     EXPECT_EQ(drive, QStringLiteral("C:"));
     EXPECT_EQ(date, QStringLiteral("01/01/2006 10:00:00"));
     EXPECT_EQ(comment, QStringLiteral("first"));
@@ -116,15 +116,15 @@ TEST_F(SnapshotCommands, StatsShowsTheRowAndOkWritesOrRemovesTheComment) {
     EXPECT_EQ(quorin::test::ReadAll(DataFolder() / "C" / "01-01-2006 10#00#00.cmt"), "after the update\r\n");
 
     typed.clear();
-    window->listSnaps->setCurrentItem(window->listSnaps->topLevelItem(0));
-    QTest::mouseClick(window->cmdViewStats, Qt::LeftButton);
+    listSnaps()->setCurrentItem(listSnaps()->topLevelItem(0));
+    QTest::mouseClick(cmdViewStats(), Qt::LeftButton);
     EXPECT_EQ(Rows(1).at(0), QString());
     EXPECT_FALSE(Exists("01-01-2006 10#00#00.cmt"));
 
     // Closing the dialog without OK keeps the comment.
     window->setDialogRunner([](QDialog& dialog) { static_cast<frmStats&>(dialog).txtComments->setText("lost"); });
-    window->listSnaps->setCurrentItem(window->listSnaps->topLevelItem(1));
-    QTest::mouseClick(window->cmdViewStats, Qt::LeftButton);
+    listSnaps()->setCurrentItem(listSnaps()->topLevelItem(1));
+    QTest::mouseClick(cmdViewStats(), Qt::LeftButton);
     EXPECT_EQ(Rows(1).at(1), QStringLiteral("second"));
 }
 
@@ -135,14 +135,14 @@ TEST_F(SnapshotCommands, OnlyARightButtonReleaseOpensAListMenu) {
         shownMenus << menu.objectName();
         return const_cast<QAction*>(pick);
     });
-    QWidget* snaps = window->listSnaps->viewport();
-    QWidget* drives = window->listDrives->viewport();
-    QTest::mouseRelease(snaps, Qt::LeftButton, {}, RowCentre(window->listSnaps, 0));
-    QTest::mouseRelease(drives, Qt::LeftButton, {}, RowCentre(window->listDrives, 0));
+    QWidget* snaps = listSnaps()->viewport();
+    QWidget* drives = listDrives()->viewport();
+    QTest::mouseRelease(snaps, Qt::LeftButton, {}, RowCentre(listSnaps(), 0));
+    QTest::mouseRelease(drives, Qt::LeftButton, {}, RowCentre(listDrives(), 0));
     EXPECT_TRUE(shownMenus.isEmpty());
 
-    QTest::mouseRelease(snaps, Qt::RightButton, {}, RowCentre(window->listSnaps, 0));
-    QTest::mouseRelease(drives, Qt::RightButton, {}, RowCentre(window->listDrives, 0));
+    QTest::mouseRelease(snaps, Qt::RightButton, {}, RowCentre(listSnaps(), 0));
+    QTest::mouseRelease(drives, Qt::RightButton, {}, RowCentre(listDrives(), 0));
     EXPECT_EQ(shownMenus, QStringList({"SnapShotMenu", "DriveMenu"}));
     EXPECT_TRUE(messages->shown.empty());  // dismissed: nothing ran
 
@@ -150,16 +150,16 @@ TEST_F(SnapshotCommands, OnlyARightButtonReleaseOpensAListMenu) {
     pick = window->SnapShotMenu()->actions().at(3);
     Select({1});
     messages->answers = {MessageAnswer::Yes};
-    QTest::mouseRelease(snaps, Qt::RightButton, {}, RowCentre(window->listSnaps, 1));
+    QTest::mouseRelease(snaps, Qt::RightButton, {}, RowCentre(listSnaps(), 1));
     EXPECT_EQ(Rows(), QStringList({"01/01/2006 10:00:00", "03/01/2006 10:00:00"}));
 }
 
 TEST_F(SnapshotCommands, DrivePropertiesOfAReadyDriveAndARefusalForOneThatIsNot) {
-    window->listDrives->setCurrentItem(window->listDrives->topLevelItem(0));
-    QTest::mouseClick(window->cmdProps, Qt::LeftButton);
+    listDrives()->setCurrentItem(listDrives()->topLevelItem(0));
+    QTest::mouseClick(cmdProps(), Qt::LeftButton);
     EXPECT_EQ(shell->driveProperties, QStringList({"C:"}));
 
-    window->listDrives->setCurrentItem(window->listDrives->topLevelItem(1));
+    listDrives()->setCurrentItem(listDrives()->topLevelItem(1));
     window->RunDriveMenu(kDriveMenuProperties);
     EXPECT_EQ(shell->driveProperties.size(), 1);
     ASSERT_EQ(messages->shown.size(), 1u);
@@ -168,7 +168,7 @@ TEST_F(SnapshotCommands, DrivePropertiesOfAReadyDriveAndARefusalForOneThatIsNot)
 }
 
 TEST_F(SnapshotCommands, DoubleClickTogglesADriveCheckAndCheckedDrivesComeInListOrder) {
-    QTreeWidget* list = window->listDrives;
+    QTreeWidget* list = listDrives();
     QTreeWidgetItem* row = list->topLevelItem(2);
     list->setCurrentItem(row);
     Q_EMIT list->itemDoubleClicked(row, 0);
@@ -180,9 +180,9 @@ TEST_F(SnapshotCommands, DoubleClickTogglesADriveCheckAndCheckedDrivesComeInList
 }
 
 TEST_F(SnapshotCommands, CtrlASelectsEveryRowAndAAloneNothing) {
-    window->listSnaps->setFocus();
-    QTest::keyClick(window->listSnaps, Qt::Key_A);
-    EXPECT_LT(window->listSnaps->selectedItems().size(), 3);
-    QTest::keyClick(window->listSnaps, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(window->listSnaps->selectedItems().size(), 3);
+    listSnaps()->setFocus();
+    QTest::keyClick(listSnaps(), Qt::Key_A);
+    EXPECT_LT(listSnaps()->selectedItems().size(), 3);
+    QTest::keyClick(listSnaps(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(listSnaps()->selectedItems().size(), 3);
 }

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/MemorySettingsStore.h"
-#include "settings/ExclusionList.h"
-#include "settings/SettingsSwitches.h"
+#include "config/ExclusionLists.h"
+#include "config/SettingsKeys.h"
+#include "config/Switches.h"
 #include "tests/TempDir.h"
 
 using namespace quorin;
@@ -87,9 +88,28 @@ TEST(StoredList, EachSaveRewritesTheSectionWholeAsFile1ToFileN) {
     EXPECT_TRUE(settings.ReadSection("Fresh").empty());
 }
 
-TEST(SettingsSwitch, OnlyAWholeNumberZeroClearsItsBox) {
-    const std::pair<const char*, bool> cases[] = {{"1", true},  {"0", false},  {" 0 ", false}, {"00", false},
-                                                  {"-0", false}, {"2", true},   {"-1", true},   {"", true},
-                                                  {"abc", true}, {"0.5", true}, {"0x", true},   {"NO", true}};
-    for (auto [stored, checked] : cases) EXPECT_EQ(SwitchChecked(stored), checked) << '"' << stored << '"';
+// Both readings of one stored value: the trace switches and the dialog read a whole number, only
+// 0 being off; the exclusion switches are on for exactly "1".
+TEST(SettingsSwitch, WholeNumberAndExactlyOneReadings) {
+    const struct {
+        const char* stored;
+        bool wholeNumber;
+        bool exactlyOne;
+    } cases[] = {
+        {nullptr, true, true},  // missing
+        {"1", true, true},      {"0", false, false},  {" 0 ", false, false}, {"00", false, false},
+        {"-0", false, false},   {"+0", false, false}, {"2", true, false},    {"-1", true, false},
+        {" 1", true, false},    {"01", true, false},  {"", true, false},     {"abc", true, false},
+        {"0.5", true, false},   {"0x", true, false},  {"NO", true, false},   {"99999999999999999999", true, false},
+    };
+    for (const auto& c : cases) {
+        MemorySettingsStore settings;
+        if (c.stored) settings.WriteSetting(kSettingsSection, kExScanKey, c.stored);
+        SCOPED_TRACE(c.stored ? c.stored : "(missing)");
+        EXPECT_EQ(ReadWholeNumberSwitch(settings, kExScanKey), c.wholeNumber);
+        EXPECT_EQ(ReadExactlyOneSwitch(settings, kExScanKey), c.exactlyOne);
+        if (c.stored) {
+            EXPECT_EQ(WholeNumberSwitchOn(c.stored), c.wholeNumber);
+        }
+    }
 }

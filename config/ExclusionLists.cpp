@@ -1,9 +1,10 @@
-#include "settings/ExclusionList.h"
+#include "config/ExclusionLists.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <system_error>
 
+#include "config/SettingsKeys.h"
 #include "store/Collation.h"
 
 namespace quorin {
@@ -108,7 +109,7 @@ void WriteEntries(SettingsStore& settings, std::string_view section, const Exclu
     settings.WriteSetting(section, "a", "a");
     settings.DeleteSection(section);
     for (std::size_t i = 0; i < entries.size(); ++i)
-        settings.WriteSetting(section, "file" + std::to_string(i + 1), entries[i]);
+        settings.WriteSetting(section, ListEntryKey(i + 1), entries[i]);
 }
 
 }  // namespace quorin

@@ -1,10 +1,12 @@
-#include "settings/SettingsSwitches.h"
+#include "config/Switches.h"
 
 #include <charconv>
 
+#include "config/SettingsKeys.h"
+
 namespace quorin {
 
-bool SwitchChecked(std::string_view stored) {
+bool WholeNumberSwitchOn(std::string_view stored) {
     // A whole number may stand between blanks, as a hand-edited value often does.
     while (!stored.empty() && stored.front() == ' ') stored.remove_prefix(1);
     while (!stored.empty() && stored.back() == ' ') stored.remove_suffix(1);
@@ -13,6 +15,14 @@ bool SwitchChecked(std::string_view stored) {
     const auto [end, ec] = std::from_chars(stored.data(), stored.data() + stored.size(), value);
     if (ec != std::errc() || end != stored.data() + stored.size()) return true;
     return value != 0;
+}
+
+bool ReadWholeNumberSwitch(SettingsStore& settings, std::string_view key) {
+    return WholeNumberSwitchOn(settings.ReadSetting(kSettingsSection, key, kSwitchOn));
+}
+
+bool ReadExactlyOneSwitch(SettingsStore& settings, std::string_view key) {
+    return settings.ReadSetting(kSettingsSection, key, kSwitchOn) == kSwitchOn;
 }
 
 }  // namespace quorin

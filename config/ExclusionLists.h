@@ -1,6 +1,7 @@
 #pragma once
 // The do-not-scan and do-not-trace lists without their dialogs: the entry form, the drive form of
-// a real folder, the default list, and the stored section (file1, file2, ...).
+// a real folder, the default list, and the stored section (file1, file2, ...), read by the Scan
+// command and the comparison as well.
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -1,0 +1,35 @@
+#pragma once
+// Every section and key of the settings store, and the values the program writes. Constants only,
+// so that the drive list below every other part can name its section too.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace quorin {
+
+inline constexpr std::string_view kSettingsSection = "Settings";
+inline constexpr std::string_view kScanListSection = "ExcludeS";   // the do-not-scan list
+inline constexpr std::string_view kTraceListSection = "ExcludeT";  // the do-not-trace list
+inline constexpr std::string_view kDrivesSection = "Drives";       // the letter given to each place
+
+// Keys of section "Settings".
+inline constexpr std::string_view kFirstRunKey = "FirstRun";
+inline constexpr std::string_view kSizeChangesKey = "SizeChanges";
+inline constexpr std::string_view kDateChangesKey = "DateChanges";
+inline constexpr std::string_view kExScanKey = "ExScan";
+inline constexpr std::string_view kExTrackKey = "ExTrack";
+// The four switches in the order in which the dialog and the first start write them.
+inline constexpr std::array<std::string_view, 4> kSwitchKeys = {kSizeChangesKey, kDateChangesKey, kExScanKey,
+                                                                kExTrackKey};
+
+// FirstRun reads "YES" until the first start has written its defaults, then "NO".
+inline constexpr std::string_view kFirstRunPending = "YES";
+inline constexpr std::string_view kFirstRunDone = "NO";
+// A switch is stored as "1" or "0"; a missing one reads "1".
+inline constexpr std::string_view kSwitchOn = "1";
+inline constexpr std::string_view kSwitchOff = "0";
+
+// The key of a list's n-th entry, from 1: "file1", "file2", ...
+inline std::string ListEntryKey(std::size_t position) { return "file" + std::to_string(position); }
+
+}  // namespace quorin
