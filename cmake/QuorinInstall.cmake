@@ -16,9 +16,13 @@ install(FILES ${dist}/quorin-cli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${dist}/quorin-cli.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
         RENAME quorin-cli)
 
-# The service names the installed quorin-cli by its full path, as systemd wants. User units live in
-# lib/systemd/user whatever the architecture's library folder is.
-configure_file(${dist}/quorin-scan.service.in ${PROJECT_BINARY_DIR}/dist/quorin-scan.service @ONLY)
+# The service names the installed quorin-cli by its full path, as systemd wants. The path is the one
+# of the install itself (`--prefix`, or the package's /usr), so the unit is written when installing.
+# User units live in lib/systemd/user whatever the architecture's library folder is.
+install(CODE "
+  set(CMAKE_INSTALL_FULL_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  configure_file(\"${dist}/quorin-scan.service.in\" \"${PROJECT_BINARY_DIR}/dist/quorin-scan.service\" @ONLY)
+")
 install(FILES ${PROJECT_BINARY_DIR}/dist/quorin-scan.service ${dist}/quorin-scan.timer
         DESTINATION lib/systemd/user)
 
