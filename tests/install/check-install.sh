@@ -73,7 +73,7 @@ complete() {
     # shellcheck disable=SC1091
     XDG_CONFIG_HOME=$work/config PATH="$stage/usr/bin:$PATH" bash -c '
         source "$0"
-        COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1))
+        COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
         _quorin_cli
         printf "%s\n" "${COMPREPLY[@]}"' "$stage/usr/share/bash-completion/completions/quorin-cli" quorin-cli "$@"
 }
@@ -82,6 +82,10 @@ complete() {
 [ "$(complete "${cli[@]}" list "")" = "D" ] || fail "drive letters: $(complete "${cli[@]}" list "")"
 [ "$(complete "${cli[@]}" compare d "")" = "$(printf '%q' "$made")" ] ||
     fail "SnapShot names: $(complete "${cli[@]}" compare d "") for $made"
+# Typed up to a colon, readline replaces only what follows it.
+typed=$(printf '%q' "${made%:*}:")
+[ "$(complete "${cli[@]}" compare d "$typed")" = "${made##*:}" ] ||
+    fail "SnapShot names after a colon: $(complete "${cli[@]}" compare d "$typed") for $made"
 
 # The package holds the same files, declares what it needs, and runs the /usr program.
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >/dev/null
