@@ -26,7 +26,9 @@ std::string dataParentExists(std::string& dir) {
 }  // namespace
 
 void CliEnvironment::AddOptions(CLI::App& app) {
-    app.add_option("--data", data_, "Folder that holds the SnapShot folder Data (default: beside the program)")
+    app.add_option("--data", data_,
+                   "Folder that holds the SnapShot folder Data (default: beside the program); "
+                   "made when missing, but its parent must exist")
         ->check(CLI::Validator(dataParentExists, ""));
     app.add_option("--drive", driveOptions_,
                    "Define drive X rooted at a folder for this run, as X=/path (repeatable); when given, "

@@ -16,7 +16,8 @@ std::string countText(Result<std::int64_t> count, Status& problem) {
 
 }  // namespace
 
-std::string LongListLine(const SnapshotStore& store, char letter, const SnapshotEntry& entry, Status& problem) {
+std::string LongListLine(const SnapshotStore& store, char letter, const SnapshotEntry& entry,
+                         Status& problem) {
     problem = Status::Ok();
     const auto path = store.SnapshotPath(letter, entry.displayName);
     std::string files = "?", folders = "?", size = "?";

@@ -77,7 +77,8 @@ void RegisterScanCommand(CLI::App& app, CliEnvironment& env) {
     auto scheduled = std::make_shared<bool>(false);
     CLI::Option* given = sub->add_option("LETTER", *letters, "Drive letters, such as C D");
     sub->add_flag("--scheduled", *scheduled,
-                  "The drives of the settings section Scheduled (drive1=C, drive2=D ...), or C when it names none")
+                  "The drives of the settings section Scheduled (drive1=C, drive2=D ...), "
+                  "or C when it names none")
         ->excludes(given);
     sub->callback([&env, letters, scheduled] {
         if (!*scheduled && letters->empty()) throw CLI::RequiredError("LETTER or --scheduled");

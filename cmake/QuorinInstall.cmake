@@ -13,8 +13,8 @@ if(TARGET quorin)
   install(FILES ${dist}/quorin.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 install(FILES ${dist}/quorin-cli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${dist}/quorin-cli.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
-        RENAME quorin-cli)
+install(FILES ${dist}/quorin-cli.bash-completion
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME quorin-cli)
 
 # The service names the installed quorin-cli by its full path, as systemd wants. The path is the one
 # of the install itself (`--prefix`, or the package's /usr), so the unit is written when installing.
@@ -30,8 +30,10 @@ set(CPACK_PACKAGE_NAME quorin)
 set(CPACK_PACKAGE_VENDOR Korvela)
 set(CPACK_PACKAGE_CONTACT "Korvela <support@korvela.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "See which files changed on your drives")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Quorin takes SnapShots of drives (every file's folder, name, size and modified time) and compares two SnapShots of one drive in a Trace Report. quorin-cli does the same from a shell or on a daily schedule.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Quorin takes SnapShots of drives (every file's folder, name, size and modified time) and "
+    "compares two SnapShots of one drive in a Trace Report. quorin-cli does the same from a shell "
+    "or on a daily schedule.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
