@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvela Quorin"));
+    // Wayland matches the window to the installed desktop entry, and so to its icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.korvela.Quorin"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     auto instance = std::make_unique<quorin::SingleInstance>();

@@ -11,8 +11,25 @@ namespace quorin::cli {
 
 void Complain(const std::string& message) { std::cerr << "quorin-cli: " << message << '\n'; }
 
+namespace {
+
+// DIR is made when missing, but a DIR whose parent is missing is most likely a typing slip: making
+// the whole path would start a new, empty store instead of showing the user's SnapShots.
+std::string dataParentExists(std::string& dir) {
+    std::filesystem::path path = std::filesystem::absolute(dir).lexically_normal();
+    if (path.filename().empty()) path = path.parent_path();
+    std::error_code ec;
+    if (std::filesystem::is_directory(path.parent_path(), ec)) return {};
+    return "the folder " + path.parent_path().string() + " does not exist";
+}
+
+}  // namespace
+
 void CliEnvironment::AddOptions(CLI::App& app) {
-    app.add_option("--data", data_, "Folder that holds the SnapShot folder Data (default: beside the program)");
+    app.add_option("--data", data_,
+                   "Folder that holds the SnapShot folder Data (default: beside the program); "
+                   "made when missing, but its parent must exist")
+        ->check(CLI::Validator(dataParentExists, ""));
     app.add_option("--drive", driveOptions_,
                    "Define drive X rooted at a folder for this run, as X=/path (repeatable); when given, "
                    "these are the only drives");

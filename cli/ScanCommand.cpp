@@ -4,6 +4,7 @@
 
 #include "cli/Commands.h"
 #include "cli/Interrupt.h"
+#include "cli/ScheduledDrives.h"
 #include "cli/ScanProgress.h"
 #include "platform/DateTimeText.h"
 #include "platform/LinuxFolderListing.h"
@@ -73,8 +74,16 @@ int runScan(CliEnvironment& env, const std::vector<std::string>& letters) {
 void RegisterScanCommand(CLI::App& app, CliEnvironment& env) {
     CLI::App* sub = app.add_subcommand("scan", "Take a SnapShot of each drive");
     auto letters = std::make_shared<std::vector<std::string>>();
-    sub->add_option("LETTER", *letters, "Drive letters, such as C D")->required();
-    sub->callback([&env, letters] { env.exitCode = runScan(env, *letters); });
+    auto scheduled = std::make_shared<bool>(false);
+    CLI::Option* given = sub->add_option("LETTER", *letters, "Drive letters, such as C D");
+    sub->add_flag("--scheduled", *scheduled,
+                  "The drives of the settings section Scheduled (drive1=C, drive2=D ...), "
+                  "or C when it names none")
+        ->excludes(given);
+    sub->callback([&env, letters, scheduled] {
+        if (!*scheduled && letters->empty()) throw CLI::RequiredError("LETTER or --scheduled");
+        env.exitCode = runScan(env, *scheduled ? ScheduledDrives(env.Settings()) : *letters);
+    });
 }
 
 }  // namespace quorin::cli

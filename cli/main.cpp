@@ -2,6 +2,7 @@
 #include <clocale>
 
 #include "cli/Commands.h"
+#include "cli/Usage.h"
 
 int main(int argc, char** argv) {
     // The stored file times take their separators from the user's LC_TIME, as in the window.
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     quorin::cli::RegisterScanCommand(app, env);
     quorin::cli::RegisterListCommand(app, env);
     quorin::cli::RegisterCompareCommand(app, env);
+    quorin::cli::SetUpUsage(app, env);
 
     try {
         app.parse(argc, argv);

@@ -17,6 +17,15 @@ bool usableFolder(const std::filesystem::path& folder) {
     return std::filesystem::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
+// Folders of installed programs belong to the package manager; even root, who could write there,
+// keeps its SnapShots in its own data folder.
+bool installedProgramFolder(const std::filesystem::path& folder) {
+    const auto normal = folder.lexically_normal();
+    auto part = normal.begin();
+    if (!normal.has_root_directory() || ++part == normal.end()) return false;
+    return *part == "usr" || *part == "bin" || *part == "sbin";
+}
+
 }  // namespace
 
 std::filesystem::path ExecutableFolder() {
@@ -27,7 +36,7 @@ std::filesystem::path ExecutableFolder() {
 
 Result<std::filesystem::path> ResolveDataFolder(const std::filesystem::path& appFolder) {
     const auto beside = appFolder / "Data";
-    if (usableFolder(beside)) return beside;
+    if (!installedProgramFolder(appFolder) && usableFolder(beside)) return beside;
     std::filesystem::path base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         base = xdg;

@@ -12,6 +12,7 @@ std::filesystem::path ExecutableFolder();
 
 // appFolder/Data when it exists or can be created and written; otherwise
 // $XDG_DATA_HOME/Korvela Quorin/Data (~/.local/share when unset). Fails only when neither works.
+// A program installed under /usr (or /bin, /sbin) always takes the user's data folder.
 Result<std::filesystem::path> ResolveDataFolder(const std::filesystem::path& appFolder);
 
 }  // namespace quorin

@@ -14,6 +14,7 @@ namespace {
 // is looked up on its own and sorted by the statement.
 constexpr const char* kFolderRows = "SELECT Put,FileName,FileSize,FileLastModified FROM Spisok ORDER BY Put;";
 constexpr const char* kFolderTexts = "SELECT Put FROM Spisok ORDER BY Put;";
+constexpr const char* kFileCount = "SELECT COUNT(*) FROM Spisok;";
 constexpr const char* kFolderFiles =
     "SELECT FileName,FileSize,FileLastModified FROM Spisok Where Put = ? ORDER BY FileName;";
 
@@ -112,6 +113,16 @@ Result<std::int64_t> SnapshotReader::FolderCount() {
             ++count;
         }
         return count;
+    } catch (const sqlite::Error& e) {
+        return readFailure(what_, e);
+    }
+}
+
+Result<std::int64_t> SnapshotReader::FileCount() {
+    try {
+        auto count = db_.prepare(kFileCount);
+        count.step();
+        return count.integer(0);
     } catch (const sqlite::Error& e) {
         return readFailure(what_, e);
     }

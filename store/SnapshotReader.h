@@ -68,6 +68,8 @@ public:
 
     // How many folders Folders() gives, counted on the index alone.
     Result<std::int64_t> FolderCount();
+    // How many files the SnapShot records.
+    Result<std::int64_t> FileCount();
     // Starts the pass over the folders, standing on the first one.
     Result<FolderScan*> Folders();
     // Starts one folder's files in name order; the folder text matches case-insensitively. Only

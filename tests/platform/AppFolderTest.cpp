@@ -30,6 +30,18 @@ TEST(AppFolder, FallsBackToTheUsersDataFolder) {
     EXPECT_FALSE(ResolveDataFolder(blocked));
 }
 
+// Root can write /usr/bin, but an installed program must not keep SnapShots there.
+TEST(AppFolder, AnInstalledProgramUsesTheUsersDataFolder) {
+    TempDir dir;
+    ScopedEnv env("XDG_DATA_HOME", (dir / "share").string());
+    for (const char* folder : {"/usr/bin", "/usr/local/bin/", "/bin"}) {
+        auto data = ResolveDataFolder(folder);
+        ASSERT_TRUE(data) << data.message();
+        EXPECT_EQ(*data, dir / "share" / "Korvela Quorin" / "Data") << folder;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder) / "Data")) << folder;
+    }
+}
+
 TEST(ExecutableFolder, IsTheFolderOfTheRunningTest) {
     EXPECT_TRUE(std::filesystem::exists(ExecutableFolder() / "platform_tests"));
 }
