@@ -36,7 +36,8 @@ std::unique_ptr<AppContext> MakeSystemContext() {
     ctx->drives = std::make_unique<LinuxDriveInfo>(*ctx->settings, [c = ctx.get()](char letter) {
         if (!c->snapshots) return true;
         std::error_code missing;  // List creates a drive's folder: not for a drive that is gone
-        return std::filesystem::exists(c->snapshots->DriveFolder(letter), missing) && !c->snapshots->List(letter).empty();
+        return std::filesystem::exists(c->snapshots->DriveFolder(letter), missing) &&
+               !c->snapshots->List(letter).empty();
     });
     ctx->mountNotifier = std::make_unique<LinuxMountNotifier>();
     ctx->clock = std::make_unique<SystemClock>();

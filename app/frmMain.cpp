@@ -237,7 +237,8 @@ void frmMain::FillDrives() {
         row->setIcon(0, icon);
         const int tab = tabSnapShots->addTab(new QWidget, icon, path);
         if (path == selected || (path == QLatin1String("C:") && selectTab < 0)) selectTab = tab;
-        if (path == current || (path == QLatin1String("C:") && !listDrives->currentItem())) listDrives->setCurrentItem(row);
+        if (path == current || (path == QLatin1String("C:") && !listDrives->currentItem()))
+            listDrives->setCurrentItem(row);
     }
     if (selectTab >= 0) tabSnapShots->setCurrentIndex(selectTab);
     listDrives->resizeColumnToContents(0);

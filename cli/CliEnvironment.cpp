@@ -45,7 +45,8 @@ Result<DriveInfo*> CliEnvironment::Drives() {
         Result<SnapshotStore> store = Store();
         drives_ = std::make_unique<LinuxDriveInfo>(Settings(), [store = std::move(store)](char letter) {
             std::error_code missing;  // List creates a drive's folder: not for a drive that is gone
-            return !store || (std::filesystem::exists(store->DriveFolder(letter), missing) && !store->List(letter).empty());
+            return !store ||
+                   (std::filesystem::exists(store->DriveFolder(letter), missing) && !store->List(letter).empty());
         });
         return drives_.get();
     }

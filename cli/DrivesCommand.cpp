@@ -18,12 +18,18 @@ namespace {
 
 const char* typeName(int type) {
     switch (type) {
-    case kDriveRemovable: return "removable";
-    case kDriveFixed: return "local";
-    case kDriveNetwork: return "network";
-    case kDriveCdRom: return "cd";
-    case kDriveRamDisk: return "ram";
-    default: return "other";
+        case kDriveRemovable:
+            return "removable";
+        case kDriveFixed:
+            return "local";
+        case kDriveNetwork:
+            return "network";
+        case kDriveCdRom:
+            return "cd";
+        case kDriveRamDisk:
+            return "ram";
+        default:
+            return "other";
     }
 }
 
@@ -66,9 +72,10 @@ void RegisterDrivesCommand(CLI::App& app, CliEnvironment& env) {
                 std::error_code ec;
                 const std::filesystem::space_info space =
                     d.ready ? std::filesystem::space(d.mountPoint, ec) : std::filesystem::space_info{};
-                std::cout << '\t' << d.fileSystem;
+                std::cout << '\t' << (d.ready ? (*drives)->FileSystemOf(d) : std::string());
                 if (d.ready && !ec)
-                    std::cout << '\t' << sizeText(space.capacity, terminal) << '\t' << sizeText(space.available, terminal);
+                    std::cout << '\t' << sizeText(space.capacity, terminal) << '\t'
+                              << sizeText(space.available, terminal);
                 else
                     std::cout << "\t\t";
             }
@@ -76,7 +83,8 @@ void RegisterDrivesCommand(CLI::App& app, CliEnvironment& env) {
         }
         std::cout.flush();
         for (const std::filesystem::path& place : (*drives)->Unlettered())
-            Complain(place.string() + " is not listed: the letters D: to Z: are all taken. A letter is freed when "
+            Complain(place.string() +
+                     " is not listed: the letters D: to Z: are all taken. A letter is freed when "
                      "its drive is unmounted and has no SnapShots.");
     });
 }

@@ -23,7 +23,6 @@ struct Drive {
     bool ready = false;                  // IsReady
     std::string volumeName;              // VolumeName, empty when not ready
     std::filesystem::path mountPoint;    // where the drive's root is on this machine
-    std::string fileSystem;              // its type, such as "ext4"; empty when not known
 
     std::string path() const { return std::string(1, letter) + ":"; }  // Path, "C:"
 };
@@ -35,6 +34,8 @@ public:
     virtual std::vector<Drive> Drives() = 0;
     // Places that are drives but got no letter in the last Drives(), because D to Z were all taken.
     virtual std::vector<std::filesystem::path> Unlettered() const { return {}; }
+    // The type of a drive's file system, such as "ext4"; empty when it is not known.
+    virtual std::string FileSystemOf(const Drive&) { return {}; }
     // The drive of a two-character name such as "C:" (a longer text is cut to two characters).
     std::optional<Drive> GetDrive(std::string_view name) {
         if (name.size() < 2 || name[1] != ':') return std::nullopt;

@@ -63,6 +63,12 @@ std::string LinuxDriveInfo::labelOf(const Mount& m) const {
     return {};
 }
 
+std::string LinuxDriveInfo::FileSystemOf(const Drive& drive) {
+    for (const Mount& m : ParseMountInfo(readFile(sources_.mountInfo)))
+        if (m.mountPoint == drive.mountPoint) return m.fsType;
+    return {};
+}
+
 std::map<char, std::string> LinuxDriveInfo::rememberedLetters(const std::vector<Mount>& mounts) {
     const SettingPairs remembered = settings_.ReadSection(kDrivesSection);
     std::map<char, std::string> letters;  // letter -> mount point
@@ -117,7 +123,6 @@ std::vector<Drive> LinuxDriveInfo::Drives() {
         d.letter = letter;
         d.type = typeOf(m);
         d.mountPoint = m.mountPoint;
-        d.fileSystem = m.fsType;
         d.ready = isReady(m.mountPoint);
         if (d.ready) {
             d.volumeName = labelOf(m);

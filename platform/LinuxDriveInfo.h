@@ -29,6 +29,7 @@ public:
     LinuxDriveInfo(SettingsStore& settings, SnapshotCheck hasSnapshots, DriveSources sources = {});
     std::vector<Drive> Drives() override;
     std::vector<std::filesystem::path> Unlettered() const override { return unlettered_; }
+    std::string FileSystemOf(const Drive& drive) override;
 
 private:
     int typeOf(const Mount& m) const;

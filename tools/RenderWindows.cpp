@@ -139,9 +139,9 @@ int main(int argc, char** argv) {
     ctx->appFolder = root / "app";
     ctx->settings = std::make_unique<MemorySettingsStore>();
     ctx->drives = std::make_unique<FakeDriveInfo>(std::vector<Drive>{
-        {'C', kDriveFixed, true, "/", root / "drives" / "c", "ext4"},
-        {'D', kDriveCdRom, false, "", root / "drives" / "d", ""},
-        {'E', kDriveNetwork, true, "/mnt/share", root / "drives" / "e", "nfs4"}});
+        {'C', kDriveFixed, true, "/", root / "drives" / "c"},
+        {'D', kDriveCdRom, false, "", root / "drives" / "d"},
+        {'E', kDriveNetwork, true, "/mnt/share", root / "drives" / "e"}});
     ctx->clock = std::make_unique<FakeClock>(0);
     ctx->messages = std::make_unique<ScriptedMessages>();
     ctx->help = std::make_unique<HelpWindow>();

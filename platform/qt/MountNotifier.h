@@ -2,7 +2,6 @@
 // Mounts and unmounts as the event loop sees them. A notifier is also a MountWatch, for work that
 // runs between yields of that loop and asks after each yield.
 #include <QObject>
-
 #include <utility>
 
 #include "platform/MountWatch.h"

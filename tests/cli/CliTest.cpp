@@ -44,8 +44,9 @@ TEST(Cli, DrivesAreTheFolderDrivesOfTheRun) {
     CliFixture s;
     const auto r = s.cli.Run({"--drive", s.drive('d', "d"), "--drive", s.drive('E', "missing"), "drives"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"D\t" + (s.dir / "d").string() + "\tother\t1\t" + (s.dir / "d").string(),
-                                                      "E\t" + (s.dir / "missing").string() + "\tother\t0\t"}));
+    EXPECT_EQ(lines(r.out),
+              (std::vector<std::string>{"D\t" + (s.dir / "d").string() + "\tother\t1\t" + (s.dir / "d").string(),
+                                        "E\t" + (s.dir / "missing").string() + "\tother\t0\t"}));
 
     // --long: the file-system type (not known for a folder), then size and free space in bytes,
     // as the output is no terminal; both empty for a drive that is not ready. No header line.

@@ -29,8 +29,8 @@ struct Machine {
     }
     std::set<char> withSnapshots;  // letters whose Data folder holds SnapShots
     LinuxDriveInfo info(const std::string& mountinfo) {
-        return LinuxDriveInfo(settings, [this](char letter) { return withSnapshots.count(letter) > 0; },
-                              sources(mountinfo));
+        return LinuxDriveInfo(
+            settings, [this](char letter) { return withSnapshots.count(letter) > 0; }, sources(mountinfo));
     }
     DriveSources sources(const std::string& mountinfo) {
         DriveSources s;
@@ -74,17 +74,17 @@ TEST(MountTable, OnlyDrivesAreLeft) {
         {"8:2", "/me/docs", "/srv/docs", "ext4", "/dev/sda2", false},  // a bind mount of a folder
         {"8:2", "/", "/srv/home-again", "ext4", "/dev/sda2", false},   // a bind mount of the whole
         {"8:1", "/var/www", "/var/www-bind", "ext4", "/dev/sda1", false},
-        {"0:40", "/@data", "/data", "btrfs", "/dev/sdd1", true},       // subvolumes side by side
+        {"0:40", "/@data", "/data", "btrfs", "/dev/sdd1", true},  // subvolumes side by side
         {"0:40", "/@backup", "/backup", "btrfs", "/dev/sdd1", true},
-        {"0:41", "/", "/mnt/twice", "ext4", "/dev/sde1", false},       // hidden by the next one
+        {"0:41", "/", "/mnt/twice", "ext4", "/dev/sde1", false},  // hidden by the next one
         {"0:42", "/", "/mnt/twice", "xfs", "/dev/sde2", true},
     };
     std::string text;
     std::vector<std::string> expected;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
-        text += std::to_string(i + 20) + " 1 " + c.devNo + " " + c.root + " " + c.point + " rw shared:1 - " + c.type + " " +
-                c.source + " rw\n";
+        text += std::to_string(i + 20) + " 1 " + c.devNo + " " + c.root + " " + c.point + " rw shared:1 - " + c.type +
+                " " + c.source + " rw\n";
         if (c.drive) expected.push_back(UnescapeMountText(c.point));
     }
     std::vector<std::string> kept;
@@ -98,7 +98,9 @@ TEST(MountTable, OnlyDrivesAreLeft) {
 // letter goes to the next new mount; with D to Z taken a new mount gets none and is told.
 TEST(DriveInfo, LettersFollowMountsAndSnapshots) {
     Machine m;
-    const auto name = [&](const std::filesystem::path& p) { return p == "/" ? std::string("/") : p.filename().string(); };
+    const auto name = [&](const std::filesystem::path& p) {
+        return p == "/" ? std::string("/") : p.filename().string();
+    };
     std::vector<std::string> many;
     for (int i = 1; i <= 23; ++i) many.push_back("x" + std::to_string(i));
     struct Step {
@@ -149,7 +151,8 @@ TEST(DriveInfo, LettersFollowMountsAndSnapshots) {
         LinuxDriveInfo info = m.info(text);
         std::string drives, remembered, unlettered;
         for (const Drive& d : info.Drives())
-            drives += (drives.empty() ? "" : " ") + std::string(1, d.letter) + (d.ready ? "" : "-") + "=" + name(d.mountPoint);
+            drives += (drives.empty() ? "" : " ") + std::string(1, d.letter) + (d.ready ? "" : "-") + "=" +
+                      name(d.mountPoint);
         for (const auto& [key, value] : m.settings.ReadSection("Drives"))
             remembered += (remembered.empty() ? "" : " ") + key + "=" + name(value);
         for (const auto& place : info.Unlettered()) unlettered += (unlettered.empty() ? "" : " ") + name(place);

@@ -96,7 +96,7 @@ TEST(Properties, OfAFileAFolderAndAMissingPath) {
 
 TEST(Properties, OfAReadyDriveShowSpaceAndOfOneNotReadyOnlyItsState) {
     TempDir dir;
-    const Drive ready{'E', kDriveFixed, true, "data", dir.path(), "ext4"};
+    const Drive ready{'E', kDriveFixed, true, "data", dir.path()};
     const PropertyRows rows = DrivePropertyRows(ready);
     EXPECT_EQ(Value(rows, QStringLiteral("Drive")), QStringLiteral("E:"));
     EXPECT_EQ(Value(rows, QStringLiteral("Label")), QStringLiteral("data"));
@@ -107,7 +107,7 @@ TEST(Properties, OfAReadyDriveShowSpaceAndOfOneNotReadyOnlyItsState) {
     EXPECT_GT(space->total, 0);
     EXPECT_LE(space->free, space->total);
 
-    const Drive notReady{'F', kDriveCdRom, false, "", dir / "none", ""};
+    const Drive notReady{'F', kDriveCdRom, false, "", dir / "none"};
     EXPECT_EQ(Labels(DrivePropertyRows(notReady)), QStringList({"Drive", "Mount point", "State"}));
     EXPECT_FALSE(ReadDriveSpace(notReady).has_value());
 }

@@ -21,7 +21,7 @@ protected:
 
     Drive MakeDrive(char letter, int type, bool ready = true) {
         std::filesystem::create_directories(Root(letter));
-        return Drive{letter, type, ready, ready ? std::string("vol") : std::string(), Root(letter), {}};
+        return Drive{letter, type, ready, ready ? std::string("vol") : std::string(), Root(letter)};
     }
 
     // A real folder under a drive's root, as the folder picker would answer it.
