@@ -32,7 +32,14 @@ std::unique_ptr<AppContext> MakeSystemContext() {
     std::error_code ec;
     std::filesystem::current_path(ctx->appFolder, ec);  // as the program always has; nothing relies on it
     ctx->settings = std::make_unique<IniSettingsStore>(IniSettingsStore::DefaultPath());
-    ctx->drives = std::make_unique<LinuxDriveInfo>(*ctx->settings);
+    // The drives are first listed after the Data folder is resolved; until then no letter is forgotten.
+    ctx->drives = std::make_unique<LinuxDriveInfo>(*ctx->settings, [c = ctx.get()](char letter) {
+        if (!c->snapshots) return true;
+        std::error_code missing;  // List creates a drive's folder: not for a drive that is gone
+        return std::filesystem::exists(c->snapshots->DriveFolder(letter), missing) &&
+               !c->snapshots->List(letter).empty();
+    });
+    ctx->mountNotifier = std::make_unique<LinuxMountNotifier>();
     ctx->clock = std::make_unique<SystemClock>();
     ctx->listing = std::make_unique<LinuxFolderListing>();
     ctx->messages = std::make_unique<QtMessages>();

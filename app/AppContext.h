@@ -13,6 +13,7 @@
 #include "platform/qt/FolderPicker.h"
 #include "platform/qt/Help.h"
 #include "platform/qt/Messages.h"
+#include "platform/qt/MountNotifier.h"
 #include "platform/qt/Shell.h"
 #include "settings/SettingsServices.h"
 #include "store/SnapshotStore.h"
@@ -24,6 +25,7 @@ struct AppContext {
     std::filesystem::path dataFolder;  // empty until resolved (PrepareDataFolder)
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<DriveInfo> drives;  // the one drive-information component of the run
+    std::unique_ptr<MountNotifier> mountNotifier;  // mounts and unmounts while the window runs; may be unset
     std::unique_ptr<SnapshotStore> snapshots;  // set by PrepareDataFolder
     std::unique_ptr<Clock> clock;
     std::unique_ptr<FolderListing> listing;  // how the Scan command reads folders

@@ -20,6 +20,7 @@
 #include "app/Hints.h"
 #include "app/MainControls.h"
 #include "app/Maker.h"
+#include "app/MountFollower.h"
 #include "app/StatusLine.h"
 #include "app/WindowLook.h"
 #include "app/frmSplash.h"
@@ -190,6 +191,7 @@ bool frmMain::Load(frmSplash* splash) {
         return false;
     }
     FillDrives();
+    if (ctx_.mountNotifier) new MountFollower(*this, *ctx_.mountNotifier);
     ApplyFirstRunDefaults(*ctx_.settings, [this] { WriteDefaultExclusionLists(); });
     BuildMenus();
     RefreshSnapshots();
@@ -200,23 +202,27 @@ bool frmMain::Load(frmSplash* splash) {
 }
 
 void frmMain::FillDrives() {
+    const QStringList checked = CheckedDrivePaths();
+    const QString current = CurrentDrivePath();
+    const QString selected = tabSnapShots->tabText(tabSnapShots->currentIndex());
     const QSignalBlocker blockTabs(tabSnapShots);
     listDrives->clear();
     while (tabSnapShots->count() > 0) delete tabSnapShots->widget(0);
+    int selectTab = -1;
     for (const Drive& drive : ctx_.drives->Drives()) {
         const QString path = QString::fromStdString(drive.path());
         const QString volume = drive.ready ? QString::fromStdString(drive.volumeName) : QString();
         const QIcon icon = DriveIcon(DriveIconKey(drive.type));
         auto* row = new QTreeWidgetItem(listDrives, {path + QLatin1Char(' ') + volume});
         row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        row->setCheckState(0, Qt::Unchecked);
+        row->setCheckState(0, checked.contains(path) ? Qt::Checked : Qt::Unchecked);
         row->setIcon(0, icon);
         const int tab = tabSnapShots->addTab(new QWidget, icon, path);
-        if (path == QLatin1String("C:")) {
-            tabSnapShots->setCurrentIndex(tab);
+        if (path == selected || (path == QLatin1String("C:") && selectTab < 0)) selectTab = tab;
+        if (path == current || (path == QLatin1String("C:") && !listDrives->currentItem()))
             listDrives->setCurrentItem(row);
-        }
     }
+    if (selectTab >= 0) tabSnapShots->setCurrentIndex(selectTab);
     listDrives->resizeColumnToContents(0);
 }
 

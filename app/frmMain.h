@@ -66,6 +66,9 @@ public:
 
     // The SnapShot list refresh (the Click of tabSnapShots).
     void RefreshSnapshots();
+    // One row and one tab per drive. Listed again after a mount or an unmount, the drives that
+    // remain keep their ticks, the current row and the selected tab; otherwise C: is selected.
+    void FillDrives();
     // The letter of the selected tab's caption, or 0 when there is no tab.
     char SelectedDriveLetter() const;
     // "C:" of each checked drive row, in list order.
@@ -120,7 +123,6 @@ protected:
 private:
     void CreateControls();
     void ConnectControls();
-    void FillDrives();
     void BuildMenus();
     void WriteDefaultExclusionLists();
     void DeleteSnapshots(bool allRows, const QString& question);

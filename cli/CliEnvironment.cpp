@@ -58,7 +58,13 @@ SettingsStore& CliEnvironment::Settings() {
 Result<DriveInfo*> CliEnvironment::Drives() {
     if (drives_) return drives_.get();
     if (driveOptions_.empty()) {
-        drives_ = std::make_unique<LinuxDriveInfo>(Settings());
+        // A letter is forgotten only when the SnapShot store is known to hold nothing for it.
+        Result<SnapshotStore> store = Store();
+        drives_ = std::make_unique<LinuxDriveInfo>(Settings(), [store = std::move(store)](char letter) {
+            std::error_code missing;  // List creates a drive's folder: not for a drive that is gone
+            return !store ||
+                   (std::filesystem::exists(store->DriveFolder(letter), missing) && !store->List(letter).empty());
+        });
         return drives_.get();
     }
     auto folders = std::make_unique<FolderDriveInfo>();

@@ -8,6 +8,7 @@
 #include "cli/ScanProgress.h"
 #include "platform/DateTimeText.h"
 #include "platform/LinuxFolderListing.h"
+#include "platform/MountWatch.h"
 #include "scan/ScanCommand.h"
 
 namespace quorin::cli {
@@ -50,7 +51,9 @@ int runScan(CliEnvironment& env, const std::vector<std::string>& letters) {
     work.status = [&](std::string_view text) { progress.Folder(text); };
     CatchInterrupts();
 
-    const ScanOutcome outcome = RunScan(names, {**drives, *store, env.Settings(), clock, listing}, work, &counters);
+    LinuxMountWatch mounts;
+    const ScanOutcome outcome =
+        RunScan(names, {**drives, *store, env.Settings(), clock, listing, &mounts}, work, &counters);
     for (const std::string& made : outcome.made) std::cout << made << '\n';
     std::cout.flush();
     switch (outcome.end) {

@@ -1,6 +1,6 @@
 #pragma once
 // What the program knows of a machine's drives. On Linux a "drive" is a mounted file system with
-// a letter of its own: "/" is always C, others get D to Z the first time they are seen.
+// a letter of its own: "/" is always C, others get the lowest free letter of D to Z.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,6 +32,10 @@ public:
     virtual ~DriveInfo() = default;
     // Every drive, ordered by letter.
     virtual std::vector<Drive> Drives() = 0;
+    // Places that are drives but got no letter in the last Drives(), because D to Z were all taken.
+    virtual std::vector<std::filesystem::path> Unlettered() const { return {}; }
+    // The type of a drive's file system, such as "ext4"; empty when it is not known.
+    virtual std::string FileSystemOf(const Drive&) { return {}; }
     // The drive of a two-character name such as "C:" (a longer text is cut to two characters).
     std::optional<Drive> GetDrive(std::string_view name) {
         if (name.size() < 2 || name[1] != ':') return std::nullopt;

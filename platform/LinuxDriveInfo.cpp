@@ -29,8 +29,8 @@ bool isReady(const std::filesystem::path& mountPoint) {
 
 }  // namespace
 
-LinuxDriveInfo::LinuxDriveInfo(SettingsStore& settings, DriveSources sources)
-    : settings_(settings), sources_(std::move(sources)) {}
+LinuxDriveInfo::LinuxDriveInfo(SettingsStore& settings, SnapshotCheck hasSnapshots, DriveSources sources)
+    : settings_(settings), hasSnapshots_(std::move(hasSnapshots)), sources_(std::move(sources)) {}
 
 int LinuxDriveInfo::typeOf(const Mount& m) const {
     if (m.mountPoint == "/") return kDriveFixed;  // whatever it is, the system's own disk
@@ -62,6 +62,33 @@ std::string LinuxDriveInfo::labelOf(const Mount& m) const {
     return {};
 }
 
+std::string LinuxDriveInfo::FileSystemOf(const Drive& drive) {
+    for (const Mount& m : ParseMountInfo(readFile(sources_.mountInfo)))
+        if (m.mountPoint == drive.mountPoint) return m.fsType;
+    return {};
+}
+
+std::map<char, std::string> LinuxDriveInfo::rememberedLetters(const std::vector<Mount>& mounts) {
+    const SettingPairs remembered = settings_.ReadSection(kDrivesSection);
+    std::map<char, std::string> letters;  // letter -> mount point
+    SettingPairs kept;
+    for (const auto& [key, value] : remembered) {
+        const bool letter = key.size() == 1 && key[0] >= 'D' && key[0] <= 'Z' && !letters.count(key[0]);
+        // A place in the runtime's own folders is no drive, whatever an older version took it for.
+        if (!letter || value == "/" || IsRuntimePlace(value)) continue;
+        const bool mounted =
+            std::any_of(mounts.begin(), mounts.end(), [&](const Mount& m) { return m.mountPoint == value; });
+        if (!mounted && hasSnapshots_ && !hasSnapshots_(key[0])) continue;
+        letters[key[0]] = value;
+        kept.emplace_back(key, value);
+    }
+    if (kept.size() != remembered.size()) {
+        settings_.DeleteSection(kDrivesSection);
+        for (const auto& [key, value] : kept) settings_.WriteSetting(kDrivesSection, key, value);
+    }
+    return letters;
+}
+
 std::vector<Drive> LinuxDriveInfo::Drives() {
     std::vector<Mount> mounts = ParseMountInfo(readFile(sources_.mountInfo));
     // Containers bind single files (such as /etc/hosts) as mounts: those are not drives.
@@ -69,13 +96,9 @@ std::vector<Drive> LinuxDriveInfo::Drives() {
         std::error_code ec;
         return !std::filesystem::is_directory(m.mountPoint, ec);
     });
+    std::map<char, std::string> letters = rememberedLetters(mounts);
 
-    std::map<char, std::string> letters;  // letter -> mount point
-    for (const auto& [key, value] : settings_.ReadSection(kDrivesSection))
-        // A place that is no longer taken for a drive (such as one inside /sys) is forgotten.
-        if (key.size() == 1 && key[0] >= 'D' && key[0] <= 'Z' && !IsPseudoFileSystem("", value))
-            letters[key[0]] = value;
-
+    unlettered_.clear();
     std::map<char, Drive> drives;
     for (const Mount& m : mounts) {
         char letter = 0;
@@ -83,13 +106,16 @@ std::vector<Drive> LinuxDriveInfo::Drives() {
             letter = 'C';
         } else {
             for (const auto& [l, point] : letters)
-                if (point == m.mountPoint) letter = l;
-            if (!letter) {
-                for (char l = 'D'; l <= 'Z' && !letter; ++l)
-                    if (!letters.count(l)) letter = l;
-                if (!letter) continue;  // all 23 letters are taken by remembered mount points
+                if (point == m.mountPoint && !letter) letter = l;
+            for (char l = 'D'; l <= 'Z' && !letter; ++l) {
+                if (letters.count(l)) continue;
+                letter = l;
                 letters[letter] = m.mountPoint;
                 settings_.WriteSetting(kDrivesSection, std::string(1, letter), m.mountPoint);
+            }
+            if (!letter) {  // D to Z are all taken by drives that are mounted or have SnapShots
+                unlettered_.push_back(m.mountPoint);
+                continue;
             }
         }
         Drive d;
@@ -105,7 +131,7 @@ std::vector<Drive> LinuxDriveInfo::Drives() {
     }
     for (const auto& [letter, point] : letters) {
         if (drives.count(letter)) continue;
-        Drive d;
+        Drive d;  // not mounted now, kept for its SnapShots
         d.letter = letter;
         d.mountPoint = point;
         drives[letter] = std::move(d);

@@ -1,8 +1,13 @@
 #pragma once
 // Drives from the mount table. Letters are remembered in the settings store (section "Drives",
-// key = letter, value = mount point), so a mount point keeps its letter across runs; a remembered
-// mount point that is not mounted now is listed as not ready.
+// key = letter, value = mount point), so a mount point keeps its letter across runs. A place keeps
+// its letter while it is mounted or while its Data folder holds SnapShots: those must stay
+// reachable, so such a place that is not mounted now is listed as not ready. Any other place that
+// is gone is forgotten and its letter is free again; the lowest free letter goes to the next new
+// mount. When D to Z are all taken, a new mount gets no letter and is told by Unlettered().
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include "platform/DriveInfo.h"
 #include "platform/MountTable.h"
@@ -16,17 +21,26 @@ struct DriveSources {
     std::filesystem::path sysDevBlock = "/sys/dev/block";
 };
 
+// Whether the Data folder holds SnapShots of a drive letter. Unset: letters are never forgotten.
+using SnapshotCheck = std::function<bool(char letter)>;
+
 class LinuxDriveInfo : public DriveInfo {
 public:
-    explicit LinuxDriveInfo(SettingsStore& settings, DriveSources sources = {});
+    LinuxDriveInfo(SettingsStore& settings, SnapshotCheck hasSnapshots, DriveSources sources = {});
     std::vector<Drive> Drives() override;
+    std::vector<std::filesystem::path> Unlettered() const override { return unlettered_; }
+    std::string FileSystemOf(const Drive& drive) override;
 
 private:
     int typeOf(const Mount& m) const;
     std::string labelOf(const Mount& m) const;
 
+    std::map<char, std::string> rememberedLetters(const std::vector<Mount>& mounts);
+
     SettingsStore& settings_;
+    SnapshotCheck hasSnapshots_;
     DriveSources sources_;
+    std::vector<std::filesystem::path> unlettered_;
 };
 
 }  // namespace quorin

@@ -30,6 +30,10 @@ int digit(char c, int base) {
     return v < base ? v : -1;
 }
 
+bool isAtOrUnder(std::string_view path, std::string_view folder) {
+    return path.rfind(folder, 0) == 0 && (path.size() == folder.size() || folder == "/" || path[folder.size()] == '/');
+}
+
 unsigned parseNumber(std::string_view text) {
     unsigned value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
@@ -62,28 +66,36 @@ std::string UnescapeMountText(std::string_view text) {
     return out;
 }
 
-bool IsPseudoFileSystem(std::string_view fsType, std::string_view mountPoint) {
-    static constexpr std::array<std::string_view, 21> pseudo = {
-        "proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "securityfs", "debugfs",
-        "tracefs", "pstore", "bpf", "mqueue", "hugetlbfs", "configfs", "fusectl", "autofs",
-        "binfmt_misc", "nsfs", "efivarfs", "rpc_pipefs", "selinuxfs"};
-    if (std::find(pseudo.begin(), pseudo.end(), fsType) != pseudo.end()) return true;
-    // Whatever is mounted inside the kernel's own folders (such as a tmpfs at /sys/fs/cgroup) is
-    // part of its interface, not a drive.
-    for (std::string_view kernel : {std::string_view("/proc"), std::string_view("/sys")})
-        if (mountPoint == kernel || (mountPoint.rfind(kernel, 0) == 0 && mountPoint.size() > kernel.size() &&
-                                     mountPoint[kernel.size()] == '/'))
-            return true;
-    // Snap packages are mounted read-only images, one per package: not drives.
-    if (fsType == "squashfs" && (mountPoint.rfind("/snap/", 0) == 0 || mountPoint.rfind("/var/lib/snapd/", 0) == 0))
-        return true;
+bool IsRuntimePlace(std::string_view mountPoint) {
+    // What the kernel, the service manager, container engines, snap and the desktop portals mount
+    // for themselves. Left in, they used up the letters within minutes and stayed listed for good.
+    // Removable media that the desktop mounts under /run/media are the user's drives.
+    constexpr std::string_view media = "/run/media/";
+    if (mountPoint.rfind(media, 0) == 0 && mountPoint.size() > media.size()) return false;
+    for (std::string_view place : {"/run", "/proc", "/sys", "/dev", "/var/lib/docker", "/var/lib/containers",
+                                   "/snap", "/var/lib/snapd"})
+        if (isAtOrUnder(mountPoint, place)) return true;
     return false;
+}
+
+bool IsPseudoFileSystem(std::string_view fsType, std::string_view mountPoint) {
+    if (mountPoint == "/") return false;  // drive C, whatever it is
+    static constexpr std::array<std::string_view, 28> pseudo = {
+        "proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "securityfs", "debugfs", "tracefs",
+        "pstore", "bpf", "mqueue", "hugetlbfs", "configfs", "fusectl", "autofs", "binfmt_misc", "nsfs",
+        "efivarfs", "rpc_pipefs", "selinuxfs", "nfsd", "xenfs", "squashfs", "fuse.portal", "fuse.lxcfs",
+        "fuse.snapfuse", "fuse.gvfsd-fuse"};
+    if (std::find(pseudo.begin(), pseudo.end(), fsType) != pseudo.end()) return true;
+    // A container's root is an overlay and is the machine's disk as far as it can tell; every other
+    // overlay is a container's or a sandbox's view of folders that lie on other drives.
+    if (fsType == "overlay" && mountPoint != "/") return true;
+    return IsRuntimePlace(mountPoint);
 }
 
 bool IsNetworkFileSystem(std::string_view fsType) {
     static constexpr std::array<std::string_view, 12> network = {
         "nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "9p",
-        "fuse.sshfs", "fuse.rclone", "fuse.s3fs", "fuse.gvfsd-fuse"};
+        "fuse.sshfs", "fuse.rclone", "fuse.s3fs", "fuse.curlftpfs"};
     if (std::find(network.begin(), network.end(), fsType) != network.end()) return true;
     return fsType.rfind("fuse.sshfs", 0) == 0 || fsType.rfind("fuse.davfs", 0) == 0;
 }
@@ -101,6 +113,7 @@ std::vector<Mount> ParseMountInfo(std::string_view text) {
         const auto dash = std::find(f.begin(), f.end(), std::string_view("-"));
         if (f.size() < 6 || dash == f.end() || f.end() - dash < 3) continue;
         Mount m;
+        m.root = UnescapeMountText(f[3]);
         m.mountPoint = UnescapeMountText(f[4]);
         m.fsType = std::string(*(dash + 1));
         m.source = UnescapeMountText(*(dash + 2));
@@ -113,7 +126,18 @@ std::vector<Mount> ParseMountInfo(std::string_view text) {
         std::erase_if(mounts, [&](const Mount& other) { return other.mountPoint == m.mountPoint; });
         mounts.push_back(std::move(m));
     }
-    return mounts;
+    // A bind mount shows a folder of a file system that is mounted already (same device, its root
+    // at or inside the other's root): it is another way into a drive, not a drive. The file
+    // system's own mount comes first in the table. Subvolumes (btrfs) have roots side by side and
+    // stay drives of their own.
+    std::vector<Mount> drives;
+    for (Mount& m : mounts) {
+        const bool bound = std::any_of(drives.begin(), drives.end(), [&](const Mount& first) {
+            return first.major == m.major && first.minor == m.minor && isAtOrUnder(m.root, first.root);
+        });
+        if (!bound) drives.push_back(std::move(m));
+    }
+    return drives;
 }
 
 }  // namespace quorin

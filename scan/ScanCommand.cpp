@@ -6,6 +6,15 @@
 
 namespace quorin {
 
+namespace {
+
+bool stillMounted(DriveInfo& drives, const Drive& drive) {
+    const std::optional<Drive> now = drives.GetDrive(drive.path());
+    return now && now->ready && now->mountPoint == drive.mountPoint;
+}
+
+}  // namespace
+
 ScanOutcome RunScan(const std::vector<std::string>& driveNames, const ScanSources& sources, const WorkContext& work,
                     ScanCounters* counters) {
     ScanOutcome outcome;
@@ -20,7 +29,23 @@ ScanOutcome RunScan(const std::vector<std::string>& driveNames, const ScanSource
             outcome.notReady.push_back(path);
             continue;
         }
-        Result<SnapshotMade> made = MakeSnapshot(*drive, scan, work, counters);
+        // The walk stops at the first yield after the mount table shows the drive gone.
+        bool gone = false, stop = work.stopRequested();
+        WorkContext watched = work;
+        watched.stopFlag = &stop;
+        watched.yield = [&] {
+            work.doYield();
+            if (sources.mounts && sources.mounts->Changed() && !stillMounted(sources.drives, *drive)) gone = true;
+            stop = gone || work.stopRequested();
+        };
+        Result<SnapshotMade> made = MakeSnapshot(*drive, scan, watched, counters);
+        if (made && gone) {
+            // Gone after the walk's last yield: the file was finished from a partial read.
+            if (!made->stopped) (void)sources.store.Delete(drive->letter, made->displayName);
+            outcome.end = ScanEnd::Failed;
+            outcome.message = "Drive " + path + " was unmounted during the scan. Its SnapShot was not made.";
+            return outcome;
+        }
         if (!made) {
             outcome.end = ScanEnd::Failed;
             outcome.message = "The SnapShot of drive " + path + " could not be made. " + made.message();

@@ -6,6 +6,7 @@
 #include "platform/DateTimeText.h"
 #include "platform/DriveInfo.h"
 #include "platform/FolderListing.h"
+#include "platform/MountWatch.h"
 #include "platform/SettingsStore.h"
 #include "scan/ScanCounters.h"
 #include "store/SnapshotStore.h"
@@ -19,6 +20,7 @@ struct ScanSources {
     SettingsStore& settings;
     Clock& clock;
     FolderListing& listing;
+    MountWatch* mounts = nullptr;  // when set, a drive unmounted during its walk ends the scan
 };
 
 enum class ScanEnd { Completed, Stopped, Failed };
@@ -34,7 +36,8 @@ struct ScanOutcome {
 // Takes one SnapShot of each named drive ("C:", the checked ones in list order, or the selected
 // one), reading the do-not-scan switch and list once. A drive that is not ready gets the status
 // "Drive X: is not ready!" and is passed over. A stop or a failure ends the command at that drive
-// and leaves no file of it; earlier SnapShots stay.
+// and leaves no file of it; earlier SnapShots stay. A drive that is unmounted (or whose mount point
+// gets another file system) during its walk is such a failure: what was read of it is no SnapShot.
 ScanOutcome RunScan(const std::vector<std::string>& driveNames, const ScanSources& sources, const WorkContext& work,
                     ScanCounters* counters = nullptr);
 

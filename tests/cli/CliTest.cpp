@@ -44,8 +44,24 @@ TEST(Cli, DrivesAreTheFolderDrivesOfTheRun) {
     CliFixture s;
     const auto r = s.cli.Run({"--drive", s.drive('d', "d"), "--drive", s.drive('E', "missing"), "drives"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"D\t" + (s.dir / "d").string() + "\t0\t1\t" + (s.dir / "d").string(),
-                                                      "E\t" + (s.dir / "missing").string() + "\t0\t0\t"}));
+    EXPECT_EQ(lines(r.out),
+              (std::vector<std::string>{"D\t" + (s.dir / "d").string() + "\tother\t1\t" + (s.dir / "d").string(),
+                                        "E\t" + (s.dir / "missing").string() + "\tother\t0\t"}));
+
+    // --long: the file-system type (not known for a folder), then size and free space in bytes,
+    // as the output is no terminal; both empty for a drive that is not ready. No header line.
+    const auto l = s.cli.Run({"--drive", s.drive('d', "d"), "--drive", s.drive('E', "missing"), "drives", "--long"});
+    EXPECT_EQ(l.exitCode, 0) << l.err;
+    const auto rows = lines(l.out);
+    ASSERT_EQ(rows.size(), 2u);
+    const std::string ready = "D\t" + (s.dir / "d").string() + "\tother\t1\t" + (s.dir / "d").string() + "\t\t";
+    ASSERT_EQ(rows[0].rfind(ready, 0), 0u) << rows[0];
+    const std::string sizes = rows[0].substr(ready.size());
+    const std::size_t tab = sizes.find('\t');
+    ASSERT_NE(tab, std::string::npos) << rows[0];
+    EXPECT_GT(std::stoull(sizes.substr(0, tab)), 0u);
+    EXPECT_LE(std::stoull(sizes.substr(tab + 1)), std::stoull(sizes.substr(0, tab)));
+    EXPECT_EQ(rows[1], "E\t" + (s.dir / "missing").string() + "\tother\t0\t\t\t\t");
 }
 
 // Standard output carries only the new SnapShot's name; the do-not-scan list of the settings

@@ -27,8 +27,9 @@ struct Machine {
     MemorySettingsStore settings;
     FakeClock clock{kMoment};
     LinuxFolderListing listing;
+    FakeMountWatch mounts;
 
-    ScanSources sources() { return {drives, store, settings, clock, listing}; }
+    ScanSources sources() { return {drives, store, settings, clock, listing, &mounts}; }
     // A drive rooted at a folder of this test, with one file and one subfolder.
     void addDrive(char letter, bool ready) {
         const std::string root(1, static_cast<char>(letter + 32));
@@ -95,6 +96,29 @@ TEST(ScanCommand, StopDuringTheSecondDriveKeepsTheFirstAndLeavesNothingElse) {
     };
     const ScanOutcome out = RunScan({"D:", "E:", "F:"}, m.sources(), work);
     EXPECT_EQ(out.end, ScanEnd::Stopped);
+    EXPECT_EQ(out.made.size(), 1u);
+    EXPECT_EQ(m.files('D', ".mdb").size(), 1u);
+    EXPECT_TRUE(m.files('E', ".mdb").empty());
+    EXPECT_TRUE(m.files('E', ".tmp").empty());
+    EXPECT_FALSE(std::filesystem::exists(m.store.DriveFolder('F')));
+}
+
+// A mount change that leaves the drive in place changes nothing; a drive that is unmounted during
+// its walk ends the scan with a message and leaves nothing of it, but the SnapShots made before.
+TEST(ScanCommand, ADriveUnmountedDuringItsWalkEndsTheScan) {
+    TempDir data;
+    Machine m(data / "Data");
+    m.addDrive('D', true);
+    m.addDrive('E', true);
+    m.addDrive('F', true);
+    WorkContext work;
+    work.status = [&](std::string_view s) {
+        if (s.rfind("E:", 0) == 0) std::erase_if(m.drives.drives(), [](const Drive& d) { return d.letter == 'E'; });
+        m.mounts.Signal();
+    };
+    const ScanOutcome out = RunScan({"D:", "E:", "F:"}, m.sources(), work);
+    EXPECT_EQ(out.end, ScanEnd::Failed);
+    EXPECT_EQ(out.message, "Drive E: was unmounted during the scan. Its SnapShot was not made.");
     EXPECT_EQ(out.made.size(), 1u);
     EXPECT_EQ(m.files('D', ".mdb").size(), 1u);
     EXPECT_TRUE(m.files('E', ".mdb").empty());

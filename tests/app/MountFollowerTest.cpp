@@ -1,0 +1,100 @@
+// The drive rows and tabs follow mounts and unmounts while the window runs.
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <QTabWidget>
+
+#include "platform/LinuxDriveInfo.h"
+#include "tests/app/MainWindowFixture.h"
+
+using namespace quorin;
+using quorin::test::MainWindowFixture;
+using quorin::test::WaitFor;
+
+namespace {
+
+class MountFollowing : public MainWindowFixture {
+protected:
+    QStringList DriveRows() const {
+        QStringList rows;
+        for (int i = 0; i < window->listDrives->topLevelItemCount(); ++i)
+            rows << window->listDrives->topLevelItem(i)->text(0).left(2) +
+                        (window->listDrives->topLevelItem(i)->checkState(0) == Qt::Checked ? "+" : "");
+        return rows;
+    }
+    QStringList Tabs() const {
+        QStringList tabs;
+        for (int i = 0; i < window->tabSnapShots->count(); ++i) tabs << window->tabSnapShots->tabText(i);
+        return tabs;
+    }
+};
+
+}  // namespace
+
+// Rows and tabs come and go with the drives; the ticks, the current row and the selected tab of the
+// drives that remain stay; a change during a scan waits until the window is idle.
+TEST_F(MountFollowing, RowsAndTabsFollowTheDrives) {
+    UsualDrives();
+    ctx.mountNotifier = std::make_unique<FakeMountNotifier>();
+    auto& notifier = static_cast<FakeMountNotifier&>(*ctx.mountNotifier);
+    AddSnapshot('E', "01/02/2026 10:00:00");
+    Open();
+    window->listDrives->topLevelItem(2)->setCheckState(0, Qt::Checked);
+    window->SelectDriveTab(QStringLiteral("E:"));
+    ASSERT_EQ(Rows(), QStringList{QStringLiteral("01/02/2026 10:00:00")});
+
+    drives->drives() = {MakeDrive('C', kDriveFixed, true, "/"), MakeDrive('D', kDriveRamDisk, true, "/mnt/ram"),
+                        MakeDrive('E', kDriveNetwork, true, "/mnt/share"), MakeDrive('F', kDriveCdRom, false)};
+    notifier.Signal();
+    EXPECT_EQ(DriveRows(), (QStringList{"C:", "D:", "E:+", "F:"}));
+    EXPECT_EQ(Tabs(), (QStringList{"C:", "D:", "E:", "F:"}));
+    EXPECT_EQ(window->tabSnapShots->tabText(window->tabSnapShots->currentIndex()), QStringLiteral("E:"));
+    EXPECT_EQ(window->listDrives->topLevelItem(1)->text(0), QStringLiteral("D: /mnt/ram"));
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral("01/02/2026 10:00:00")});
+
+    // E: goes while a scan runs: nothing moves until the window is idle, then C: is selected.
+    window->SetBusy(QStringLiteral("Scanning... Please wait..."));
+    drives->drives().erase(drives->drives().begin() + 2);
+    notifier.Signal();
+    EXPECT_EQ(Tabs(), (QStringList{"C:", "D:", "E:", "F:"}));
+    window->SetIdle();
+    EXPECT_TRUE(WaitFor([&] { return Tabs() == QStringList({"C:", "D:", "F:"}); }));
+    EXPECT_EQ(DriveRows(), (QStringList{"C:", "D:", "F:"}));
+    EXPECT_EQ(window->tabSnapShots->tabText(window->tabSnapShots->currentIndex()), QStringLiteral("C:"));
+    EXPECT_TRUE(Rows().isEmpty());
+}
+
+// The machine's own mount table: a tmpfs the test mounts shows up as a drive and goes when it is
+// unmounted, with no restart. Mounting needs root.
+TEST_F(MountFollowing, AMountAndAnUnmountAreSeenByTheRunningWindow) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+    ctx.drives = std::make_unique<LinuxDriveInfo>(*ctx.settings, [](char) { return false; });
+    ctx.mountNotifier = std::make_unique<LinuxMountNotifier>();
+    Open();
+    const auto place = dir / "ram";
+    std::filesystem::create_directories(place);
+    const QString row = QStringLiteral(" ") + QString::fromStdString(place.string());
+    const auto listed = [&] {
+        for (int i = 0; i < window->listDrives->topLevelItemCount(); ++i)
+            if (window->listDrives->topLevelItem(i)->text(0).endsWith(row)) return true;
+        return false;
+    };
+    const int tabs = window->tabSnapShots->count();
+    ASSERT_FALSE(listed());
+
+    if (::mount("tmpfs", place.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "can't mount";
+    struct Unmount {
+        std::filesystem::path p;
+        bool done = false;
+        ~Unmount() {
+            if (!done) ::umount2(p.c_str(), MNT_DETACH);
+        }
+    } unmount{place};
+    EXPECT_TRUE(WaitFor(listed, 30000));
+    EXPECT_EQ(window->tabSnapShots->count(), tabs + 1);
+
+    ASSERT_EQ(::umount(place.c_str()), 0);
+    unmount.done = true;
+    EXPECT_TRUE(WaitFor([&] { return !listed(); }, 30000));
+    EXPECT_EQ(window->tabSnapShots->count(), tabs);
+}
