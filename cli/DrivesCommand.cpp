@@ -12,7 +12,7 @@ void RegisterDrivesCommand(CLI::App& app, CliEnvironment& env) {
         Result<DriveInfo*> drives = env.Drives();
         if (!drives) {
             Complain(drives.message());
-            env.exitCode = kExitBadRequest;
+            env.exitCode = ExitStatus(drives.status());
             return;
         }
         for (const Drive& d : (*drives)->Drives())

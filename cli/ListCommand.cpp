@@ -13,13 +13,13 @@ void RegisterListCommand(CLI::App& app, CliEnvironment& env) {
         const std::optional<char> l = CliEnvironment::ParseLetter(*letter);
         if (!l) {
             Complain("\"" + *letter + "\" is not a drive letter");
-            env.exitCode = kExitBadRequest;
+            env.exitCode = ExitStatus(StatusCode::BadRequest);
             return;
         }
         Result<SnapshotStore> store = env.Store();
         if (!store) {
             Complain(store.message());
-            env.exitCode = kExitFailed;
+            env.exitCode = ExitStatus(store.status());
             return;
         }
         for (const SnapshotEntry& e : store->List(*l)) std::cout << e.displayName << '\t' << e.comment << '\n';

@@ -23,6 +23,7 @@ ScanOutcome RunScan(const std::vector<std::string>& driveNames, const ScanSource
         Result<SnapshotMade> made = MakeSnapshot(*drive, scan, work, counters);
         if (!made) {
             outcome.end = ScanEnd::Failed;
+            outcome.code = made.code();
             outcome.message = "The SnapShot of drive " + path + " could not be made. " + made.message();
             return outcome;
         }

@@ -215,7 +215,7 @@ TEST(LinuxFolderListing, UnreadableFolderIsPassedOverSilently) {
         LinuxFolderListing listing;
         FolderWalker walker(**writer, {}, {});
         auto walked = walker.ScanFolder(listing, dir / "t", "C:");
-        ::_exit(walked && *walked == "" && (*writer)->Finish() ? 0 : 5);
+        ::_exit(walked && *walked == WalkEnd::Completed && (*writer)->Finish() ? 0 : 5);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
