@@ -70,8 +70,8 @@ CompareOutcome compare(const std::string& older, const std::string& newer, char 
     services.progress.SetProgressText("Loading report... Please wait...");
     services.work.doYield();
     if (Status loaded = report.GetData(letter); !loaded) {
-        const std::string message = "Can't load the report from " + resultPath.string() + ": " + loaded.message();
-        return FailedOutcome(Status::Fail(loaded.code(), message));
+        const std::string where = "Can't load the report from " + resultPath.string() + ": ";
+        return FailedOutcome(Status::Fail(loaded.code(), where + loaded.message()));
     }
     report.Show();
     return {};

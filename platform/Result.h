@@ -34,8 +34,8 @@ inline StatusCode CodeOfErrno(int error) {
     }
 }
 inline StatusCode CodeOf(const std::error_code& ec) {
-    return ec.category() == std::generic_category() || ec.category() == std::system_category() ? CodeOfErrno(ec.value())
-                                                                                                 : StatusCode::Io;
+    const bool os = ec.category() == std::generic_category() || ec.category() == std::system_category();
+    return os ? CodeOfErrno(ec.value()) : StatusCode::Io;
 }
 
 class Status {

@@ -44,7 +44,8 @@ Status DeleteResultFile(const std::filesystem::path& path) {
     // Only our file is removed: a folder that happens to carry the name is left alone.
     if (ec || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) return Status::Ok();
     if (!std::filesystem::remove(path, ec) && ec)
-        return Status::Fail(CodeOf(ec), "Can't delete the comparison result " + path.string() + ": " + ec.message());
+        return Status::Fail(CodeOf(ec),
+                            "Can't delete the comparison result " + path.string() + ": " + ec.message());
     return Status::Ok();
 }
 

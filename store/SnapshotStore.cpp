@@ -35,7 +35,8 @@ Status SnapshotStore::EnsureDriveFolder(char letter) const {
     std::error_code ec;
     std::filesystem::create_directories(DriveFolder(letter), ec);
     if (ec)
-        return Status::Fail(CodeOf(ec), "Can't create folder " + DriveFolder(letter).string() + ": " + ec.message());
+        return Status::Fail(CodeOf(ec),
+                            "Can't create folder " + DriveFolder(letter).string() + ": " + ec.message());
     return Status::Ok();
 }
 
