@@ -11,12 +11,13 @@ namespace quorin {
 
 MountFollower::MountFollower(frmMain& window, MountNotifier& notifier) : QObject(&window), window_(window) {
     connect(&notifier, &MountNotifier::MountsChanged, this, &MountFollower::apply);
-    window_.cmdStop->installEventFilter(this);
+    // The window is idle again when its Stop button hides.
+    if (auto* stop = window.findChild<QPushButton*>(QStringLiteral("cmdStop"))) stop->installEventFilter(this);
 }
 
 bool MountFollower::eventFilter(QObject* watched, QEvent* event) {
     // Queued: the hide happens inside SetIdle, which goes on with the list it has.
-    if (watched == window_.cmdStop && event->type() == QEvent::Hide && pending_)
+    if (watched->objectName() == QLatin1String("cmdStop") && event->type() == QEvent::Hide && pending_)
         QTimer::singleShot(0, this, &MountFollower::apply);
     return false;
 }

@@ -62,11 +62,7 @@ void frmMain::RunCompare(const QString& first, const QString& second, char drive
 
     pbarTotal->hide();
     pbarFiles->hide();
-    // The comparison has already dropped its hidden report, which let go of the result database.
-    if (outcome.kind != CompareOutcome::Completed) {
-        if (Status deleted = DeleteComparisonResult(*ctx_.snapshots, driveLetter); !deleted)
-            ctx_.messages->Show(QString::fromStdString(deleted.message()), MessageIcon::Error);
-    }
+    // A comparison that did not complete has already dropped its report and its result file.
     SetIdle();
     if (outcome.kind == CompareOutcome::Failed)
         ctx_.messages->Show(QString::fromStdString(outcome.message), MessageIcon::Error);

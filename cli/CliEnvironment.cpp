@@ -72,7 +72,8 @@ Result<DriveInfo*> CliEnvironment::Drives() {
         const std::size_t eq = option.find('=');
         const std::optional<char> letter = eq == std::string::npos ? std::nullopt : ParseLetter(option.substr(0, eq));
         if (!letter || eq + 1 >= option.size())
-            return Status::Fail("--drive wants a letter and a folder, as X=/path, not \"" + option + "\"");
+            return Status::Fail(StatusCode::BadRequest,
+                                "--drive wants a letter and a folder, as X=/path, not \"" + option + "\"");
         folders->Add(*letter, std::filesystem::absolute(option.substr(eq + 1)));
     }
     drives_ = std::move(folders);

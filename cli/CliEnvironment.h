@@ -1,7 +1,6 @@
 #pragma once
 // What every subcommand of quorin-cli shares: the global options and the stores and drives they
-// resolve to. Exit statuses: 0 done, 1 failed, 2 bad request (unknown or not-ready drive),
-// 128 + signal number when interrupted.
+// resolve to. Exit statuses come from cli/ExitStatus.h.
 #include <CLI/CLI.hpp>
 
 #include <memory>
@@ -12,12 +11,10 @@
 #include "platform/DriveInfo.h"
 #include "platform/Result.h"
 #include "platform/SettingsStore.h"
+#include "cli/ExitStatus.h"
 #include "store/SnapshotStore.h"
 
 namespace quorin::cli {
-
-inline constexpr int kExitFailed = 1;
-inline constexpr int kExitBadRequest = 2;
 
 class CliEnvironment {
 public:

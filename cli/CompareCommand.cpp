@@ -19,16 +19,16 @@ int runCompare(CliEnvironment& env, const CompareOptions& options) {
     Result<DriveInfo*> drives = env.Drives();
     if (!drives) {
         Complain(drives.message());
-        return kExitBadRequest;
+        return ExitStatus(drives.status());
     }
     if (!letter || !(*drives)->GetDrive(std::string(1, *letter) + ":")) {
         Complain("Drive " + options.letter + " is unknown");
-        return kExitBadRequest;
+        return ExitStatus(StatusCode::BadRequest);
     }
     Result<SnapshotStore> store = env.Store();
     if (!store) {
         Complain(store.message());
-        return kExitFailed;
+        return ExitStatus(store.status());
     }
 
     bool stop = false;
@@ -39,16 +39,8 @@ int runCompare(CliEnvironment& env, const CompareOptions& options) {
     };
     CatchInterrupts();
     const CompareArgs args{*letter, options.first, options.second, *ParseOutputFormat(options.format)};
-    switch (RunCompare(args, {env.Settings(), *store, work, std::cout, std::cerr})) {
-        case CompareEnd::Printed:
-            return 0;
-        case CompareEnd::Stopped:
-            return 128 + InterruptSignal();
-        case CompareEnd::Failed:
-            break;
-    }
-    // SnapShots that are missing or damaged are a request that can't be met.
-    return kExitBadRequest;
+    const Status compared = RunCompare(args, {env.Settings(), *store, work, std::cout, std::cerr});
+    return ExitStatus(compared, InterruptSignal());
 }
 
 }  // namespace

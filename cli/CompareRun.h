@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/CompareOutput.h"
+#include "platform/Result.h"
 #include "platform/SettingsStore.h"
 #include "store/SnapshotStore.h"
 #include "store/Work.h"
@@ -26,8 +27,7 @@ struct CompareEnvironment {
     std::ostream& err;
 };
 
-enum class CompareEnd { Printed, Failed, Stopped };
-
-CompareEnd RunCompare(const CompareArgs& args, const CompareEnvironment& env);
+// Ok when the report was printed; else the failure, or the code Stopped.
+Status RunCompare(const CompareArgs& args, const CompareEnvironment& env);
 
 }  // namespace quorin::cli

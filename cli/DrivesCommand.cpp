@@ -58,7 +58,7 @@ void RegisterDrivesCommand(CLI::App& app, CliEnvironment& env) {
         Result<DriveInfo*> drives = env.Drives();
         if (!drives) {
             Complain(drives.message());
-            env.exitCode = kExitBadRequest;
+            env.exitCode = ExitStatus(drives.status());
             return;
         }
         const bool terminal = ::isatty(STDOUT_FILENO) == 1;

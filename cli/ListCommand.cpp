@@ -17,19 +17,19 @@ void RegisterListCommand(CLI::App& app, CliEnvironment& env) {
         const std::optional<char> l = CliEnvironment::ParseLetter(*letter);
         if (!l) {
             Complain("\"" + *letter + "\" is not a drive letter");
-            env.exitCode = kExitBadRequest;
+            env.exitCode = ExitStatus(StatusCode::BadRequest);
             return;
         }
         Result<DriveInfo*> drives = env.Drives();
         if (!drives) {
             Complain(drives.message());
-            env.exitCode = kExitBadRequest;
+            env.exitCode = ExitStatus(StatusCode::BadRequest);
             return;
         }
         Result<SnapshotStore> store = env.Store();
         if (!store) {
             Complain(store.message());
-            env.exitCode = kExitFailed;
+            env.exitCode = ExitStatus(store.status());
             return;
         }
         // A drive that is not mounted now keeps its SnapShots; only a letter with neither is unknown,
@@ -38,7 +38,7 @@ void RegisterListCommand(CLI::App& app, CliEnvironment& env) {
         std::error_code ec;
         if (!(*drives)->GetDrive(name) && !std::filesystem::is_directory(store->DriveFolder(*l), ec)) {
             Complain("Drive " + name + " is unknown");
-            env.exitCode = kExitBadRequest;
+            env.exitCode = ExitStatus(StatusCode::BadRequest);
             return;
         }
         for (const SnapshotEntry& e : store->List(*l)) {
@@ -50,7 +50,7 @@ void RegisterListCommand(CLI::App& app, CliEnvironment& env) {
             std::cout << LongListLine(*store, *l, e, problem) << '\n';
             if (!problem) {
                 Complain(problem.message());
-                env.exitCode = kExitFailed;
+                env.exitCode = ExitStatus(problem);
             }
         }
     });

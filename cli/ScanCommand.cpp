@@ -19,7 +19,7 @@ int runScan(CliEnvironment& env, const std::vector<std::string>& letters) {
     Result<DriveInfo*> drives = env.Drives();
     if (!drives) {
         Complain(drives.message());
-        return kExitBadRequest;
+        return ExitStatus(drives.status());
     }
     std::vector<std::string> names;
     for (const std::string& text : letters) {
@@ -27,14 +27,14 @@ int runScan(CliEnvironment& env, const std::vector<std::string>& letters) {
         const std::string name = letter ? std::string(1, *letter) + ":" : text;
         if (!letter || !(*drives)->GetDrive(name)) {
             Complain("Drive " + name + " is unknown");
-            return kExitBadRequest;
+            return ExitStatus(StatusCode::BadRequest);
         }
         names.push_back(name);
     }
     Result<SnapshotStore> store = env.Store();
     if (!store) {
         Complain(store.message());
-        return kExitFailed;
+        return ExitStatus(store.status());
     }
 
     SystemClock clock;
@@ -62,14 +62,14 @@ int runScan(CliEnvironment& env, const std::vector<std::string>& letters) {
         break;
     case ScanEnd::Stopped:
         progress.Finish("Scan stopped");
-        return 128 + InterruptSignal();
+        return ExitStatus(StatusCode::Stopped, InterruptSignal());
     case ScanEnd::Failed:
         progress.Finish("Scan failed");
         Complain(outcome.message);
-        return kExitFailed;
+        return ExitStatus(outcome.code);
     }
     for (const std::string& drive : outcome.notReady) Complain("Drive " + drive + " is not ready!");
-    return outcome.notReady.empty() ? 0 : kExitBadRequest;
+    return ExitStatus(outcome.notReady.empty() ? StatusCode::Ok : StatusCode::NotReady);
 }
 
 }  // namespace

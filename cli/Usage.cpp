@@ -46,7 +46,7 @@ void SetUpUsage(CLI::App& app, CliEnvironment& env) {
             std::cout << app.get_subcommand(*name)->help(app.get_name());
         } catch (const CLI::OptionNotFound&) {
             Complain("Unknown subcommand \"" + *name + "\"; the subcommands are: " + subcommandNames(app));
-            env.exitCode = kExitBadRequest;
+            env.exitCode = ExitStatus(StatusCode::BadRequest);
         }
     });
 

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : quorin::cli::kExitBadRequest;
+        return app.exit(e) == 0 ? 0 : quorin::cli::ExitStatus(quorin::StatusCode::BadRequest);
     }
     return env.exitCode;
 }

@@ -1,7 +1,6 @@
 #include "compare/CompareSnapshots.h"
 
 #include <climits>
-#include <system_error>
 #include <utility>
 
 #include "compare/CompareSettings.h"
@@ -23,7 +22,7 @@ struct OpenedSnapshot {
 // Starts the pass over the folders, then lets the window work and tests the stop flag.
 CompareOutcome openFolders(OpenedSnapshot& snapshot, const WorkContext& work) {
     auto folders = snapshot.reader->Folders();
-    if (!folders) return FailedOutcome(folders.message());
+    if (!folders) return FailedOutcome(folders.status());
     snapshot.folders = *folders;
     work.doYield();
     if (work.stopRequested()) return StoppedOutcome();
@@ -39,16 +38,16 @@ CompareOutcome mergeIntoResult(OpenedSnapshot (&snapshots)[2], const std::filesy
     std::int64_t total = 0;
     for (FolderFeed* feed : {&older, &newer}) {
         auto count = feed->FolderCount();
-        if (!count) return FailedOutcome(count.message());
+        if (!count) return FailedOutcome(count.status());
         total += *count;
     }
     services.progress.SetTotalMaximum(total > INT_MAX ? INT_MAX : static_cast<int>(total));
 
     auto writer = ResultWriter::Create(resultPath);
-    if (!writer) return FailedOutcome(writer.message());
+    if (!writer) return FailedOutcome(writer.status());
     SnapshotMerge merge(**writer, settings, report, services.progress, services.work);
     if (auto merged = merge.Run(older, newer); !Going(merged)) return merged;
-    if (Status finished = (*writer)->Finish(); !finished) return FailedOutcome(finished.message());
+    if (Status finished = (*writer)->Finish(); !finished) return FailedOutcome(finished);
     return {};
 }
 
@@ -58,7 +57,7 @@ CompareOutcome compare(const std::string& older, const std::string& newer, char 
     const std::string* names[2] = {&older, &newer};
     for (int i = 0; i < 2; ++i) {
         auto reader = SnapshotReader::Open(services.store.SnapshotPath(letter, *names[i]), *names[i]);
-        if (!reader) return FailedOutcome(reader.message());
+        if (!reader) return FailedOutcome(reader.status());
         snapshots[i].reader = std::move(reader.value());
     }
     for (OpenedSnapshot& snapshot : snapshots)
@@ -70,8 +69,10 @@ CompareOutcome compare(const std::string& older, const std::string& newer, char 
     report.SetDrive(std::string(1, letter) + ":");
     services.progress.SetProgressText("Loading report... Please wait...");
     services.work.doYield();
-    if (Status loaded = report.GetData(letter); !loaded)
-        return FailedOutcome("Can't load the report from " + resultPath.string() + ": " + loaded.message());
+    if (Status loaded = report.GetData(letter); !loaded) {
+        const std::string where = "Can't load the report from " + resultPath.string() + ": ";
+        return FailedOutcome(Status::Fail(loaded.code(), where + loaded.message()));
+    }
     report.Show();
     return {};
 }
@@ -85,10 +86,14 @@ CompareOutcome CompareSnapshots(const CompareRequest& request, CompareServices& 
     report.SetChanges("Changes since " + older + " to " + newer);
 
     CompareOutcome outcome = compare(older, newer, request.driveLetter, settings, report, services);
-    if (!Going(outcome)) services.reports.DiscardReport();
-    // A stopped comparison leaves its file to the caller; a failed one must not leave one that looks
-    // like a result.
-    if (outcome.kind == CompareOutcome::Failed) DeleteComparisonResult(services.store, request.driveLetter);
+    if (Going(outcome)) return outcome;
+    // The hidden report lets go of the result file first; a file left behind by a comparison that did
+    // not complete would look like a result.
+    services.reports.DiscardReport();
+    if (Status deleted = DeleteResultFile(services.store.ResultPath(request.driveLetter)); !deleted) {
+        if (outcome.kind == CompareOutcome::Stopped) return FailedOutcome(deleted);
+        outcome.message += "\n" + deleted.message();
+    }
     return outcome;
 }
 
@@ -98,17 +103,6 @@ std::pair<std::string, std::string> OlderAndNewer(const std::string& first, cons
     // Sorted as in the SnapShot list, where a name without a date-time comes first.
     const bool swap = a && (!b || *a > *b);
     return swap ? std::pair{second, first} : std::pair{first, second};
-}
-
-Status DeleteComparisonResult(const SnapshotStore& store, char driveLetter) {
-    const auto path = store.ResultPath(driveLetter);
-    std::error_code ec;
-    const auto status = std::filesystem::symlink_status(path, ec);
-    // Only our file is removed: a folder that happens to carry the name is left alone.
-    if (ec || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) return Status::Ok();
-    if (!std::filesystem::remove(path, ec) && ec)
-        return Status::Fail("Can't delete the comparison result " + path.string() + ": " + ec.message());
-    return Status::Ok();
 }
 
 }  // namespace quorin

@@ -30,6 +30,7 @@ struct CompareOutcome {
     enum Kind { Completed, Stopped, Failed };
     Kind kind = Completed;
     std::string message;  // for Failed: what went wrong, naming the file
+    StatusCode code = StatusCode::Ok;  // for Failed: the kind of failure; Stopped for Stopped
 };
 
 CompareOutcome CompareSnapshots(const CompareRequest& request, CompareServices& services);
@@ -37,9 +38,5 @@ CompareOutcome CompareSnapshots(const CompareRequest& request, CompareServices& 
 // The older and the newer of two display names, by the date-time each names. Equal ones keep the
 // given order; a name that is not a date-time counts as older than every dated one.
 std::pair<std::string, std::string> OlderAndNewer(const std::string& first, const std::string& second);
-
-// Deletes the drive's result file when there is one: after a stopped comparison, or when the report
-// that showed it is closed.
-Status DeleteComparisonResult(const SnapshotStore& store, char driveLetter);
 
 }  // namespace quorin

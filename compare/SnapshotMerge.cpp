@@ -22,17 +22,17 @@ SnapshotMerge::SnapshotMerge(ResultWriter& writer, const CompareSettings& settin
     : writer_(writer), settings_(settings), report_(report), progress_(progress), work_(work) {}
 
 CompareOutcome SnapshotMerge::Advance(FolderFeed& folders) {
-    if (Status moved = folders.Next(); !moved) return FailedOutcome(moved.message());
+    if (Status moved = folders.Next(); !moved) return FailedOutcome(moved);
     return {};
 }
 
 CompareOutcome SnapshotMerge::AdvanceFile(FolderFeed& files) {
-    if (Status moved = files.NextFile(); !moved) return FailedOutcome(moved.message());
+    if (Status moved = files.NextFile(); !moved) return FailedOutcome(moved);
     return {};
 }
 
 CompareOutcome SnapshotMerge::Write(ResultTable table, std::string_view folder, std::string_view name) {
-    if (Status added = writer_.Add(table, folder, name); !added) return FailedOutcome(added.message());
+    if (Status added = writer_.Add(table, folder, name); !added) return FailedOutcome(added);
     return {};
 }
 

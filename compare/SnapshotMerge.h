@@ -19,10 +19,10 @@ inline bool Going(const CompareOutcome& outcome) {
     return outcome.kind == CompareOutcome::Completed;
 }
 inline CompareOutcome StoppedOutcome() {
-    return {CompareOutcome::Stopped, {}};
+    return {CompareOutcome::Stopped, {}, StatusCode::Stopped};
 }
-inline CompareOutcome FailedOutcome(std::string message) {
-    return {CompareOutcome::Failed, std::move(message)};
+inline CompareOutcome FailedOutcome(const Status& failure) {
+    return {CompareOutcome::Failed, failure.message(), failure.code()};
 }
 
 class SnapshotMerge {

@@ -17,6 +17,16 @@ namespace {
 
 }  // namespace
 
+StatusCode Error::status() const {
+    switch (code_ & 0xff) {
+    case SQLITE_FULL: return StatusCode::NoSpace;
+    case SQLITE_CORRUPT: case SQLITE_NOTADB: return StatusCode::Damaged;
+    case SQLITE_BUSY: case SQLITE_LOCKED: return StatusCode::Busy;
+    case SQLITE_IOERR: case SQLITE_CANTOPEN: case SQLITE_READONLY: case SQLITE_PERM: return StatusCode::Io;
+    default: return StatusCode::Failed;
+    }
+}
+
 Database::Database(const std::filesystem::path& path, OpenMode mode) {
     int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
@@ -77,8 +87,6 @@ void Database::setApplicationId(std::int32_t id) {
     exec("PRAGMA application_id = " + std::to_string(id) + ";");
 }
 
-std::int64_t Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
-
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
     const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK) fail(db, rc, "Can't prepare statement");
@@ -119,11 +127,6 @@ Statement& Statement::bind(int index, std::int64_t value) {
     return *this;
 }
 
-Statement& Statement::bindNull(int index) {
-    check(sqlite3_bind_null(stmt_, index));
-    return *this;
-}
-
 bool Statement::step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
@@ -149,10 +152,6 @@ std::string_view Statement::text(int column) const {
 }
 
 std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
-
-bool Statement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
-
-int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
 
 Transaction::Transaction(Database& db) : db_(db) { db_.exec("BEGIN"); }
 

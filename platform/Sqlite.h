@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Result.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -16,6 +18,8 @@ class Error : public std::runtime_error {
 public:
     Error(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
     int code() const { return code_; }
+    // The kind of failure, for the Status the store layer makes of it.
+    StatusCode status() const;
 
 private:
     int code_;
@@ -42,8 +46,6 @@ public:
     std::int32_t applicationId();
     void setApplicationId(std::int32_t id);
 
-    std::int64_t lastInsertRowId() const;
-    sqlite3* handle() const { return db_; }
     // Closes now and reports a failure instead of ignoring it in the destructor.
     void close();
 
@@ -65,7 +67,6 @@ public:
     Statement& bind(int index, std::string_view text);
     Statement& bindStatic(int index, std::string_view text);
     Statement& bind(int index, std::int64_t value);
-    Statement& bindNull(int index);
 
     // One step: true while a row is available, false when done.
     bool step();
@@ -75,8 +76,6 @@ public:
 
     std::string_view text(int column) const;
     std::int64_t integer(int column) const;
-    bool isNull(int column) const;
-    int columnCount() const;
 
 private:
     void check(int rc) const;

@@ -19,7 +19,6 @@
 #include "report/ReportPictures.h"
 #include "report/TreeLoader.h"
 #include "resources/Pictures.h"
-#include "compare/CompareSnapshots.h"
 #include "store/ResultDatabase.h"
 #include "store/SnapshotStore.h"
 
@@ -229,7 +228,7 @@ void frmReport::Unload() {
     reader_.reset();
     if (!reportDrive_) return;
     // Nothing more can be done from a closing window if it fails; the next comparison replaces it.
-    (void)DeleteComparisonResult(services_.store, *reportDrive_);
+    (void)DeleteResultFile(services_.store.ResultPath(*reportDrive_));
     reportDrive_.reset();
 }
 

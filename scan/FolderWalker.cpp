@@ -16,13 +16,13 @@ FolderWalker::FolderWalker(SnapshotWriter& rows, const ScanExclusion& exclusion,
                            ScanCounters* counters)
     : rows_(rows), exclusion_(exclusion), work_(work), counters_(counters) {}
 
-Result<std::string> FolderWalker::ScanFolder(FolderListing& listing, const std::filesystem::path& root,
+Result<WalkEnd> FolderWalker::ScanFolder(FolderListing& listing, const std::filesystem::path& root,
                                              std::string_view drivePath) {
     stored_.assign(drivePath);
     stored_ += '\\';
     shown_ = stored_;
     levels_.clear();
-    if (exclusion_.Excludes(stored_)) return std::string();
+    if (exclusion_.Excludes(stored_)) return WalkEnd::Completed;
     Result<std::unique_ptr<Folder>> opened = listing.OpenRoot(root);
     if (!opened) return opened.status();
     levels_.emplace_back(std::move(*opened), stored_.size(), shown_.size());
@@ -39,7 +39,9 @@ Result<std::string> FolderWalker::ScanFolder(FolderListing& listing, const std::
             } else if (entry.isFolder) {
                 level.addSub(entry.name);
             } else if (!addFile(level, entry)) {
-                return rows_.Finish();
+                Status failed = rows_.Finish();  // tells why the database failed
+                if (failed) failed = Status::Fail("The SnapShot's database failed");
+                return failed;
             }
             continue;
         }
@@ -52,7 +54,7 @@ Result<std::string> FolderWalker::ScanFolder(FolderListing& listing, const std::
         statusShown_ = false;
         if (work_.stopRequested()) {
             levels_.clear();
-            return std::string(kStopped);
+            return WalkEnd::Stopped;
         }
         const std::size_t storedBase = stored_.size(), shownBase = shown_.size();
         AppendUpperAscii(stored_, name);
@@ -65,7 +67,7 @@ Result<std::string> FolderWalker::ScanFolder(FolderListing& listing, const std::
             continue;
         }
         Result<std::unique_ptr<Folder>> sub = level.folder->OpenSub(name);
-        if (!sub) return Status::Fail("Can't read folder " + shown_ + ": " + sub.message());
+        if (!sub) return Status::Fail(sub.code(), "Can't read folder " + shown_ + ": " + sub.message());
         if (!*sub) {  // unreadable, vanished or another file system: passed over
             stored_.resize(storedBase);
             shown_.resize(shownBase);
@@ -74,7 +76,7 @@ Result<std::string> FolderWalker::ScanFolder(FolderListing& listing, const std::
         levels_.emplace_back(std::move(*sub), storedBase, shownBase);  // `level` and `name` are stale from here
         if (counters_) ++counters_->folders;
     }
-    return std::string();
+    return WalkEnd::Completed;
 }
 
 void FolderWalker::Level::addSub(std::string_view name) {

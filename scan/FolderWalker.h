@@ -22,16 +22,18 @@
 
 namespace quorin {
 
+// How a walk ended, when it did not fail.
+enum class WalkEnd { Completed, Stopped };
+
 class FolderWalker {
 public:
     FolderWalker(SnapshotWriter& rows, const ScanExclusion& exclusion, const WorkContext& work,
                  ScanCounters* counters = nullptr);
 
-    // Walks the drive `drivePath` ("C:") whose root folder on this machine is `root`. The value
-    // is "" when the walk completed and "STOPED" when a stop request ended it; a failure means
-    // the SnapShot can't be complete (the database failed, or a folder couldn't be opened for
-    // want of resources).
-    Result<std::string> ScanFolder(FolderListing& listing, const std::filesystem::path& root,
+    // Walks the drive `drivePath` ("C:") whose root folder on this machine is `root`. A failure
+    // means the SnapShot can't be complete (the database failed, or a folder couldn't be opened
+    // for want of resources).
+    Result<WalkEnd> ScanFolder(FolderListing& listing, const std::filesystem::path& root,
                                    std::string_view drivePath);
 
 private:

@@ -40,16 +40,16 @@ Result<SnapshotMade> MakeSnapshot(const Drive& drive, const SnapshotScan& scan, 
 
     std::error_code ec;
     std::filesystem::remove(tmp, ec);  // left by a run that was killed
-    if (ec) return Status::Fail("Can't delete " + tmp.string() + ": " + ec.message());
+    if (ec) return Status::Fail(CodeOf(ec), "Can't delete " + tmp.string() + ": " + ec.message());
 
     TemporaryFile cleanup(tmp);  // declared before the writer, so the file is closed first
     Result<std::unique_ptr<SnapshotWriter>> writer = SnapshotWriter::Create(tmp, scan.separators);
     if (!writer) return writer.status();
 
     FolderWalker walker(**writer, scan.exclusion, work, counters);
-    Result<std::string> walked = walker.ScanFolder(scan.listing, drive.mountPoint, drive.path());
+    Result<WalkEnd> walked = walker.ScanFolder(scan.listing, drive.mountPoint, drive.path());
     if (!walked) return walked.status();
-    if (*walked == kStopped) {
+    if (*walked == WalkEnd::Stopped) {
         writer->reset();
         return SnapshotMade{true, {}};
     }

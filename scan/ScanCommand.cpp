@@ -48,6 +48,7 @@ ScanOutcome RunScan(const std::vector<std::string>& driveNames, const ScanSource
         }
         if (!made) {
             outcome.end = ScanEnd::Failed;
+            outcome.code = made.code();
             outcome.message = "The SnapShot of drive " + path + " could not be made. " + made.message();
             return outcome;
         }

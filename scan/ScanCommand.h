@@ -7,6 +7,7 @@
 #include "platform/DriveInfo.h"
 #include "platform/FolderListing.h"
 #include "platform/MountWatch.h"
+#include "platform/Result.h"
 #include "platform/SettingsStore.h"
 #include "scan/ScanCounters.h"
 #include "store/SnapshotStore.h"
@@ -29,6 +30,7 @@ struct ScanOutcome {
     ScanEnd end = ScanEnd::Completed;
     std::string lastDrive;                // "X:" of the last drive looked up: the tab to select
     std::string message;                  // Failed: which drive and why
+    StatusCode code = StatusCode::Ok;     // Failed: the kind of failure
     std::vector<std::string> made;        // display names of the new SnapShots, in order
     std::vector<std::string> notReady;    // "X:" of each drive passed over as not ready
 };

@@ -11,7 +11,9 @@ namespace {
 
 const char* tableName(ResultTable table) { return table == ResultTable::New ? "Spisok" : "SpisokDel"; }
 
-Status failure(const std::string& what, const sqlite::Error& e) { return Status::Fail(what + ": " + e.what()); }
+Status failure(const std::string& what, const sqlite::Error& e) {
+    return Status::Fail(e.status(), what + ": " + e.what());
+}
 
 }  // namespace
 
@@ -36,14 +38,27 @@ struct ResultWriter::Impl {
 ResultWriter::ResultWriter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 ResultWriter::~ResultWriter() = default;
 
+Status DeleteResultFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(path, ec);
+    // Only our file is removed: a folder that happens to carry the name is left alone.
+    if (ec || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) return Status::Ok();
+    if (!std::filesystem::remove(path, ec) && ec)
+        return Status::Fail(CodeOf(ec),
+                            "Can't delete the comparison result " + path.string() + ": " + ec.message());
+    return Status::Ok();
+}
+
 Result<std::unique_ptr<ResultWriter>> ResultWriter::Create(const std::filesystem::path& path) {
     std::error_code ec;
-    std::filesystem::remove(path, ec);
-    if (ec) return Status::Fail("Can't delete the old comparison result " + path.string() + ": " + ec.message());
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(path, ec)))
+        return Status::Fail(StatusCode::Io, "Can't create the comparison result " + path.string() +
+                                                ": a folder of that name is in the way");
+    if (Status deleted = DeleteResultFile(path); !deleted) return deleted;
     try {
         return std::unique_ptr<ResultWriter>(new ResultWriter(std::make_unique<Impl>(path)));
     } catch (const sqlite::Error& e) {
-        std::filesystem::remove(path, ec);
+        (void)DeleteResultFile(path);
         return failure("Can't create the comparison result " + path.string(), e);
     }
 }

@@ -18,7 +18,8 @@ enum class ResultTable { New, Deleted };
 
 class ResultWriter {
 public:
-    // Creates a fresh database at `path`; an older file of that name is deleted first.
+    // Creates a fresh database at `path` (SnapshotStore::ResultPath); an older file of that name is
+    // deleted first, but a folder of that name is left alone and makes the creation fail.
     static Result<std::unique_ptr<ResultWriter>> Create(const std::filesystem::path& path);
     ~ResultWriter();
     ResultWriter(const ResultWriter&) = delete;
@@ -54,5 +55,9 @@ private:
     explicit ResultReader(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };
+
+// Deletes a result file when there is one: after a comparison that did not complete, or when the
+// report that showed it is closed. A folder of that name is not ours and is left alone.
+Status DeleteResultFile(const std::filesystem::path& path);
 
 }  // namespace quorin

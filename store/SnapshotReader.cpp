@@ -1,9 +1,20 @@
 #include "store/SnapshotReader.h"
 
+#include "platform/Sqlite.h"
 #include "store/Collation.h"
 #include "store/DatabaseFormat.h"
 
 namespace quorin {
+
+class RowCursor {
+public:
+    RowCursor(sqlite::Database& db, const char* sql) : statement(db.prepare(sql)) {}
+    sqlite::Statement statement;
+};
+
+struct SnapshotReader::Connection {
+    sqlite::Database db;
+};
 
 namespace {
 
@@ -19,7 +30,9 @@ constexpr const char* kFolderFiles =
     "SELECT FileName,FileSize,FileLastModified FROM Spisok Where Put = ? ORDER BY FileName;";
 
 Status readFailure(const std::string& what, const sqlite::Error& e) {
-    return Status::Fail("Can't read " + what + ": " + e.what());
+    // The statements are fixed, so one that fails on its own means the file is not as it should be.
+    const StatusCode code = e.status() == StatusCode::Failed ? StatusCode::Damaged : e.status();
+    return Status::Fail(code, "Can't read " + what + ": " + e.what());
 }
 
 // Most rows of a folder carry its text byte for byte, which is cheaper to test than NOCASE.
@@ -40,24 +53,27 @@ Status stepRow(sqlite::Statement& statement, bool& row, const std::string& what)
 
 }  // namespace
 
-FolderScan::FolderScan(sqlite::Statement statement, const std::string& what)
-    : statement_(std::move(statement)), what_(what) {}
+FolderScan::FolderScan(SnapshotReader& reader)
+    : rows_(std::make_unique<RowCursor>(reader.db_->db, kFolderRows)), what_(reader.what_) {}
 
-Status FolderScan::Step() { return stepRow(statement_, row_, what_); }
+FolderScan::~FolderScan() = default;
+
+Status FolderScan::Step() { return stepRow(rows_->statement, row_, what_); }
 
 Status FolderScan::Start() {
-    statement_.reset();
+    rows_->statement.reset();
     return Step();
 }
 
 Status FolderScan::Read(std::string& folder, FolderFiles& files, std::size_t maxFiles, std::size_t& total) {
+    const sqlite::Statement& statement = rows_->statement;
     files.Clear();
-    folder.assign(statement_.text(0));
+    folder.assign(statement.text(0));
     total = 0;
     do {
-        if (++total <= maxFiles) files.Add(statement_.text(1), statement_.text(2), statement_.text(3));
+        if (++total <= maxFiles) files.Add(statement.text(1), statement.text(2), statement.text(3));
         if (Status stepped = Step(); !stepped) return stepped;
-    } while (row_ && sameFolder(statement_.text(0), folder));
+    } while (row_ && sameFolder(statement.text(0), folder));
     if (total > maxFiles)
         files.Clear();
     else
@@ -65,15 +81,17 @@ Status FolderScan::Read(std::string& folder, FolderFiles& files, std::size_t max
     return Status::Ok();
 }
 
-FileChunks::FileChunks(sqlite::Statement statement, const std::string& what)
-    : statement_(std::move(statement)), what_(what) {}
+FileChunks::FileChunks(SnapshotReader& reader)
+    : rows_(std::make_unique<RowCursor>(reader.db_->db, kFolderFiles)), what_(reader.what_) {}
 
-Status FileChunks::Step() { return stepRow(statement_, row_, what_); }
+FileChunks::~FileChunks() = default;
+
+Status FileChunks::Step() { return stepRow(rows_->statement, row_, what_); }
 
 Status FileChunks::Start(std::string_view put) {
     try {
-        statement_.reset();
-        statement_.bind(1, put);
+        rows_->statement.reset();
+        rows_->statement.bind(1, put);
     } catch (const sqlite::Error& e) {
         return readFailure(what_, e);
     }
@@ -81,15 +99,17 @@ Status FileChunks::Start(std::string_view put) {
 }
 
 Status FileChunks::Read(FolderFiles& chunk, std::size_t maxFiles) {
+    const sqlite::Statement& statement = rows_->statement;
     chunk.Clear();
     while (row_ && chunk.size() < maxFiles) {
-        chunk.Add(statement_.text(0), statement_.text(1), statement_.text(2));
+        chunk.Add(statement.text(0), statement.text(1), statement.text(2));
         if (Status stepped = Step(); !stepped) return stepped;
     }
     return Status::Ok();
 }
 
-SnapshotReader::SnapshotReader(sqlite::Database db, std::string what) : db_(std::move(db)), what_(std::move(what)) {}
+SnapshotReader::SnapshotReader(std::unique_ptr<Connection> db, std::string what)
+    : db_(std::move(db)), what_(std::move(what)) {}
 
 SnapshotReader::~SnapshotReader() = default;
 
@@ -98,12 +118,13 @@ Result<std::unique_ptr<SnapshotReader>> SnapshotReader::Open(const std::filesyst
     auto db = OpenOurDatabase(path, kSnapshotAppId, "The SnapShot " + std::string(displayName));
     if (!db) return db.status();
     std::string what = "the SnapShot " + std::string(displayName) + " (" + path.string() + ")";
-    return std::unique_ptr<SnapshotReader>(new SnapshotReader(std::move(db.value()), std::move(what)));
+    auto connection = std::make_unique<Connection>(Connection{std::move(db.value())});
+    return std::unique_ptr<SnapshotReader>(new SnapshotReader(std::move(connection), std::move(what)));
 }
 
 Result<std::int64_t> SnapshotReader::FolderCount() {
     try {
-        auto texts = db_.prepare(kFolderTexts);
+        auto texts = db_->db.prepare(kFolderTexts);
         std::int64_t count = 0;
         std::string last;
         while (texts.step()) {
@@ -120,7 +141,7 @@ Result<std::int64_t> SnapshotReader::FolderCount() {
 
 Result<std::int64_t> SnapshotReader::FileCount() {
     try {
-        auto count = db_.prepare(kFileCount);
+        auto count = db_->db.prepare(kFileCount);
         count.step();
         return count.integer(0);
     } catch (const sqlite::Error& e) {
@@ -130,7 +151,7 @@ Result<std::int64_t> SnapshotReader::FileCount() {
 
 Result<FolderScan*> SnapshotReader::Folders() {
     try {
-        if (!folders_) folders_.emplace(db_.prepare(kFolderRows), what_);
+        if (!folders_) folders_.emplace(*this);
     } catch (const sqlite::Error& e) {
         return readFailure(what_, e);
     }
@@ -140,7 +161,7 @@ Result<FolderScan*> SnapshotReader::Folders() {
 
 Result<FileChunks*> SnapshotReader::LargeFolder(std::string_view put) {
     try {
-        if (!largeFolder_) largeFolder_.emplace(db_.prepare(kFolderFiles), what_);
+        if (!largeFolder_) largeFolder_.emplace(*this);
     } catch (const sqlite::Error& e) {
         return readFailure(what_, e);
     }

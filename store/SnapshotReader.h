@@ -10,16 +10,21 @@
 #include <string_view>
 
 #include "platform/Result.h"
-#include "platform/Sqlite.h"
 #include "store/FolderFiles.h"
 
 namespace quorin {
+
+class SnapshotReader;
+class RowCursor;  // a statement over the SnapShot, kept out of sight of the readers' users
 
 // One pass over the rows in folder order. The folder in hand is read whole, then the scan stands
 // on the first row of the next folder.
 class FolderScan {
 public:
-    FolderScan(sqlite::Statement statement, const std::string& what);
+    explicit FolderScan(SnapshotReader& reader);
+    ~FolderScan();
+    FolderScan(const FolderScan&) = delete;
+    FolderScan& operator=(const FolderScan&) = delete;
 
     bool AtEnd() const { return !row_; }
     // The folder in hand: its text (as its first row has it), its number of files in `total`, and
@@ -31,7 +36,7 @@ private:
     Status Start();
     Status Step();
 
-    sqlite::Statement statement_;
+    std::unique_ptr<RowCursor> rows_;
     const std::string& what_;
     bool row_ = false;
 };
@@ -40,7 +45,10 @@ private:
 // the statement sorts them itself, and its sorter spills to a temporary file instead of growing.
 class FileChunks {
 public:
-    FileChunks(sqlite::Statement statement, const std::string& what);
+    explicit FileChunks(SnapshotReader& reader);
+    ~FileChunks();
+    FileChunks(const FileChunks&) = delete;
+    FileChunks& operator=(const FileChunks&) = delete;
 
     bool AtEnd() const { return !row_; }
     // The next files, at most `maxFiles`, in name order.
@@ -51,7 +59,7 @@ private:
     Status Start(std::string_view put);
     Status Step();
 
-    sqlite::Statement statement_;
+    std::unique_ptr<RowCursor> rows_;
     const std::string& what_;
     bool row_ = false;
 };
@@ -79,9 +87,12 @@ public:
     const std::string& what() const { return what_; }
 
 private:
-    SnapshotReader(sqlite::Database db, std::string what);
+    friend class FolderScan;
+    friend class FileChunks;
+    struct Connection;
+    SnapshotReader(std::unique_ptr<Connection> db, std::string what);
 
-    sqlite::Database db_;
+    std::unique_ptr<Connection> db_;
     std::string what_;  // "the SnapShot <name> (<file>)", for messages
     std::optional<FolderScan> folders_;
     std::optional<FileChunks> largeFolder_;

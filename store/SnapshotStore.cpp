@@ -34,7 +34,9 @@ std::filesystem::path SnapshotStore::DriveFolder(char letter) const { return dat
 Status SnapshotStore::EnsureDriveFolder(char letter) const {
     std::error_code ec;
     std::filesystem::create_directories(DriveFolder(letter), ec);
-    if (ec) return Status::Fail("Can't create folder " + DriveFolder(letter).string() + ": " + ec.message());
+    if (ec)
+        return Status::Fail(CodeOf(ec),
+                            "Can't create folder " + DriveFolder(letter).string() + ": " + ec.message());
     return Status::Ok();
 }
 
@@ -76,10 +78,10 @@ Status SnapshotStore::Delete(char letter, std::string_view displayName) const {
     std::error_code ec;
     const auto mdb = SnapshotPath(letter, displayName);
     if (!std::filesystem::remove(mdb, ec) && ec)
-        return Status::Fail("Can't delete " + mdb.string() + ": " + ec.message());
+        return Status::Fail(CodeOf(ec), "Can't delete " + mdb.string() + ": " + ec.message());
     const auto cmt = CommentPath(letter, displayName);
     if (!std::filesystem::remove(cmt, ec) && ec)
-        return Status::Fail("Can't delete " + cmt.string() + ": " + ec.message());
+        return Status::Fail(CodeOf(ec), "Can't delete " + cmt.string() + ": " + ec.message());
     return Status::Ok();
 }
 
@@ -96,7 +98,7 @@ Status SnapshotStore::WriteComment(char letter, std::string_view displayName, st
     if (comment.empty()) {
         std::error_code ec;
         if (!std::filesystem::remove(path, ec) && ec)
-            return Status::Fail("Can't delete " + path.string() + ": " + ec.message());
+            return Status::Fail(CodeOf(ec), "Can't delete " + path.string() + ": " + ec.message());
         return Status::Ok();
     }
     if (Status made = EnsureDriveFolder(letter); !made) return made;

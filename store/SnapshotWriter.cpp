@@ -79,7 +79,7 @@ public:
     Status finish() {
         if (current_ && !current_->empty()) submit(std::move(current_));
         stopThread();
-        if (failed()) return Status::Fail(failure_);
+        if (failed()) return Status::Fail(failureCode_, failure_);
         try {
             insert_.reset();
             insertMany_.reset();
@@ -87,7 +87,7 @@ public:
             transaction_.reset();
             db_.close();
         } catch (const sqlite::Error& e) {
-            return Status::Fail(describe(e.what()));
+            return Status::Fail(e.status(), describe(e.what()));
         }
         if (Status synced = SyncFile(path_); !synced) return synced;
         return Status::Ok();
@@ -153,6 +153,7 @@ private:
                 } catch (const sqlite::Error& e) {
                     std::lock_guard lock(mutex_);
                     failure_ = describe(e.what());
+                    failureCode_ = e.status();
                     broken_ = true;
                 }
             }
@@ -210,6 +211,7 @@ private:
     std::unique_ptr<RowBatch> current_;
     bool done_ = false;
     std::string failure_;
+    StatusCode failureCode_ = StatusCode::Failed;
     std::atomic<bool> broken_{false};
     std::thread thread_;
 };
@@ -222,9 +224,9 @@ Result<std::unique_ptr<SnapshotWriter>> SnapshotWriter::Create(const std::filesy
     try {
         return std::unique_ptr<SnapshotWriter>(new SnapshotWriter(std::make_unique<Impl>(path, separators)));
     } catch (const sqlite::Error& e) {
-        return Status::Fail("Can't create the SnapShot " + path.string() + ": " + e.what());
+        return Status::Fail(e.status(), "Can't create the SnapShot " + path.string() + ": " + e.what());
     } catch (const std::system_error& e) {
-        return Status::Fail("Can't create the SnapShot " + path.string() + ": " + e.what());
+        return Status::Fail(CodeOf(e.code()), "Can't create the SnapShot " + path.string() + ": " + e.what());
     }
 }
 

@@ -18,7 +18,4 @@ struct WorkContext {
     }
 };
 
-// The result text of a stopped scan or comparison.
-inline constexpr std::string_view kStopped = "STOPED";
-
 }  // namespace quorin

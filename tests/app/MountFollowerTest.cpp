@@ -17,14 +17,14 @@ class MountFollowing : public MainWindowFixture {
 protected:
     QStringList DriveRows() const {
         QStringList rows;
-        for (int i = 0; i < window->listDrives->topLevelItemCount(); ++i)
-            rows << window->listDrives->topLevelItem(i)->text(0).left(2) +
-                        (window->listDrives->topLevelItem(i)->checkState(0) == Qt::Checked ? "+" : "");
+        for (int i = 0; i < listDrives()->topLevelItemCount(); ++i)
+            rows << listDrives()->topLevelItem(i)->text(0).left(2) +
+                        (listDrives()->topLevelItem(i)->checkState(0) == Qt::Checked ? "+" : "");
         return rows;
     }
     QStringList Tabs() const {
         QStringList tabs;
-        for (int i = 0; i < window->tabSnapShots->count(); ++i) tabs << window->tabSnapShots->tabText(i);
+        for (int i = 0; i < tabSnapShots()->count(); ++i) tabs << tabSnapShots()->tabText(i);
         return tabs;
     }
 };
@@ -39,7 +39,7 @@ TEST_F(MountFollowing, RowsAndTabsFollowTheDrives) {
     auto& notifier = static_cast<FakeMountNotifier&>(*ctx.mountNotifier);
     AddSnapshot('E', "01/02/2026 10:00:00");
     Open();
-    window->listDrives->topLevelItem(2)->setCheckState(0, Qt::Checked);
+    listDrives()->topLevelItem(2)->setCheckState(0, Qt::Checked);
     window->SelectDriveTab(QStringLiteral("E:"));
     ASSERT_EQ(Rows(), QStringList{QStringLiteral("01/02/2026 10:00:00")});
 
@@ -48,8 +48,8 @@ TEST_F(MountFollowing, RowsAndTabsFollowTheDrives) {
     notifier.Signal();
     EXPECT_EQ(DriveRows(), (QStringList{"C:", "D:", "E:+", "F:"}));
     EXPECT_EQ(Tabs(), (QStringList{"C:", "D:", "E:", "F:"}));
-    EXPECT_EQ(window->tabSnapShots->tabText(window->tabSnapShots->currentIndex()), QStringLiteral("E:"));
-    EXPECT_EQ(window->listDrives->topLevelItem(1)->text(0), QStringLiteral("D: /mnt/ram"));
+    EXPECT_EQ(tabSnapShots()->tabText(tabSnapShots()->currentIndex()), QStringLiteral("E:"));
+    EXPECT_EQ(listDrives()->topLevelItem(1)->text(0), QStringLiteral("D: /mnt/ram"));
     EXPECT_EQ(Rows(), QStringList{QStringLiteral("01/02/2026 10:00:00")});
 
     // E: goes while a scan runs: nothing moves until the window is idle, then C: is selected.
@@ -60,7 +60,7 @@ TEST_F(MountFollowing, RowsAndTabsFollowTheDrives) {
     window->SetIdle();
     EXPECT_TRUE(WaitFor([&] { return Tabs() == QStringList({"C:", "D:", "F:"}); }));
     EXPECT_EQ(DriveRows(), (QStringList{"C:", "D:", "F:"}));
-    EXPECT_EQ(window->tabSnapShots->tabText(window->tabSnapShots->currentIndex()), QStringLiteral("C:"));
+    EXPECT_EQ(tabSnapShots()->tabText(tabSnapShots()->currentIndex()), QStringLiteral("C:"));
     EXPECT_TRUE(Rows().isEmpty());
 }
 
@@ -75,11 +75,11 @@ TEST_F(MountFollowing, AMountAndAnUnmountAreSeenByTheRunningWindow) {
     std::filesystem::create_directories(place);
     const QString row = QStringLiteral(" ") + QString::fromStdString(place.string());
     const auto listed = [&] {
-        for (int i = 0; i < window->listDrives->topLevelItemCount(); ++i)
-            if (window->listDrives->topLevelItem(i)->text(0).endsWith(row)) return true;
+        for (int i = 0; i < listDrives()->topLevelItemCount(); ++i)
+            if (listDrives()->topLevelItem(i)->text(0).endsWith(row)) return true;
         return false;
     };
-    const int tabs = window->tabSnapShots->count();
+    const int tabs = tabSnapShots()->count();
     ASSERT_FALSE(listed());
 
     if (::mount("tmpfs", place.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "can't mount";
@@ -91,10 +91,10 @@ TEST_F(MountFollowing, AMountAndAnUnmountAreSeenByTheRunningWindow) {
         }
     } unmount{place};
     EXPECT_TRUE(WaitFor(listed, 30000));
-    EXPECT_EQ(window->tabSnapShots->count(), tabs + 1);
+    EXPECT_EQ(tabSnapShots()->count(), tabs + 1);
 
     ASSERT_EQ(::umount(place.c_str()), 0);
     unmount.done = true;
     EXPECT_TRUE(WaitFor([&] { return !listed(); }, 30000));
-    EXPECT_EQ(window->tabSnapShots->count(), tabs);
+    EXPECT_EQ(tabSnapShots()->count(), tabs);
 }

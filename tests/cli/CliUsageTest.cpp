@@ -147,7 +147,7 @@ TEST(CliUsage, LongListCountsFilesFoldersAndSize) {
 
     std::ofstream(mdb, std::ios::trunc) << "not a database at all, but not empty either";
     const auto damaged = s.cli.Run({"--data", s.data(), "--drive", s.drive('D', "d"), "list", "--long", "D"});
-    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_EQ(damaged.exitCode, 3);
     EXPECT_EQ(damaged.out, name + "\t?\t?\t" + std::to_string(std::filesystem::file_size(mdb)) + "\tfirst\n");
     EXPECT_TRUE(contains(damaged.err, name)) << damaged.err;
 }

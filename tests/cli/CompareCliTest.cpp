@@ -56,6 +56,7 @@ TEST(CompareCli, ExitStatuses) {
     CompareFixture s;
     s.dir.write("d/a.txt", "a");
     const std::string made = s.Scan();
+    s.dir.write("home/Data/D/damaged.mdb", "not a database");
     struct Case {
         std::vector<std::string> args;
         int exitCode;
@@ -65,6 +66,7 @@ TEST(CompareCli, ExitStatuses) {
         {{"compare", "Q", made, made}, 2, "Drive Q is unknown"},
         {{"compare", "DD", made, made}, 2, "Drive DD is unknown"},
         {{"compare", "D", made, "01/01/2020 10:00:00"}, 2, "01-01-2020 10#00#00.mdb"},
+        {{"compare", "D", made, "damaged"}, 3, "damaged.mdb"},
         {{"compare", "D", made, made, "--format", "xml"}, 2, "xml"},
         {{"compare", "D", made}, 2, "SECOND"},
         {{"compare", "D", made, made}, 0, "D: 0 new, 0 deleted, 0 modified"},
@@ -75,4 +77,23 @@ TEST(CompareCli, ExitStatuses) {
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "") << c.err;
     }
+}
+
+// A failure to write the result is an I/O failure, not a SnapShot that can't be found. A folder
+// in the way of the result file is not ours: it is named and left alone.
+TEST(CompareCli, AnIoFailureExitsApartFromAMissingSnapShot) {
+    CompareFixture s;
+    s.dir.write("d/a.txt", "a");
+    const std::string made = s.Scan();
+    s.dir.write("home/Data/D/tempcomp.tmp/kept.txt", "x");
+    std::filesystem::remove(s.dir / "home/Data/D/tempcomp.tmp/kept.txt");  // an empty folder is kept too
+
+    const auto io = s.Run({"compare", "D", made, made});
+    EXPECT_EQ(io.exitCode, 1) << io.err;
+    EXPECT_NE(io.err.find("tempcomp.tmp: a folder of that name is in the way"), std::string::npos) << io.err;
+    EXPECT_TRUE(std::filesystem::is_directory(s.dir / "home/Data/D/tempcomp.tmp"));
+
+    const auto missing = s.Run({"compare", "D", made, "01/01/2020 10:00:00"});
+    EXPECT_EQ(missing.exitCode, 2) << missing.err;
+    EXPECT_TRUE(std::filesystem::is_directory(s.dir / "home/Data/D/tempcomp.tmp"));
 }

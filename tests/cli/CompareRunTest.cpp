@@ -30,8 +30,8 @@ struct Cli {
             store, 'C', kNewer,
             {{"C:\\", "F", "2"}, {"C:\\NEW\\", "\xff"}, {"C:\\DOCS\\JOHN'S\\", "A"}, {"C:\\DOCS\\JOHN'S\\", "B"}});
     }
-    CompareEnd Run(const CompareArgs& args) {
-        return RunCompare(args, CompareEnvironment{settings, store, work, out, err});
+    StatusCode Run(const CompareArgs& args) {
+        return RunCompare(args, CompareEnvironment{settings, store, work, out, err}).code();
     }
 };
 
@@ -39,7 +39,7 @@ struct Cli {
 
 TEST(CompareRun, PrintsTheChangesAndRemovesTheResultFile) {
     Cli cli;
-    ASSERT_EQ(cli.Run({'C', kNewer, kOlder, OutputFormat::Json}), CompareEnd::Printed) << cli.err.str();
+    ASSERT_EQ(cli.Run({'C', kNewer, kOlder, OutputFormat::Json}), StatusCode::Ok) << cli.err.str();
     EXPECT_EQ(cli.out.str(),
               "{\"drive\": \"C:\", \"older\": \"01/03/2026 09:00:00\", \"newer\": \"02/03/2026 18:30:05\", "
               "\"new\": [\"C:\\\\DOCS\\\\JOHN'S\\\\B\", \"C:\\\\NEW\\\\\\udcff\"], "
@@ -53,16 +53,17 @@ TEST(CompareRun, FailureIsReportedAndLeavesNoResult) {
     struct Case {
         CompareArgs args;
         std::string message;
+        StatusCode code;
     };
     const Case cases[] = {
-        {{'C', kOlder, "03/03/2026 10:00:00"}, "03-03-2026 10#00#00.mdb"},
-        {{'D', kOlder, kNewer}, "The SnapShot 01/03/2026 09:00:00 is missing"},
-        {{'C', kOlder, "damaged"}, "damaged.mdb"},
+        {{'C', kOlder, "03/03/2026 10:00:00"}, "03-03-2026 10#00#00.mdb", StatusCode::NotFound},
+        {{'D', kOlder, kNewer}, "The SnapShot 01/03/2026 09:00:00 is missing", StatusCode::NotFound},
+        {{'C', kOlder, "damaged"}, "damaged.mdb", StatusCode::Damaged},
     };
     for (const Case& c : cases) {
         Cli cli;
         cli.dir.write("Data/C/damaged.mdb", "not a database");
-        EXPECT_EQ(cli.Run(c.args), CompareEnd::Failed) << c.message;
+        EXPECT_EQ(cli.Run(c.args), c.code) << c.message;
         EXPECT_NE(cli.err.str().find(c.message), std::string::npos) << cli.err.str();
         EXPECT_EQ(cli.out.str(), "");
         EXPECT_FALSE(std::filesystem::exists(cli.store.ResultPath('C')));
@@ -75,7 +76,7 @@ TEST(CompareRun, StopPrintsNothing) {
     bool stop = false;
     cli.work.stopFlag = &stop;
     cli.work.yield = [&] { stop = true; };
-    EXPECT_EQ(cli.Run({'C', kOlder, kNewer}), CompareEnd::Stopped);
+    EXPECT_EQ(cli.Run({'C', kOlder, kNewer}), StatusCode::Stopped);
     EXPECT_EQ(cli.out.str(), "");
     EXPECT_FALSE(std::filesystem::exists(cli.store.ResultPath('C')));
 }

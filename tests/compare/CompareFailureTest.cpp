@@ -25,9 +25,10 @@ TEST(CompareFailure, UnreadableSnapShotIsNamed) {
     struct Case {
         const char* what;
         std::function<void(const std::filesystem::path&)> make;  // writes the newer SnapShot's file
+        StatusCode code = StatusCode::Damaged;
     };
     const Case cases[] = {
-        {"missing", [](const std::filesystem::path&) {}},
+        {"missing", [](const std::filesystem::path&) {}, StatusCode::NotFound},
         {"empty", [](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary); }},
         {"not a database", [](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary) << "plain text"; }},
         {"another program's database",
@@ -42,7 +43,8 @@ TEST(CompareFailure, UnreadableSnapShotIsNamed) {
              db.exec("CREATE TABLE Other (x);");
          }},
         {"a folder in its place",
-         [](const std::filesystem::path& p) { std::filesystem::create_directories(p / "inside"); }},
+         [](const std::filesystem::path& p) { std::filesystem::create_directories(p / "inside"); },
+         StatusCode::NotFound},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -53,6 +55,7 @@ TEST(CompareFailure, UnreadableSnapShotIsNamed) {
         h.dir.write("Data/C/tempcomp.tmp", "left from an earlier comparison");
         const CompareOutcome outcome = h.Run();
         expectFailure(h, outcome, newer.filename().string());
+        EXPECT_EQ(outcome.code, c.code) << outcome.message;
         EXPECT_NE(outcome.message.find(kNewer), std::string::npos) << outcome.message;
         EXPECT_EQ(h.report().getDataCalls, 0);
     }
@@ -65,6 +68,7 @@ TEST(CompareFailure, ResultFileThatCannotBeCreated) {
     h.dir.write("Data/C/tempcomp.tmp/held", "a folder holds the name");
     const CompareOutcome outcome = h.Run();
     expectFailure(h, outcome, "tempcomp.tmp");
+    EXPECT_EQ(outcome.code, StatusCode::Io);
     EXPECT_TRUE(std::filesystem::exists(h.dir / "Data/C/tempcomp.tmp/held")) << "only our own file may be removed";
     EXPECT_EQ(h.report().getDataCalls, 0);
 }

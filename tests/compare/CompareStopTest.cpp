@@ -39,8 +39,8 @@ TEST(CompareStop, StopsAtTheNextTestOfTheFlagAndShowsNothing) {
         EXPECT_EQ(h.report().getDataCalls, 0);
         EXPECT_FALSE(h.report().shown);
         EXPECT_LT(h.progress.total, 251 * 2);
-        // The caller deletes a stopped comparison's result; nothing may hold it open.
-        EXPECT_TRUE(DeleteComparisonResult(h.store, 'C'));
+        EXPECT_EQ(outcome.code, StatusCode::Stopped);
+        // A stopped comparison removes its own result file.
         EXPECT_FALSE(std::filesystem::exists(h.store.ResultPath('C')));
     }
 }

@@ -125,8 +125,8 @@ TEST(FolderWalker, StopIsTestedOnlyBeforeEnteringASubfolder) {
         std::vector<std::string> rows;
     };
     const Case cases[] = {
-        {"C:\\A\\", "STOPED", {}},                    // next subfolder is B, one level down
-        {"C:\\A\\B\\", "STOPED", {}},                 // next subfolder is C, two levels up
+        {"C:\\A\\", "stopped", {}},                   // next subfolder is B, one level down
+        {"C:\\A\\B\\", "stopped", {}},                // next subfolder is C, two levels up
         {"C:\\C\\", "", {"C:\\R", "C:\\A\\A1", "C:\\A\\A2", "C:\\A\\B\\B1", "C:\\C\\C1"}},  // none follows
     };
     for (const Case& c : cases) {

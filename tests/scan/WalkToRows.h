@@ -9,7 +9,7 @@
 namespace quorin::test {
 
 struct Walked {
-    std::string result;  // "", "STOPED", or "failed: <message>"
+    std::string result;  // "" (completed), "stopped", or "failed: <message>"
     std::vector<Row> rows;
 };
 
@@ -27,7 +27,7 @@ inline Walked WalkToRows(FolderListing& listing, const std::filesystem::path& ro
         w.result = "failed: " + walked.message();
         return w;
     }
-    w.result = *walked;
+    if (*walked == WalkEnd::Stopped) w.result = "stopped";
     if (Status s = (*writer)->Finish(); !s) throw std::runtime_error(s.message());
     writer->reset();
     w.rows = ReadRows(file);
