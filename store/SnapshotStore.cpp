@@ -50,6 +50,8 @@ std::filesystem::path SnapshotStore::CommentPath(char letter, std::string_view d
 
 std::filesystem::path SnapshotStore::ResultPath(char letter) const { return DriveFolder(letter) / "tempcomp.tmp"; }
 
+std::filesystem::path SnapshotStore::LockPath(char letter) const { return DriveFolder(letter) / "drive.lock"; }
+
 std::vector<SnapshotEntry> SnapshotStore::List(char letter) const {
     std::vector<SnapshotEntry> entries;
     if (!EnsureDriveFolder(letter)) return entries;

@@ -1,6 +1,7 @@
 #pragma once
 // Where SnapShots, their comments and the comparison result lie: Data/<letter>/<stem>.mdb (complete),
-// <stem>.tmp (being written), <stem>.cmt (comment), and tempcomp.tmp (comparison result).
+// <stem>.tmp (being written), <stem>.cmt (comment), tempcomp.tmp (comparison result), and drive.lock
+// (held by the one program working in the folder, see DriveLock.h).
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -28,6 +29,7 @@ public:
     std::filesystem::path SnapshotPath(char letter, std::string_view displayName) const;  // .mdb
     std::filesystem::path CommentPath(char letter, std::string_view displayName) const;   // .cmt
     std::filesystem::path ResultPath(char letter) const;                                  // tempcomp.tmp
+    std::filesystem::path LockPath(char letter) const;                                    // drive.lock
 
     // The SnapShot list of a drive, oldest first, each with its comment; creates the drive folder.
     std::vector<SnapshotEntry> List(char letter) const;

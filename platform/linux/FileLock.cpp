@@ -1,0 +1,58 @@
+#include "platform/linux/FileLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+namespace quorin {
+
+namespace {
+
+constexpr std::chrono::milliseconds kRetryPause{50};
+
+Result<UniqueFd> OpenLockFile(const std::filesystem::path& file) {
+    UniqueFd fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));
+    if (!fd) {
+        const int error = errno;
+        return Status::Fail(CodeOfErrno(error), "Can't open " + file.string() + ": " + std::strerror(error));
+    }
+    return fd;
+}
+
+// True when taken, false when another holds it; a failure for any other refusal.
+Result<bool> TryLock(const UniqueFd& fd, const std::filesystem::path& file) {
+    while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == EWOULDBLOCK) return false;
+        const int error = errno;
+        return Status::Fail(CodeOfErrno(error), "Can't lock " + file.string() + ": " + std::strerror(error));
+    }
+    return true;
+}
+
+}  // namespace
+
+Result<FileLock> FileLock::Acquire(const std::filesystem::path& file, std::chrono::milliseconds wait,
+                                   const std::function<void()>& whileWaiting) {
+    auto fd = OpenLockFile(file);
+    if (!fd) return fd.status();
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        auto taken = TryLock(*fd, file);
+        if (!taken) return taken.status();
+        if (*taken) return FileLock(std::move(*fd));
+        if (std::chrono::steady_clock::now() >= deadline)
+            return Status::Fail(StatusCode::Busy, file.string() + " is locked by another program");
+        if (whileWaiting) whileWaiting();
+        std::this_thread::sleep_for(kRetryPause);
+    }
+}
+
+Result<FileLock> FileLock::TryAcquire(const std::filesystem::path& file) {
+    return Acquire(file, std::chrono::milliseconds(0));
+}
+
+}  // namespace quorin

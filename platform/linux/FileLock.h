@@ -1,0 +1,32 @@
+#pragma once
+// An advisory lock on a small file, held while the object lives. The lock belongs to the open
+// file (flock), so two windows of one process exclude each other just as two processes do, and a
+// killed program's lock goes with its descriptors.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+#include "platform/Result.h"
+#include "platform/linux/UniqueFd.h"
+
+namespace quorin {
+
+class FileLock {
+public:
+    // Takes the lock on `file` (created when missing), trying again until `wait` has passed;
+    // `whileWaiting` runs between the tries (a window processes its events there). A lock still
+    // held by another after the wait is a Busy failure.
+    static Result<FileLock> Acquire(const std::filesystem::path& file, std::chrono::milliseconds wait,
+                                    const std::function<void()>& whileWaiting = {});
+    // Takes the lock only when it is free at once.
+    static Result<FileLock> TryAcquire(const std::filesystem::path& file);
+
+    FileLock(FileLock&&) noexcept = default;
+    FileLock& operator=(FileLock&&) noexcept = default;
+
+private:
+    explicit FileLock(UniqueFd fd) : fd_(std::move(fd)) {}
+    UniqueFd fd_;  // closing it releases the lock
+};
+
+}  // namespace quorin
