@@ -2,10 +2,10 @@
 
 #include <system_error>
 
-#include "platform/AppFolder.h"
-#include "platform/IniSettingsStore.h"
-#include "platform/LinuxDriveInfo.h"
-#include "platform/LinuxFolderListing.h"
+#include "platform/linux/AppFolder.h"
+#include "platform/linux/IniSettingsStore.h"
+#include "platform/linux/LinuxDriveInfo.h"
+#include "platform/linux/LinuxFolderListing.h"
 #include "platform/qt/HelpWindow.h"
 #include "platform/qt/QtMessages.h"
 #include "platform/qt/QtShell.h"
@@ -30,7 +30,8 @@ std::unique_ptr<AppContext> MakeSystemContext() {
     auto ctx = std::make_unique<AppContext>();
     ctx->appFolder = ExecutableFolder();
     std::error_code ec;
-    std::filesystem::current_path(ctx->appFolder, ec);  // as the program always has; nothing relies on it
+    // Work from the program's own folder, so nothing depends on where the program was started from.
+    std::filesystem::current_path(ctx->appFolder, ec);
     ctx->settings = std::make_unique<IniSettingsStore>(IniSettingsStore::DefaultPath());
     // The drives are first listed after the Data folder is resolved; until then no letter is forgotten.
     ctx->drives = std::make_unique<LinuxDriveInfo>(*ctx->settings, [c = ctx.get()](char letter) {

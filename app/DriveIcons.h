@@ -9,7 +9,7 @@ namespace quorin {
 QString DriveIconKey(int driveType);
 // The 16 x 16 picture of a key; a null icon for "".
 QIcon DriveIcon(const QString& key);
-// The first picture of ImageList1: every SnapShot row shows it.
+// The one picture every SnapShot row shows.
 QIcon SnapshotRowIcon();
 
 }  // namespace quorin

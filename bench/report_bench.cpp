@@ -16,7 +16,7 @@
 
 #include "platform/DriveInfo.h"
 #include "platform/qt/FileTypeIcons.h"
-#include "platform/qt/RecordingShell.h"
+#include "platform/testing/qt/RecordingShell.h"
 #include "report/ReportHost.h"
 #include "report/frmReport.h"
 #include "bench/ProcessMemory.h"

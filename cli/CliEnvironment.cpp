@@ -2,10 +2,10 @@
 
 #include <iostream>
 
-#include "platform/AppFolder.h"
+#include "platform/linux/AppFolder.h"
 #include "platform/FolderDriveInfo.h"
-#include "platform/IniSettingsStore.h"
-#include "platform/LinuxDriveInfo.h"
+#include "platform/linux/IniSettingsStore.h"
+#include "platform/linux/LinuxDriveInfo.h"
 
 namespace quorin::cli {
 

@@ -8,8 +8,8 @@ namespace {
 
 volatile std::sig_atomic_t caught = 0;
 
-// A second Ctrl+C ends the program at once (during the final index build, say); that leaves at
-// most the ".tmp" file, which nothing lists and the next scan of that moment replaces.
+// A second Ctrl+C ends the program at once, for a user who will not wait for the last flush to
+// disk; that leaves at most a ".tmp" file, which nothing lists or compares.
 void onSignal(int signal) {
     caught = signal;
     std::signal(signal, SIG_DFL);

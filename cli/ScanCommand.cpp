@@ -7,8 +7,8 @@
 #include "cli/ScheduledDrives.h"
 #include "cli/ScanProgress.h"
 #include "platform/DateTimeText.h"
-#include "platform/LinuxFolderListing.h"
-#include "platform/MountWatch.h"
+#include "platform/linux/LinuxFolderListing.h"
+#include "platform/linux/LinuxMountWatch.h"
 #include "scan/ScanCommand.h"
 
 namespace quorin::cli {

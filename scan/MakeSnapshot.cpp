@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "platform/AtomicFile.h"
+#include "platform/linux/AtomicFile.h"
 #include "scan/FolderWalker.h"
 #include "store/SnapName.h"
 #include "store/SnapshotWriter.h"

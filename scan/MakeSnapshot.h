@@ -7,7 +7,7 @@
 #include "platform/DateTimeText.h"
 #include "platform/DriveInfo.h"
 #include "platform/FolderListing.h"
-#include "platform/LocaleSeparators.h"
+#include "platform/linux/LocaleSeparators.h"
 #include "platform/Result.h"
 #include "scan/ScanCounters.h"
 #include "scan/ScanExclusion.h"

@@ -1,6 +1,6 @@
 #include "scan/ScanCommand.h"
 
-#include "platform/LocaleSeparators.h"
+#include "platform/linux/LocaleSeparators.h"
 #include "scan/MakeSnapshot.h"
 #include "scan/ScanExclusion.h"
 

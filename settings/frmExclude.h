@@ -66,7 +66,7 @@ private:
     SettingsServices services_;
 };
 
-// The width an empty list's column gets: 5200.44 twips at 15 twips a pixel.
+// The width an empty list's column gets: the list's inner width, so its header spans the list.
 inline constexpr int kEmptyColumnWidth = 347;
 
 }  // namespace quorin

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/AtomicFile.h"
+#include "platform/linux/AtomicFile.h"
 #include "platform/DateTimeText.h"
 #include "store/SnapName.h"
 

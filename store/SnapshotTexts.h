@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/LocaleSeparators.h"
+#include "platform/linux/LocaleSeparators.h"
 
 namespace quorin {
 

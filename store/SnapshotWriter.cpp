@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/AtomicFile.h"
+#include "platform/linux/AtomicFile.h"
 #include "platform/Sqlite.h"
 #include "store/DatabaseFormat.h"
 #include "store/RowBatch.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/LocaleSeparators.h"
+#include "platform/linux/LocaleSeparators.h"
 #include "platform/Result.h"
 
 namespace quorin {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/MountWatch.h"
+#include "platform/linux/LinuxMountWatch.h"
 
 class QSocketNotifier;
 
@@ -38,14 +39,6 @@ public:
 private:
     LinuxMountWatch watch_;
     QSocketNotifier* notifier_ = nullptr;
-};
-
-// Test double: a change when told so.
-class FakeMountNotifier : public MountNotifier {
-    Q_OBJECT
-public:
-    using MountNotifier::MountNotifier;
-    void Signal() { Notify(); }
 };
 
 }  // namespace quorin

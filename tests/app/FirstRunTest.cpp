@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/FirstRun.h"
-#include "platform/MemorySettingsStore.h"
+#include "platform/testing/MemorySettingsStore.h"
 
 using namespace quorin;
 

@@ -16,11 +16,11 @@
 #include "app/AppContext.h"
 #include "app/MainControls.h"
 #include "app/frmMain.h"
-#include "platform/LinuxFolderListing.h"
-#include "platform/MemorySettingsStore.h"
-#include "platform/qt/RecordingHelp.h"
-#include "platform/qt/RecordingShell.h"
-#include "platform/qt/ScriptedMessages.h"
+#include "platform/linux/LinuxFolderListing.h"
+#include "platform/testing/MemorySettingsStore.h"
+#include "platform/testing/qt/RecordingHelp.h"
+#include "platform/testing/qt/RecordingShell.h"
+#include "platform/testing/qt/ScriptedMessages.h"
 #include "tests/TempDir.h"
 
 namespace quorin::test {

@@ -4,7 +4,8 @@
 
 #include <QTabWidget>
 
-#include "platform/LinuxDriveInfo.h"
+#include "platform/linux/LinuxDriveInfo.h"
+#include "platform/testing/qt/FakeMountNotifier.h"
 #include "tests/app/MainWindowFixture.h"
 
 using namespace quorin;

@@ -6,7 +6,7 @@
 
 #include "../scan/SnapshotRows.h"
 #include "RunCli.h"
-#include "platform/IniSettingsStore.h"
+#include "platform/linux/IniSettingsStore.h"
 
 using namespace quorin;
 using namespace quorin::test;

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "cli/CompareRun.h"
-#include "platform/MemorySettingsStore.h"
+#include "platform/testing/MemorySettingsStore.h"
 #include "tests/TempDir.h"
 #include "tests/compare/SnapshotFixture.h"
 

@@ -2,7 +2,7 @@
 // One comparison set up in a temporary Data folder, with in-memory settings, fake sinks, and a
 // yield that can raise the stop flag at a chosen call.
 #include "compare/CompareSnapshots.h"
-#include "platform/MemorySettingsStore.h"
+#include "platform/testing/MemorySettingsStore.h"
 #include "tests/TempDir.h"
 #include "tests/compare/FakeCompareSinks.h"
 #include "tests/compare/SnapshotFixture.h"

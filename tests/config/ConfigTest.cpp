@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/MemorySettingsStore.h"
+#include "platform/testing/MemorySettingsStore.h"
 #include "config/ExclusionLists.h"
 #include "config/SettingsKeys.h"
 #include "config/Switches.h"

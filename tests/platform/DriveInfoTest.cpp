@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "platform/LinuxDriveInfo.h"
-#include "platform/MemorySettingsStore.h"
+#include "platform/linux/LinuxDriveInfo.h"
+#include "platform/testing/MemorySettingsStore.h"
 #include "platform/MountTable.h"
 #include "tests/TempDir.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/IniSettingsStore.h"
+#include "platform/linux/IniSettingsStore.h"
 #include "tests/TempDir.h"
 #include "tests/Unprivileged.h"
 

@@ -13,7 +13,7 @@
 
 #include "platform/DriveInfo.h"
 #include "platform/qt/FileTypeIcons.h"
-#include "platform/qt/RecordingShell.h"
+#include "platform/testing/qt/RecordingShell.h"
 #include "report/ReportServices.h"
 #include "store/ResultDatabase.h"
 #include "store/SnapshotStore.h"

@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "WalkToRows.h"
-#include "platform/LinuxFolderListing.h"
+#include "platform/linux/LinuxFolderListing.h"
 #include "store/Collation.h"
 #include "tests/Unprivileged.h"
 

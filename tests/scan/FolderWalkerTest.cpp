@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "WalkToRows.h"
-#include "platform/FakeFolderListing.h"
-#include "platform/MemorySettingsStore.h"
+#include "platform/testing/FakeFolderListing.h"
+#include "platform/testing/MemorySettingsStore.h"
 #include "store/Collation.h"
 
 using namespace quorin;

@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "SnapshotRows.h"
-#include "platform/LinuxFolderListing.h"
-#include "platform/MemorySettingsStore.h"
+#include "platform/testing/FakeMountWatch.h"
+#include "platform/linux/LinuxFolderListing.h"
+#include "platform/testing/MemorySettingsStore.h"
 #include "scan/ScanCommand.h"
 #include "store/SnapName.h"
 #include "tests/TempDir.h"

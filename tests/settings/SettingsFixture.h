@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/MemorySettingsStore.h"
-#include "platform/qt/RecordingHelp.h"
-#include "platform/qt/ScriptedMessages.h"
+#include "platform/testing/MemorySettingsStore.h"
+#include "platform/testing/qt/RecordingHelp.h"
+#include "platform/testing/qt/ScriptedMessages.h"
 #include "settings/SettingsServices.h"
 #include "tests/TempDir.h"
 

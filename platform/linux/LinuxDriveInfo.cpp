@@ -1,4 +1,4 @@
-#include "platform/LinuxDriveInfo.h"
+#include "platform/linux/LinuxDriveInfo.h"
 
 #include <sys/statvfs.h>
 

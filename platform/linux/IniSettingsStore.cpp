@@ -1,11 +1,11 @@
-#include "platform/IniSettingsStore.h"
+#include "platform/linux/IniSettingsStore.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
-#include "platform/AtomicFile.h"
+#include "platform/linux/AtomicFile.h"
 
 namespace quorin {
 

@@ -1,4 +1,4 @@
-#include "platform/LinuxFolderListing.h"
+#include "platform/linux/LinuxFolderListing.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/linux/UniqueFd.h"
+
 namespace quorin {
 
 namespace {
@@ -23,29 +25,7 @@ namespace {
 constexpr std::size_t kListingBuffer = 32 * 1024;
 constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-class Descriptor {
-public:
-    Descriptor() = default;
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() { reset(); }
-    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        if (this != &other) {
-            reset();
-            fd_ = std::exchange(other.fd_, -1);
-        }
-        return *this;
-    }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    void reset() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_ = -1;
-};
+using Descriptor = UniqueFd;
 
 // Out of descriptors or memory: passing the folder over would lose its files without a word.
 bool outOfResources(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM; }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/Result.h"
+#include "platform/linux/UniqueFd.h"
 
 namespace quorin {
 
@@ -18,14 +19,11 @@ Status SyncFile(const std::filesystem::path& file);
 class WriteBehind {
 public:
     explicit WriteBehind(const std::filesystem::path& file);
-    ~WriteBehind();
-    WriteBehind(const WriteBehind&) = delete;
-    WriteBehind& operator=(const WriteBehind&) = delete;
     // Queues what has been written so far for writing to disk, without waiting for it.
     void Start();
 
 private:
-    int fd_ = -1;
+    UniqueFd fd_;
 };
 
 // Renames within one file system and never replaces an existing target.

@@ -1,4 +1,4 @@
-#include "platform/LocaleSeparators.h"
+#include "platform/linux/LocaleSeparators.h"
 
 #include <langinfo.h>
 

@@ -1,4 +1,4 @@
-#include "platform/AtomicFile.h"
+#include "platform/linux/AtomicFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,32 +16,18 @@ std::string describe(const std::string& what, const std::filesystem::path& path)
     return what + " " + path.string() + ": " + std::strerror(errno);
 }
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 }  // namespace
 
 Status SyncFolder(const std::filesystem::path& folder) {
-    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0) return Status::Fail(describe("Can't open folder", folder));
     if (::fsync(fd.get()) != 0) return Status::Fail(describe("Can't flush folder", folder));
     return Status::Ok();
 }
 
 Status SyncFile(const std::filesystem::path& file) {
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return Status::Fail(describe("Can't open", file));
     if (::fsync(fd.get()) != 0) return Status::Fail(describe("Can't flush", file));
     return Status::Ok();
@@ -49,12 +35,8 @@ Status SyncFile(const std::filesystem::path& file) {
 
 WriteBehind::WriteBehind(const std::filesystem::path& file) : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {}
 
-WriteBehind::~WriteBehind() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
 void WriteBehind::Start() {
-    if (fd_ >= 0) (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (fd_) (void)::sync_file_range(fd_.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 Status RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -70,7 +52,7 @@ Status WriteFileAtomically(const std::filesystem::path& target, std::string_view
     std::filesystem::path temp = target;
     temp += ".new";
     {
-        Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
         if (fd.get() < 0) return Status::Fail(describe("Can't create", temp));
         const char* p = content.data();
         std::size_t left = content.size();

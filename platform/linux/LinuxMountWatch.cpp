@@ -1,4 +1,4 @@
-#include "platform/MountWatch.h"
+#include "platform/linux/LinuxMountWatch.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -8,13 +8,9 @@ namespace quorin {
 
 LinuxMountWatch::LinuxMountWatch() : fd_(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC)) {}
 
-LinuxMountWatch::~LinuxMountWatch() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
 bool LinuxMountWatch::Changed() {
-    if (fd_ < 0) return false;
-    pollfd p{fd_, POLLPRI, 0};
+    if (!fd_) return false;
+    pollfd p{fd_.get(), POLLPRI, 0};
     // The kernel clears the flag for this descriptor as it reports it.
     return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLPRI | POLLERR)) != 0;
 }

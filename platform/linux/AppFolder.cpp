@@ -1,4 +1,4 @@
-#include "platform/AppFolder.h"
+#include "platform/linux/AppFolder.h"
 
 #include <unistd.h>
 
