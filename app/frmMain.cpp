@@ -152,9 +152,10 @@ void frmMain::ConnectControls() {
     connect(cmdDeleteAll, &QPushButton::clicked, this, &frmMain::DeleteAllCommand);
     connect(cmdViewStats, &QPushButton::clicked, this, &frmMain::StatsCommand);
     connect(listSnaps, &QTreeWidget::itemDoubleClicked, this, &frmMain::StatsCommand);
-    connect(listDrives, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (QTreeWidgetItem* row = listDrives->currentItem())
-            row->setCheckState(0, row->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    // The row under the double-click, not the current one: a click on a check box leaves the
+    // current row where it was.
+    connect(listDrives, &QTreeWidget::itemDoubleClicked, this, [](QTreeWidgetItem* row) {
+        row->setCheckState(0, row->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     });
     connect(tabSnapShots, &QTabWidget::currentChanged, this, &frmMain::RefreshSnapshots);
     // A click on the tab that is already selected refreshes the list too.

@@ -2,7 +2,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
+#include <QWindow>
 
 #include "app/frmStats.h"
 #include "tests/app/MainWindowFixture.h"
@@ -58,7 +61,8 @@ TEST_F(SnapshotCommands, ADeleteThatFailsIsReportedAndTheOthersStillGo) {
 TEST_F(SnapshotCommands, DeleteAllKeepsWhatTheListDoesNotShow) {
     messages->answers = {MessageAnswer::Yes};
     QTest::mouseClick(cmdDeleteAll(), Qt::LeftButton);
-    EXPECT_EQ(messages->shown.at(0).text, QStringLiteral("Are you sure you want to delete all snapshots for current drive ?"));
+    EXPECT_EQ(messages->shown.at(0).text,
+              QStringLiteral("Are you sure you want to delete all snapshots for current drive ?"));
     EXPECT_TRUE(Rows().isEmpty());
     EXPECT_TRUE(Exists("tempcomp.tmp"));
     EXPECT_TRUE(Exists("04-01-2006 10#00#00.tmp"));
@@ -90,8 +94,7 @@ TEST_F(SnapshotCommands, EmptyListMeansNothingHappensAndNothingIsShown) {
     ASSERT_TRUE(Rows().isEmpty());
     bool dialogShown = false;
     window->setDialogRunner([&](QDialog&) { dialogShown = true; });
-    for (QPushButton* button : {cmdDelete(), cmdDeleteAll(), cmdViewStats()})
-        QTest::mouseClick(button, Qt::LeftButton);
+    for (QPushButton* button : {cmdDelete(), cmdDeleteAll(), cmdViewStats()}) QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(messages->shown.empty());
     EXPECT_FALSE(dialogShown);
 }
@@ -167,16 +170,36 @@ TEST_F(SnapshotCommands, DrivePropertiesOfAReadyDriveAndARefusalForOneThatIsNot)
     EXPECT_EQ(messages->shown[0].icon, MessageIcon::Error);
 }
 
-TEST_F(SnapshotCommands, DoubleClickTogglesADriveCheckAndCheckedDrivesComeInListOrder) {
+// Double-clicks go through the window as the system delivers them (press, release, press with
+// the double-click, release), on the row's check box and on its text.
+TEST_F(SnapshotCommands, DoubleClickTogglesTheDriveRowUnderTheMouseNotTheCurrentOne) {
     QTreeWidget* list = listDrives();
-    QTreeWidgetItem* row = list->topLevelItem(2);
-    list->setCurrentItem(row);
-    Q_EMIT list->itemDoubleClicked(row, 0);
-    EXPECT_EQ(row->checkState(0), Qt::Checked);
-    list->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QWindow* handle = window->windowHandle();
+    auto inWindow = [&](QPoint inViewport) { return list->viewport()->mapTo(window.get(), inViewport); };
+    auto checkBoxOf = [&](QTreeWidgetItem* row) {
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = list->visualItemRect(row);
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+    };
+    QTreeWidgetItem* current = list->topLevelItem(0);
+    QTreeWidgetItem* other = list->topLevelItem(2);
+    list->setCurrentItem(current);
+
+    QTest::mouseDClick(handle, Qt::LeftButton, {}, inWindow(checkBoxOf(other)));
+    EXPECT_EQ(other->checkState(0), Qt::Checked);
+    EXPECT_EQ(current->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(window->CheckedDrivePaths(), QStringList({"E:"}));
+
+    QTest::mouseDClick(handle, Qt::LeftButton, {}, inWindow(list->visualItemRect(other).center()));
+    EXPECT_EQ(other->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(current->checkState(0), Qt::Unchecked);
+
+    current->setCheckState(0, Qt::Checked);
+    other->setCheckState(0, Qt::Checked);
     EXPECT_EQ(window->CheckedDrivePaths(), QStringList({"C:", "E:"}));
-    Q_EMIT list->itemDoubleClicked(row, 0);
-    EXPECT_EQ(row->checkState(0), Qt::Unchecked);
 }
 
 TEST_F(SnapshotCommands, CtrlASelectsEveryRowAndAAloneNothing) {
