@@ -90,7 +90,13 @@ ExclusionEntries DefaultEntries(const std::vector<Drive>& drives, const std::fil
     ExclusionEntries entries;
     for (const Drive& d : drives)
         if (d.type == kDriveUnknown || d.type == kDriveFixed || d.type == kDriveRamDisk)
-            entries.push_back(UpperAscii(d.path() + "\\System Volume Information\\"));
+            entries.push_back(d.path() + "\\LOST+FOUND\\");
+    // Folders of the system drive whose churn would bury the changes worth tracing.
+    const bool hasSystemDrive =
+        std::any_of(drives.begin(), drives.end(), [](const Drive& d) { return d.letter == 'C'; });
+    if (hasSystemDrive)
+        for (const char* folder : {"C:\\TMP\\", "C:\\VAR\\TMP\\", "C:\\VAR\\CACHE\\", "C:\\VAR\\LOG\\"})
+            entries.emplace_back(folder);
     // A drive's root already ends in "\"; the cache is never a root in practice, and a doubled
     // "\" would match nothing.
     std::string cache = UpperAscii(DriveForm(drives, cacheFolder).value_or(""));
@@ -108,8 +114,7 @@ ExclusionEntries ReadEntries(SettingsStore& settings, std::string_view section) 
 void WriteEntries(SettingsStore& settings, std::string_view section, const ExclusionEntries& entries) {
     settings.WriteSetting(section, "a", "a");
     settings.DeleteSection(section);
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        settings.WriteSetting(section, ListEntryKey(i + 1), entries[i]);
+    for (std::size_t i = 0; i < entries.size(); ++i) settings.WriteSetting(section, ListEntryKey(i + 1), entries[i]);
 }
 
 }  // namespace quorin

@@ -31,9 +31,10 @@ std::optional<std::string> DriveForm(const std::vector<Drive>& drives, const std
 std::filesystem::path UserCacheFolder(const char* xdgCacheHome, const char* home);
 std::filesystem::path UserCacheFolder();
 
-// The default list: "<drive>:\SYSTEM VOLUME INFORMATION\" for every drive, ready or not, of type
-// unknown, fixed or RAM disk, in drive order; then the cache folder in drive form, upper-cased,
-// with a "\" added ("\" alone when no drive holds it).
+// The default list: "<drive>:\LOST+FOUND\" for every drive, ready or not, of type unknown, fixed
+// or RAM disk, in drive order; then, when there is a drive C:, C:\TMP\, C:\VAR\TMP\,
+// C:\VAR\CACHE\ and C:\VAR\LOG\; then the cache folder in drive form, upper-cased, with a "\"
+// added ("\" alone when no drive holds it).
 ExclusionEntries DefaultEntries(const std::vector<Drive>& drives, const std::filesystem::path& cacheFolder);
 
 // The values of a list's section in stored order.

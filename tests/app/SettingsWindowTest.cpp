@@ -17,7 +17,9 @@ TEST_F(SettingsWindow, TheFirstStartWritesBothDefaultListsOnceWithoutShowingThem
     const ScopedEnv cache("XDG_CACHE_HOME", (dir / "mnt-C/home/anna/.cache").string());
     QStringList shown;
     Open().setDialogRunner([&](QDialog& dialog) { shown << dialog.objectName(); });
-    const SettingPairs defaults = {{"file1", "C:\\SYSTEM VOLUME INFORMATION\\"}, {"file2", "C:\\HOME\\ANNA\\.CACHE\\"}};
+    const SettingPairs defaults = {{"file1", "C:\\LOST+FOUND\\"}, {"file2", "C:\\TMP\\"},
+                                   {"file3", "C:\\VAR\\TMP\\"},   {"file4", "C:\\VAR\\CACHE\\"},
+                                   {"file5", "C:\\VAR\\LOG\\"},   {"file6", "C:\\HOME\\ANNA\\.CACHE\\"}};
     EXPECT_EQ(settings->ReadSection("ExcludeS"), defaults);
     EXPECT_EQ(settings->ReadSection("ExcludeT"), defaults);
     EXPECT_EQ(settings->ReadSetting("Settings", "FirstRun", ""), "NO");

@@ -48,8 +48,10 @@ TEST_F(ExcludeDialog, TheTwoSetUpsDifferOnlyWhereTheyShould) {
         if (d.cmdCustom) {
             EXPECT_EQ(d.cmdCustom->text(), "Add custom folder...");
         }
-        const std::pair<QPushButton*, QString> buttons[] = {{d.cmdAdd, "Add..."},         {d.cmdRemove, "Remove"},
-                                                            {d.cmdRemoveAll, "Remove All"}, {d.cmdDefault, "Default"},
+        const std::pair<QPushButton*, QString> buttons[] = {{d.cmdAdd, "Add..."},
+                                                            {d.cmdRemove, "Remove"},
+                                                            {d.cmdRemoveAll, "Remove All"},
+                                                            {d.cmdDefault, "Default"},
                                                             {d.cmdOk, "&OK"}};
         for (const auto& [button, text] : buttons) EXPECT_EQ(button->text(), text);
         EXPECT_TRUE(d.cmdOk->isDefault());
@@ -105,14 +107,14 @@ TEST_F(ExcludeDialog, ACustomFolderIsTakenUpperCasedAndRefusedWhenListed) {
     EXPECT_EQ(messages.shown.size(), 1u);
 }
 
-TEST_F(ExcludeDialog, DefaultReplacesTheListWithSystemFoldersInDriveOrderThenTheCache) {
+TEST_F(ExcludeDialog, DefaultReplacesTheListWithTheDefaultEntries) {
     drives.drives() = {MakeDrive('C', kDriveFixed), MakeDrive('E', kDriveCdRom, false), MakeDrive('R', kDriveRamDisk)};
     const ScopedEnv cache("XDG_CACHE_HOME", (Root('C') / "home/anna/.cache").string());
     settings.WriteSetting("ExcludeS", "file1", "C:\\OLD\\");
     frmExclude d(kExcludeS, Services());
     QTest::mouseClick(d.cmdDefault, Qt::LeftButton);
-    EXPECT_EQ(Items(*d.list), (QStringList{"C:\\SYSTEM VOLUME INFORMATION\\", "R:\\SYSTEM VOLUME INFORMATION\\",
-                                          "C:\\HOME\\ANNA\\.CACHE\\"}));
+    EXPECT_EQ(Items(*d.list), (QStringList{"C:\\LOST+FOUND\\", "R:\\LOST+FOUND\\", "C:\\TMP\\", "C:\\VAR\\TMP\\",
+                                           "C:\\VAR\\CACHE\\", "C:\\VAR\\LOG\\", "C:\\HOME\\ANNA\\.CACHE\\"}));
     // Nothing is stored before OK.
     EXPECT_EQ(settings.ReadSection("ExcludeS"), (SettingPairs{{"file1", "C:\\OLD\\"}}));
 }
