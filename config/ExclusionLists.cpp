@@ -1,6 +1,7 @@
 #include "config/ExclusionLists.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <system_error>
 
@@ -72,6 +73,24 @@ std::optional<std::string> DriveForm(const std::vector<Drive>& drives, const std
     for (const auto& name : bestRest) form += '\\' + name.string();
     if (bestRest.empty()) form += '\\';
     return form;
+}
+
+std::optional<std::string> EntryFromTypedFolder(const std::vector<Drive>& drives, std::string_view text) {
+    if (text.empty()) return std::string();
+    if (text.front() == '/') {
+        const auto form = DriveForm(drives, std::filesystem::path(text));
+        if (!form) return std::nullopt;
+        return EntryFromText(UpperAscii(*form));
+    }
+    // "X:" alone or "X:\..."; a "/" in it would make an entry that no folder path can match.
+    const bool driveForm = text.size() >= 2 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':' &&
+                           (text.size() == 2 || text[2] == '\\') && text.find('/') == std::string_view::npos;
+    if (!driveForm) return std::nullopt;
+    const std::string entry = EntryFromText(UpperAscii(std::string(text)));
+    const bool listed =
+        std::any_of(drives.begin(), drives.end(), [&](const Drive& d) { return d.letter == entry.front(); });
+    if (!listed) return std::nullopt;
+    return entry;
 }
 
 std::filesystem::path UserCacheFolder(const char* xdgCacheHome, const char* home) {
