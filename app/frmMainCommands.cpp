@@ -66,24 +66,36 @@ void frmMain::DrivePropertiesCommand() {
         ctx_.messages->Show(kDriveNotReady, MessageIcon::Error);
 }
 
-void frmMain::HelpCommand() { ctx_.help->ShowTopic(kHelpDefaultTopic); }
+void frmMain::HelpCommand() { ctx_.help->ShowTopic(kHelpDefaultTopic, this); }
 
 void frmMain::WebLinkCommand() { ctx_.shell->Open(kMakerWebAddress); }
 
 void frmMain::RunDriveMenu(int id) {
     switch (id) {
-    case kDriveMenuScan: ScanCommand(); break;
-    case kDriveMenuProperties: DrivePropertiesCommand(); break;
-    default: break;
+        case kDriveMenuScan:
+            ScanCommand();
+            break;
+        case kDriveMenuProperties:
+            DrivePropertiesCommand();
+            break;
+        default:
+            break;
     }
 }
 
 void frmMain::RunSnapShotMenu(int id) {
     switch (id) {
-    case kSnapMenuSetComment: StatsCommand(); break;
-    case kSnapMenuCompare: CompareCommand(); break;
-    case kSnapMenuDelete: DeleteCommand(); break;
-    default: break;
+        case kSnapMenuSetComment:
+            StatsCommand();
+            break;
+        case kSnapMenuCompare:
+            CompareCommand();
+            break;
+        case kSnapMenuDelete:
+            DeleteCommand();
+            break;
+        default:
+            break;
     }
 }
 
