@@ -173,6 +173,7 @@ void frmMain::ConnectControls() {
     }
     listDrives->viewport()->installEventFilter(this);
     listSnaps->viewport()->installEventFilter(this);
+    listSnaps->installEventFilter(this);
 }
 
 bool frmMain::Load(frmSplash* splash) {
@@ -304,6 +305,13 @@ void frmMain::RefreshSnapshots() {
         rows << row;
     }
     listSnaps->addTopLevelItems(rows);
+    // A current row from the start, so that Enter, Stats and the menu key always have one.
+    if (!rows.isEmpty()) listSnaps->setCurrentItem(rows.front());
+}
+
+void frmMain::MakeSnapshotRowCurrent(const QString& displayName) {
+    const QList<QTreeWidgetItem*> found = listSnaps->findItems(displayName, Qt::MatchExactly, 0);
+    if (!found.isEmpty()) listSnaps->setCurrentItem(found.front());
 }
 
 QStringList frmMain::CheckedDrivePaths() const {

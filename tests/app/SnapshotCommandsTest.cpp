@@ -131,6 +131,60 @@ TEST_F(SnapshotCommands, StatsShowsTheRowAndOkWritesOrRemovesTheComment) {
     EXPECT_EQ(Rows(1).at(1), QStringLiteral("second"));
 }
 
+// The list's keys, sent to the list by name: each needs a current row, which every refresh gives.
+TEST_F(SnapshotCommands, KeysOfTheSnapshotListRunTheirCommandsOnTheCurrentRow) {
+    QTreeWidget* list = listSnaps();
+    ASSERT_EQ(list->currentItem(), list->topLevelItem(0));  // after the load's refresh
+
+    QStringList opened;
+    window->setDialogRunner([&](QDialog& dialog) {
+        auto& stats = static_cast<frmStats&>(dialog);
+        opened << stats.lblDate->text();
+        if (stats.lblDate->text().startsWith("02/")) {
+            stats.txtComments->setText("edited");
+            QTest::mouseClick(stats.cmdOK, Qt::LeftButton);
+        }
+    });
+    QTest::keyClick(list, Qt::Key_Return);
+    list->setCurrentItem(list->topLevelItem(1));
+    QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(opened, QStringList({"01/01/2006 10:00:00", "02/01/2006 10:00:00"}));
+    // The refresh after an edit keeps the edited row current.
+    ASSERT_EQ(Rows(1).at(1), QStringLiteral("edited"));
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(1));
+
+    struct Shown {
+        QString menu;
+        QPoint at;
+    };
+    std::vector<Shown> menus;
+    window->setMenuTracker([&](QMenu& menu, const QPoint& at) {
+        menus.push_back({menu.objectName(), at});
+        return static_cast<QAction*>(nullptr);
+    });
+    QTest::keyClick(list, Qt::Key_Menu);
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    QTest::keyClick(list, Qt::Key_F10);
+    ASSERT_EQ(menus.size(), 2u);
+    const QRect row = list->visualItemRect(list->topLevelItem(1)).adjusted(0, 0, 0, 1);
+    for (const Shown& shown : menus) {
+        EXPECT_EQ(shown.menu, QStringLiteral("SnapShotMenu"));
+        EXPECT_TRUE(row.contains(list->viewport()->mapFromGlobal(shown.at)));
+    }
+
+    // Delete asks the same question as the button; No keeps everything, Yes deletes the selection.
+    Select({2});
+    messages->answers = {MessageAnswer::No, MessageAnswer::Yes};
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(Rows().size(), 3);
+    QTest::keyClick(list, Qt::Key_Delete);
+    ASSERT_EQ(messages->shown.size(), 2u);
+    for (const MessageRequest& asked : messages->shown)
+        EXPECT_EQ(asked.text, QStringLiteral("Are you sure you want to delete selected snapshots?"));
+    EXPECT_EQ(Rows(), QStringList({"01/01/2006 10:00:00", "02/01/2006 10:00:00"}));
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
+}
+
 TEST_F(SnapshotCommands, OnlyARightButtonReleaseOpensAListMenu) {
     QStringList shownMenus;
     const QAction* pick = nullptr;
