@@ -19,8 +19,8 @@ inline const QString kDuplicateSuffix = QStringLiteral(" is already in exlude li
 inline const QString kDuplicateTitle = QStringLiteral("Korvela Melvarn");
 inline const QString kCustomFolderPrompt = QStringLiteral("Add custom folder");
 inline const QString kCustomFolderRefused = QStringLiteral(
-    " is not a folder of any drive. Type a full path, such as /home/anna/tmp, or a drive "
-    "and its folders, such as C:\\HOME\\ANNA\\TMP.");
+    " is not a folder of any drive.\nType a full path, such as /home/anna/tmp,\nor a drive and its folders, such as "
+    "C:\\HOME\\ANNA\\TMP.");
 
 struct ExcludeSetup {
     QString objectName;

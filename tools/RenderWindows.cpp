@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -25,10 +26,12 @@
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "app/frmStats.h"
+#include "platform/LinuxFolderListing.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/qt/FolderPicker.h"
 #include "platform/qt/HelpWindow.h"
 #include "platform/qt/PropertiesDialog.h"
+#include "platform/qt/QtMessages.h"
 #include "platform/qt/RecordingShell.h"
 #include "platform/qt/ScriptedMessages.h"
 #include "report/ReportHost.h"
@@ -54,6 +57,19 @@ bool save(QWidget& widget, const QDir& folder, const QString& name) {
     const QString file = folder.filePath(name + QStringLiteral(".png"));
     const bool ok = widget.grab().save(file);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
+    return ok;
+}
+
+// A message box as the program shows it: the real box, caught while it waits for its answer.
+bool saveMessage(const MessageRequest& request, const QDir& folder, const QString& name) {
+    bool ok = false;
+    QTimer::singleShot(100, qApp, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            ok = save(*box, folder, name);
+            box->close();
+        }
+    });
+    QtMessages().Show(request);
     return ok;
 }
 
@@ -143,6 +159,10 @@ int main(int argc, char** argv) {
     QTemporaryDir temp;
     const std::filesystem::path root = temp.path().toStdString();
     for (const char* d : {"c", "e"}) std::filesystem::create_directories(root / "drives" / d);
+    // The user's cache on drive C:, as the default lists show it on a real machine.
+    const std::filesystem::path cache = root / "drives" / "c" / "home" / "anna" / ".cache";
+    std::filesystem::create_directories(cache);
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache.string()));
     auto ctx = std::make_unique<AppContext>();
     ctx->appFolder = root / "app";
     ctx->settings = std::make_unique<MemorySettingsStore>();
@@ -151,6 +171,7 @@ int main(int argc, char** argv) {
                            {'D', kDriveCdRom, false, "", root / "drives" / "d"},
                            {'E', kDriveNetwork, true, "/mnt/share", root / "drives" / "e"}});
     ctx->clock = std::make_unique<FakeClock>(0);
+    ctx->listing = std::make_unique<LinuxFolderListing>();
     ctx->messages = std::make_unique<ScriptedMessages>();
     ctx->help = std::make_unique<HelpWindow>();
     ctx->shell = std::make_unique<RecordingShell>();
@@ -243,6 +264,23 @@ int main(int argc, char** argv) {
     }
 
     ok &= saveReport(main, *ctx->snapshots, out);
+
+    // The boxes that end a scan with drives not ready, and the refusal of a typed folder; last,
+    // as the scan adds a SnapShot.
+    auto* messages = static_cast<ScriptedMessages*>(ctx->messages.get());
+    auto* drives = control<QTreeWidget>(main, kListDrives);
+    drives->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    main.ScanCommand();
+    ok &= saveMessage(messages->shown.back(), out, QStringLiteral("message-scan-partly"));
+    drives->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    main.ScanCommand();
+    ok &= saveMessage(messages->shown.back(), out, QStringLiteral("message-scan-none"));
+    {
+        frmExclude exclude(kExcludeT, SettingsServicesOf(*ctx), &main);
+        messages->inputs = {QStringLiteral("home/anna/tmp")};
+        exclude.CustomCommand();
+        ok &= saveMessage(messages->shown.back(), out, QStringLiteral("message-custom-folder-refused"));
+    }
 
     HelpWindow help;
     help.ShowTopic(kHelpSettingsTopic, nullptr);
