@@ -153,9 +153,10 @@ void frmMain::ConnectControls() {
     connect(cmdDeleteAll, &QPushButton::clicked, this, &frmMain::DeleteAllCommand);
     connect(cmdViewStats, &QPushButton::clicked, this, &frmMain::StatsCommand);
     connect(listSnaps, &QTreeWidget::itemDoubleClicked, this, &frmMain::StatsCommand);
-    connect(listDrives, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (QTreeWidgetItem* row = listDrives->currentItem())
-            row->setCheckState(0, row->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    // The row under the double-click, not the current one: a click on a check box leaves the
+    // current row where it was.
+    connect(listDrives, &QTreeWidget::itemDoubleClicked, this, [](QTreeWidgetItem* row) {
+        row->setCheckState(0, row->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     });
     connect(tabSnapShots, &QTabWidget::currentChanged, this, &frmMain::RefreshSnapshots);
     // A click on the tab that is already selected refreshes the list too.
@@ -173,6 +174,7 @@ void frmMain::ConnectControls() {
     }
     listDrives->viewport()->installEventFilter(this);
     listSnaps->viewport()->installEventFilter(this);
+    listSnaps->installEventFilter(this);
 }
 
 bool frmMain::Load(frmSplash* splash) {
@@ -309,6 +311,13 @@ void frmMain::RefreshSnapshots() {
         rows << row;
     }
     listSnaps->addTopLevelItems(rows);
+    // A current row from the start, so that Enter, Stats and the menu key always have one.
+    if (!rows.isEmpty()) listSnaps->setCurrentItem(rows.front());
+}
+
+void frmMain::MakeSnapshotRowCurrent(const QString& displayName) {
+    const QList<QTreeWidgetItem*> found = listSnaps->findItems(displayName, Qt::MatchExactly, 0);
+    if (!found.isEmpty()) listSnaps->setCurrentItem(found.front());
 }
 
 QStringList frmMain::CheckedDrivePaths() const {

@@ -16,6 +16,7 @@
 
 class QAction;
 class QDialog;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -126,7 +127,9 @@ private:
     void BuildMenus();
     void WriteDefaultExclusionLists();
     void DeleteSnapshots(bool allRows, const QString& question);
-    void ShowPopup(QMenu* menu, const std::function<void(int)>& run);
+    void ShowPopup(QMenu* menu, const std::function<void(int)>& run, const QPoint& at);
+    bool SnapshotListKey(const QKeyEvent& key);
+    void MakeSnapshotRowCurrent(const QString& displayName);
     void RunClosingSteps();
 
     // Controls, in the places of the window's layout.

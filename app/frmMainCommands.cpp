@@ -1,6 +1,7 @@
 // The commands of the main window's buttons and popup menus, and the window's closing steps.
 #include <QCloseEvent>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -66,45 +67,88 @@ void frmMain::DrivePropertiesCommand() {
         ctx_.messages->Show(kDriveNotReady, MessageIcon::Error);
 }
 
-void frmMain::HelpCommand() { ctx_.help->ShowTopic(kHelpDefaultTopic); }
+void frmMain::HelpCommand() { ctx_.help->ShowTopic(kHelpDefaultTopic, this); }
 
 void frmMain::WebLinkCommand() { ctx_.shell->Open(kMakerWebAddress); }
 
 void frmMain::RunDriveMenu(int id) {
     switch (id) {
-    case kDriveMenuScan: ScanCommand(); break;
-    case kDriveMenuProperties: DrivePropertiesCommand(); break;
-    default: break;
+        case kDriveMenuScan:
+            ScanCommand();
+            break;
+        case kDriveMenuProperties:
+            DrivePropertiesCommand();
+            break;
+        default:
+            break;
     }
 }
 
 void frmMain::RunSnapShotMenu(int id) {
     switch (id) {
-    case kSnapMenuSetComment: StatsCommand(); break;
-    case kSnapMenuCompare: CompareCommand(); break;
-    case kSnapMenuDelete: DeleteCommand(); break;
-    default: break;
+        case kSnapMenuSetComment:
+            StatsCommand();
+            break;
+        case kSnapMenuCompare:
+            CompareCommand();
+            break;
+        case kSnapMenuDelete:
+            DeleteCommand();
+            break;
+        default:
+            break;
     }
 }
 
-void frmMain::ShowPopup(QMenu* menu, const std::function<void(int)>& run) {
+void frmMain::ShowPopup(QMenu* menu, const std::function<void(int)>& run, const QPoint& at) {
     if (!menu) return;
-    const QAction* chosen = menuTracker_(*menu, QCursor::pos());
+    const QAction* chosen = menuTracker_(*menu, at);
     if (chosen) run(chosen->data().toInt());
+}
+
+// The SnapShot list's keys: Delete, Enter for Stats, and the menu at the current row from the
+// Menu key or Shift+F10.
+bool frmMain::SnapshotListKey(const QKeyEvent& key) {
+    const bool menuKey =
+        key.key() == Qt::Key_Menu || (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
+    if (menuKey) {
+        const QTreeWidgetItem* row = listSnaps->currentItem();
+        const QPoint inViewport = row ? listSnaps->visualItemRect(row).bottomLeft() : QPoint(0, 0);
+        ShowPopup(
+            snapShotMenu_.get(), [this](int id) { RunSnapShotMenu(id); },
+            listSnaps->viewport()->mapToGlobal(inViewport));
+        return true;
+    }
+    if (key.modifiers() & ~Qt::KeypadModifier) return false;
+    switch (key.key()) {
+        case Qt::Key_Delete:
+            DeleteCommand();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            StatsCommand();
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter) {
         if (const QString hint = HintFor(watched->objectName()); !hint.isEmpty()) ShowHint(hint);
     }
+    if (watched == listSnaps && event->type() == QEvent::KeyPress && SnapshotListKey(*static_cast<QKeyEvent*>(event)))
+        return true;
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (watched == listDrives->viewport() && mouse->button() == Qt::RightButton) {
-            ShowPopup(driveMenu_.get(), [this](int id) { RunDriveMenu(id); });
+            ShowPopup(
+                driveMenu_.get(), [this](int id) { RunDriveMenu(id); }, QCursor::pos());
             return true;
         }
         if (watched == listSnaps->viewport() && mouse->button() == Qt::RightButton) {
-            ShowPopup(snapShotMenu_.get(), [this](int id) { RunSnapShotMenu(id); });
+            ShowPopup(
+                snapShotMenu_.get(), [this](int id) { RunSnapShotMenu(id); }, QCursor::pos());
             return true;
         }
         if (watched == lblWebLink && mouse->button() == Qt::LeftButton) {

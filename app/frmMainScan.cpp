@@ -1,5 +1,6 @@
 // The Scan command: a SnapShot of every checked drive, or of the selected one when none is checked.
 #include <QLabel>
+#include <QStringList>
 
 #include "app/frmMain.h"
 #include "scan/ScanCommand.h"
@@ -10,6 +11,36 @@ namespace {
 
 const QString kScanningText = QStringLiteral("Scanning... Please wait...");
 const QString kScanCompleted = QStringLiteral("Scan completed");
+
+struct ScanMessage {
+    QString text;
+    MessageIcon icon;
+};
+
+QString DriveList(const std::vector<std::string>& paths) {
+    QStringList names;
+    for (const std::string& path : paths) names << QString::fromStdString(path);
+    const QString last = names.takeLast();
+    return names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+// A drive that was not ready is named in the closing message: the status line that reported it
+// is cleared by the idle state, and with no drive scanned "Scan completed" alone would claim a
+// SnapShot that does not exist.
+ScanMessage CompletedMessage(const ScanOutcome& outcome) {
+    if (outcome.notReady.empty()) return {kScanCompleted, MessageIcon::Information};
+    if (outcome.made.empty()) {
+        const bool one = outcome.notReady.size() == 1;
+        return {QStringLiteral("No SnapShot was made: ") +
+                    (one ? QStringLiteral("drive ") : QStringLiteral("drives ")) + DriveList(outcome.notReady) +
+                    (one ? QStringLiteral(" is not ready!") : QStringLiteral(" are not ready!")),
+                MessageIcon::Warning};
+    }
+    QString text = kScanCompleted;
+    for (const std::string& path : outcome.notReady)
+        text += QStringLiteral("\nDrive ") + QString::fromStdString(path) + QStringLiteral(" is not ready!");
+    return {text, MessageIcon::Information};
+}
 
 }  // namespace
 
@@ -28,21 +59,23 @@ void frmMain::ScanCommand() {
     const ScanOutcome outcome = RunScan(names, sources, MakeWorkContext());
 
     switch (outcome.end) {
-    case ScanEnd::Completed:
-        SelectDriveTab(QString::fromStdString(outcome.lastDrive));
-        SetIdle();
-        raise();
-        activateWindow();
-        ctx_.messages->Show(kScanCompleted, MessageIcon::Information);
-        break;
-    case ScanEnd::Stopped:
-        SetIdle();
-        break;
-    case ScanEnd::Failed:
-        // Whatever went wrong, the drive's unfinished file is gone and earlier SnapShots stay.
-        SetIdle();
-        ctx_.messages->Show(QString::fromStdString(outcome.message), MessageIcon::Error);
-        break;
+        case ScanEnd::Completed: {
+            SelectDriveTab(QString::fromStdString(outcome.lastDrive));
+            SetIdle();
+            raise();
+            activateWindow();
+            const ScanMessage message = CompletedMessage(outcome);
+            ctx_.messages->Show(message.text, message.icon);
+            break;
+        }
+        case ScanEnd::Stopped:
+            SetIdle();
+            break;
+        case ScanEnd::Failed:
+            // Whatever went wrong, the drive's unfinished file is gone and earlier SnapShots stay.
+            SetIdle();
+            ctx_.messages->Show(QString::fromStdString(outcome.message), MessageIcon::Error);
+            break;
     }
 }
 

@@ -37,10 +37,14 @@ void frmMain::StatsCommand() {
     const QTreeWidgetItem* row = listSnaps->currentItem();
     if (!row && !listSnaps->selectedItems().isEmpty()) row = listSnaps->selectedItems().front();
     if (!row) return;
+    const QString name = row->text(0);
     frmStats dialog(*ctx_.snapshots, *ctx_.messages, this);
-    dialog.Show(tabSnapShots->tabText(tabSnapShots->currentIndex()), row->text(0), row->text(1));
+    dialog.Show(tabSnapShots->tabText(tabSnapShots->currentIndex()), name, row->text(1));
     dialogRunner_(dialog);
-    if (dialog.result() == QDialog::Accepted) RefreshSnapshots();
+    if (dialog.result() == QDialog::Accepted) {
+        RefreshSnapshots();
+        MakeSnapshotRowCurrent(name);
+    }
 }
 
 }  // namespace quorin

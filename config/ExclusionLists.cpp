@@ -1,6 +1,7 @@
 #include "config/ExclusionLists.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <system_error>
 
@@ -74,6 +75,24 @@ std::optional<std::string> DriveForm(const std::vector<Drive>& drives, const std
     return form;
 }
 
+std::optional<std::string> EntryFromTypedFolder(const std::vector<Drive>& drives, std::string_view text) {
+    if (text.empty()) return std::string();
+    if (text.front() == '/') {
+        const auto form = DriveForm(drives, std::filesystem::path(text));
+        if (!form) return std::nullopt;
+        return EntryFromText(UpperAscii(*form));
+    }
+    // "X:" alone or "X:\..."; a "/" in it would make an entry that no folder path can match.
+    const bool driveForm = text.size() >= 2 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':' &&
+                           (text.size() == 2 || text[2] == '\\') && text.find('/') == std::string_view::npos;
+    if (!driveForm) return std::nullopt;
+    const std::string entry = EntryFromText(UpperAscii(std::string(text)));
+    const bool listed =
+        std::any_of(drives.begin(), drives.end(), [&](const Drive& d) { return d.letter == entry.front(); });
+    if (!listed) return std::nullopt;
+    return entry;
+}
+
 std::filesystem::path UserCacheFolder(const char* xdgCacheHome, const char* home) {
     if (xdgCacheHome && *xdgCacheHome) {
         std::filesystem::path p(xdgCacheHome);
@@ -90,7 +109,13 @@ ExclusionEntries DefaultEntries(const std::vector<Drive>& drives, const std::fil
     ExclusionEntries entries;
     for (const Drive& d : drives)
         if (d.type == kDriveUnknown || d.type == kDriveFixed || d.type == kDriveRamDisk)
-            entries.push_back(UpperAscii(d.path() + "\\System Volume Information\\"));
+            entries.push_back(d.path() + "\\LOST+FOUND\\");
+    // Folders of the system drive whose churn would bury the changes worth tracing.
+    const bool hasSystemDrive =
+        std::any_of(drives.begin(), drives.end(), [](const Drive& d) { return d.letter == 'C'; });
+    if (hasSystemDrive)
+        for (const char* folder : {"C:\\TMP\\", "C:\\VAR\\TMP\\", "C:\\VAR\\CACHE\\", "C:\\VAR\\LOG\\"})
+            entries.emplace_back(folder);
     // A drive's root already ends in "\"; the cache is never a root in practice, and a doubled
     // "\" would match nothing.
     std::string cache = UpperAscii(DriveForm(drives, cacheFolder).value_or(""));
@@ -108,8 +133,7 @@ ExclusionEntries ReadEntries(SettingsStore& settings, std::string_view section) 
 void WriteEntries(SettingsStore& settings, std::string_view section, const ExclusionEntries& entries) {
     settings.WriteSetting(section, "a", "a");
     settings.DeleteSection(section);
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        settings.WriteSetting(section, ListEntryKey(i + 1), entries[i]);
+    for (std::size_t i = 0; i < entries.size(); ++i) settings.WriteSetting(section, ListEntryKey(i + 1), entries[i]);
 }
 
 }  // namespace quorin

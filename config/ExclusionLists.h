@@ -26,14 +26,21 @@ bool IsListed(const ExclusionEntries& entries, std::string_view entry);
 // nullopt when no ready drive holds it.
 std::optional<std::string> DriveForm(const std::vector<Drive>& drives, const std::filesystem::path& folder);
 
+// The entry a folder typed by hand makes, upper-cased and ending in "\": an absolute path
+// ("/home/anna/tmp") in its drive form, as the folder picker gives it, or a drive form
+// ("c:\home\anna\tmp") of a listed drive. "" for an empty text (nothing is added); nullopt for
+// a text that names no folder of any drive.
+std::optional<std::string> EntryFromTypedFolder(const std::vector<Drive>& drives, std::string_view text);
+
 // The user's cache folder, the stand-in for the temporary Internet files: $XDG_CACHE_HOME when
 // it is an absolute path, else $HOME/.cache; empty when neither is known.
 std::filesystem::path UserCacheFolder(const char* xdgCacheHome, const char* home);
 std::filesystem::path UserCacheFolder();
 
-// The default list: "<drive>:\SYSTEM VOLUME INFORMATION\" for every drive, ready or not, of type
-// unknown, fixed or RAM disk, in drive order; then the cache folder in drive form, upper-cased,
-// with a "\" added ("\" alone when no drive holds it).
+// The default list: "<drive>:\LOST+FOUND\" for every drive, ready or not, of type unknown, fixed
+// or RAM disk, in drive order; then, when there is a drive C:, C:\TMP\, C:\VAR\TMP\,
+// C:\VAR\CACHE\ and C:\VAR\LOG\; then the cache folder in drive form, upper-cased, with a "\"
+// added ("\" alone when no drive holds it).
 ExclusionEntries DefaultEntries(const std::vector<Drive>& drives, const std::filesystem::path& cacheFolder);
 
 // The values of a list's section in stored order.

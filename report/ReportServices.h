@@ -4,6 +4,8 @@
 #include <functional>
 #include <string_view>
 
+class QWidget;
+
 namespace quorin {
 
 class DriveInfo;
@@ -16,8 +18,8 @@ struct ReportServices {
     FileTypeIcons& icons;        // pictures of file types the image list lacks
     Shell& shell;                // Open and Properties of the popup menus
     DriveInfo& drives;           // where the stored paths of a drive lie on this machine
-    // Opens a help topic, such as "Help.chm::/Help.html#Report".
-    std::function<void(std::string_view topic)> showHelp;
+    // Opens a help topic, such as "Help.chm::/Help.html#Report", in a window that belongs to owner.
+    std::function<void(std::string_view topic, QWidget* owner)> showHelp;
     // The main window's progress label, and its yield, while a report loads.
     std::function<void(std::string_view text)> progressText;
     std::function<void()> yield;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "compare/CompareSnapshots.h"
 #include "report/FolderTreeModel.h"
 #include "report/ModifiedListModel.h"
 #include "report/ReportPictures.h"
@@ -106,7 +107,7 @@ void frmReport::BuildHeader() {
     cmdHelp->setIcon(ReportPicture(pictures::kHelp, {48, 48}));
     cmdHelp->setIconSize({48, 48});
     connect(cmdHelp, &QPushButton::clicked, this, [this] {
-        if (services_.showHelp) services_.showHelp("Help.chm::/Help.html#Report");
+        if (services_.showHelp) services_.showHelp("Help.chm::/Help.html#Report", this);
     });
 }
 

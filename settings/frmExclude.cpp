@@ -8,25 +8,20 @@
 #include <QVBoxLayout>
 
 #include "config/SettingsKeys.h"
-#include "store/Collation.h"
 #include "resources/Pictures.h"
+#include "store/Collation.h"
 
 namespace quorin {
 
-const ExcludeSetup kExcludeS{QStringLiteral("frmExcludeS"),
-                             QStringLiteral("Do NOT scan these locations"),
-                             std::string(kScanListSection),
-                             QStringLiteral("listNotScan"),
-                             QStringLiteral("imgNotScan"),
-                             false,
+const ExcludeSetup kExcludeS{QStringLiteral("frmExcludeS"), QStringLiteral("Do NOT scan these locations"),
+                             std::string(kScanListSection), QStringLiteral("listNotScan"),
+                             QStringLiteral("imgNotScan"),  false,
                              std::string(kExScanKey)};
-const ExcludeSetup kExcludeT{QStringLiteral("frmExcludeT"),
-                             QStringLiteral("Do NOT trace changes under these locations"),
-                             std::string(kTraceListSection),
-                             QStringLiteral("listNotTrack"),
-                             QStringLiteral("imgNotTrack"),
-                             true,
-                             std::string(kExTrackKey)};
+const ExcludeSetup kExcludeT{
+    QStringLiteral("frmExcludeT"),  QStringLiteral("Do NOT trace changes under these locations"),
+    std::string(kTraceListSection), QStringLiteral("listNotTrack"),
+    QStringLiteral("imgNotTrack"),  true,
+    std::string(kExTrackKey)};
 
 namespace {
 
@@ -107,8 +102,14 @@ void frmExclude::AddCommand() {
 }
 
 void frmExclude::CustomCommand() {
-    const auto answer = services_.messages.Input(InputRequest{kCustomFolderPrompt, kAppTitle, QString()});
-    AddLocation(Upper(answer.value_or(QString())));
+    const QString typed =
+        services_.messages.Input(InputRequest{kCustomFolderPrompt, kAppTitle, QString()}).value_or(QString());
+    const auto entry = EntryFromTypedFolder(services_.drives.Drives(), typed.toStdString());
+    if (!entry) {
+        services_.messages.Show(typed + kCustomFolderRefused, MessageIcon::Warning);
+        return;
+    }
+    AddLocation(QString::fromStdString(*entry));
 }
 
 bool frmExclude::AddLocation(const QString& text) {

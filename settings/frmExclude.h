@@ -18,6 +18,9 @@ namespace quorin {
 inline const QString kDuplicateSuffix = QStringLiteral(" is already in exlude list !");
 inline const QString kDuplicateTitle = QStringLiteral("Korvela Melvarn");
 inline const QString kCustomFolderPrompt = QStringLiteral("Add custom folder");
+inline const QString kCustomFolderRefused = QStringLiteral(
+    " is not a folder of any drive.\nType a full path, such as /home/anna/tmp,\nor a drive and its folders, such as "
+    "C:\\HOME\\ANNA\\TMP.");
 
 struct ExcludeSetup {
     QString objectName;

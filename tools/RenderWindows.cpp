@@ -2,16 +2,17 @@
 // see what a user sees. Usage: quorin-render <folder>
 #include <QApplication>
 #include <QCheckBox>
-#include <QTabWidget>
-#include <QTreeView>
 #include <QDir>
-#include <QPainter>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QProgressBar>
 #include <QStyleFactory>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -22,22 +23,24 @@
 #include "app/MainControls.h"
 #include "app/frmAbout.h"
 #include "app/frmCompare.h"
-#include "report/ReportHost.h"
-#include "report/frmReport.h"
-#include "store/ResultDatabase.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "app/frmStats.h"
+#include "platform/linux/LinuxFolderListing.h"
 #include "platform/testing/MemorySettingsStore.h"
 #include "platform/qt/FolderPicker.h"
 #include "platform/qt/HelpWindow.h"
 #include "platform/qt/PropertiesDialog.h"
+#include "platform/qt/QtMessages.h"
 #include "platform/testing/qt/RecordingShell.h"
 #include "platform/testing/qt/ScriptedMessages.h"
+#include "report/ReportHost.h"
+#include "report/frmReport.h"
 #include "resources/Pictures.h"
 #include "resources/Resources.h"
 #include "settings/frmExclude.h"
 #include "settings/frmSettings.h"
+#include "store/ResultDatabase.h"
 
 using namespace quorin;
 
@@ -54,6 +57,19 @@ bool save(QWidget& widget, const QDir& folder, const QString& name) {
     const QString file = folder.filePath(name + QStringLiteral(".png"));
     const bool ok = widget.grab().save(file);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
+    return ok;
+}
+
+// A message box as the program shows it: the real box, caught while it waits for its answer.
+bool saveMessage(const MessageRequest& request, const QDir& folder, const QString& name) {
+    bool ok = false;
+    QTimer::singleShot(100, qApp, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            ok = save(*box, folder, name);
+            box->close();
+        }
+    });
+    QtMessages().Show(request);
     return ok;
 }
 
@@ -86,8 +102,8 @@ bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
         if (!writer) return false;
         const std::pair<const char*, const char*> added[] = {
             {"C:\\HOME\\ANNA\\DOCUMENTS\\", "BUDGET 2007.XLS"}, {"C:\\HOME\\ANNA\\DOCUMENTS\\", "LETTER.DOC"},
-            {"C:\\HOME\\ANNA\\PICTURES\\", "HOLIDAY.JPG"},     {"C:\\PROGRAM FILES\\EDITOR\\", "EDITOR.EXE"},
-            {"C:\\PROGRAM FILES\\EDITOR\\", "README"},           {"C:\\PROGRAM FILES\\EDITOR\\", "SETUP.ICO"}};
+            {"C:\\HOME\\ANNA\\PICTURES\\", "HOLIDAY.JPG"},      {"C:\\PROGRAM FILES\\EDITOR\\", "EDITOR.EXE"},
+            {"C:\\PROGRAM FILES\\EDITOR\\", "README"},          {"C:\\PROGRAM FILES\\EDITOR\\", "SETUP.ICO"}};
         for (auto [put, name] : added) (void)(*writer)->Add(ResultTable::New, put, name);
         (void)(*writer)->Add(ResultTable::Deleted, "C:\\TEMP\\", "INSTALL.LOG");
         (void)(*writer)->Add(ResultTable::Deleted, "C:\\HOME\\ANNA\\", "OLD NOTES.TXT");
@@ -99,7 +115,8 @@ bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
     report.AddModified("C:\\HOME\\ANNA\\NOTES.TXT", "Size changed from 120 to 348");
     report.AddModified("C:\\HOME\\ANNA\\NOTES.TXT",
                        "File last modified changed from 20/07/2006 10:02:11 to 01/08/2006 16:40:05");
-    report.AddModified("C:\\WINDOWS\\SYSTEM.INI", "File last modified changed from 01/01/2006 09:00:00 to 28/07/2006 08:12:54");
+    report.AddModified("C:\\WINDOWS\\SYSTEM.INI",
+                       "File last modified changed from 01/01/2006 09:00:00 to 28/07/2006 08:12:54");
     if (!report.GetData('C')) return false;
     report.Show();
     frmReport* window = main.Reports().current();
@@ -107,7 +124,8 @@ bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
     auto* tree = window->findChild<QTreeView*>(QStringLiteral("tvNewFiles"));
     tree->expand(tree->model()->index(0, 0));
     bool ok = true;
-    const QString names[] = {QStringLiteral("report-new"), QStringLiteral("report-deleted"), QStringLiteral("report-modified")};
+    const QString names[] = {QStringLiteral("report-new"), QStringLiteral("report-deleted"),
+                             QStringLiteral("report-modified")};
     for (int tab = 0; tab < 3; ++tab) {
         tabs->setCurrentIndex(tab);
         QApplication::processEvents();
@@ -141,14 +159,19 @@ int main(int argc, char** argv) {
     QTemporaryDir temp;
     const std::filesystem::path root = temp.path().toStdString();
     for (const char* d : {"c", "e"}) std::filesystem::create_directories(root / "drives" / d);
+    // The user's cache on drive C:, as the default lists show it on a real machine.
+    const std::filesystem::path cache = root / "drives" / "c" / "home" / "anna" / ".cache";
+    std::filesystem::create_directories(cache);
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache.string()));
     auto ctx = std::make_unique<AppContext>();
     ctx->appFolder = root / "app";
     ctx->settings = std::make_unique<MemorySettingsStore>();
-    ctx->drives = std::make_unique<FakeDriveInfo>(std::vector<Drive>{
-        {'C', kDriveFixed, true, "/", root / "drives" / "c"},
-        {'D', kDriveCdRom, false, "", root / "drives" / "d"},
-        {'E', kDriveNetwork, true, "/mnt/share", root / "drives" / "e"}});
+    ctx->drives = std::make_unique<FakeDriveInfo>(
+        std::vector<Drive>{{'C', kDriveFixed, true, "/", root / "drives" / "c"},
+                           {'D', kDriveCdRom, false, "", root / "drives" / "d"},
+                           {'E', kDriveNetwork, true, "/mnt/share", root / "drives" / "e"}});
     ctx->clock = std::make_unique<FakeClock>(0);
+    ctx->listing = std::make_unique<LinuxFolderListing>();
     ctx->messages = std::make_unique<ScriptedMessages>();
     ctx->help = std::make_unique<HelpWindow>();
     ctx->shell = std::make_unique<RecordingShell>();
@@ -192,7 +215,8 @@ int main(int argc, char** argv) {
     main.SetIdle();
 
     frmStats stats(*ctx->snapshots, *ctx->messages, &main);
-    stats.Show(QStringLiteral("C:"), QStringLiteral("23/07/2006 15:13:10"), QStringLiteral("Before installing the office suite"));
+    stats.Show(QStringLiteral("C:"), QStringLiteral("23/07/2006 15:13:10"),
+               QStringLiteral("Before installing the office suite"));
     stats.show();
     QApplication::processEvents();
     ok &= save(stats, out, QStringLiteral("stats"));
@@ -241,8 +265,25 @@ int main(int argc, char** argv) {
 
     ok &= saveReport(main, *ctx->snapshots, out);
 
+    // The boxes that end a scan with drives not ready, and the refusal of a typed folder; last,
+    // as the scan adds a SnapShot.
+    auto* messages = static_cast<ScriptedMessages*>(ctx->messages.get());
+    auto* drives = control<QTreeWidget>(main, kListDrives);
+    drives->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    main.ScanCommand();
+    ok &= saveMessage(messages->shown.back(), out, QStringLiteral("message-scan-partly"));
+    drives->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    main.ScanCommand();
+    ok &= saveMessage(messages->shown.back(), out, QStringLiteral("message-scan-none"));
+    {
+        frmExclude exclude(kExcludeT, SettingsServicesOf(*ctx), &main);
+        messages->inputs = {QStringLiteral("home/anna/tmp")};
+        exclude.CustomCommand();
+        ok &= saveMessage(messages->shown.back(), out, QStringLiteral("message-custom-folder-refused"));
+    }
+
     HelpWindow help;
-    help.ShowTopic(kHelpSettingsTopic);
+    help.ShowTopic(kHelpSettingsTopic, nullptr);
     help.window()->showNormal();
     help.window()->resize(800, 600);
     QApplication::processEvents();

@@ -6,9 +6,8 @@
 namespace quorin {
 
 QString QtFolderPicker::PickFolder(QWidget* owner) {
-    // The caption is the one the picker has always shown above its folder tree.
-    return QFileDialog::getExistingDirectory(owner, QStringLiteral("C:\\"), QDir::rootPath(),
-                                             QFileDialog::ShowDirsOnly);
+    // The caption names the top of the tree as the user knows it: the root, "/", not its drive form.
+    return QFileDialog::getExistingDirectory(owner, QDir::rootPath(), QDir::rootPath(), QFileDialog::ShowDirsOnly);
 }
 
 }  // namespace quorin

@@ -3,6 +3,8 @@
 // ("Help.chm" for the first page, "Help.chm::/Help.html#Settings" for an anchor in it).
 #include <QString>
 
+class QWidget;
+
 namespace quorin {
 
 inline const QString kHelpDefaultTopic = QStringLiteral("Help.chm");
@@ -13,8 +15,10 @@ class Help {
 public:
     virtual ~Help() = default;
     virtual void Initialize() = 0;
-    // Opens the help window (maximized) at the topic.
-    virtual void ShowTopic(const QString& topic) = 0;
+    // Opens the help window (maximized) at the topic. The window belongs to `owner`, the window
+    // that asked for it (none: the program), so it takes input while that window is modal and
+    // closes with it.
+    virtual void ShowTopic(const QString& topic, QWidget* owner) = 0;
     virtual void CloseAll() = 0;
     virtual void End() = 0;
 };

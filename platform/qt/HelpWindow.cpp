@@ -21,19 +21,22 @@ HelpLocation ParseHelpTopic(const QString& topic) {
 
 HelpWindow::HelpWindow(QString pageFolder) : pageFolder_(std::move(pageFolder)) {}
 
-HelpWindow::~HelpWindow() = default;
+HelpWindow::~HelpWindow() { delete browser_.data(); }
 
 void HelpWindow::Initialize() {}
 
-void HelpWindow::ShowTopic(const QString& topic) {
+void HelpWindow::ShowTopic(const QString& topic, QWidget* owner) {
     const HelpLocation where = ParseHelpTopic(topic);
     if (!browser_) {
-        browser_ = std::make_unique<QTextBrowser>();
+        browser_ = new QTextBrowser;
         browser_->setObjectName(QStringLiteral("helpWindow"));
         browser_->setWindowTitle(QStringLiteral("Korvela Quorin Help"));
         browser_->setOpenExternalLinks(true);
         browser_->resize(800, 600);
     }
+    // A window of its own that belongs to the asker: a modal dialog blocks every window but
+    // its own, so help outside it could not be scrolled or closed until the dialog closed.
+    if (browser_->parentWidget() != owner || !browser_->isWindow()) browser_->setParent(owner, Qt::Window);
     QUrl url(pageFolder_ + where.page);
     if (!where.anchor.isEmpty()) url.setFragment(where.anchor);
     browser_->setSource(url);
@@ -47,6 +50,6 @@ void HelpWindow::CloseAll() {
     if (browser_) browser_->close();
 }
 
-void HelpWindow::End() { browser_.reset(); }
+void HelpWindow::End() { delete browser_.data(); }
 
 }  // namespace quorin

@@ -1,12 +1,10 @@
 #pragma once
 // Help shown in a plain window of its own, from HTML pages built into the program.
+#include <QPointer>
 #include <QString>
-
-#include <memory>
+#include <QTextBrowser>
 
 #include "platform/qt/Help.h"
-
-class QTextBrowser;
 
 namespace quorin {
 
@@ -17,16 +15,17 @@ public:
     ~HelpWindow() override;
 
     void Initialize() override;
-    void ShowTopic(const QString& topic) override;
+    void ShowTopic(const QString& topic, QWidget* owner) override;
     void CloseAll() override;
     void End() override;
 
     // The window while one is open, for tests and the render tool.
-    QTextBrowser* window() const { return browser_.get(); }
+    QTextBrowser* window() const { return browser_.data(); }
 
 private:
     QString pageFolder_;
-    std::unique_ptr<QTextBrowser> browser_;
+    // Owned by its owner window when it has one, else by this object; gone with its owner.
+    QPointer<QTextBrowser> browser_;
 };
 
 }  // namespace quorin

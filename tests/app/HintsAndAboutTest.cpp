@@ -73,6 +73,7 @@ TEST_F(HintsAndAbout, AboutShowsTheVersionAndHandsItsAddressesToTheShell) {
     EXPECT_EQ(shell->opened.size(), 3);
     QTest::mouseClick(cmdHelp(), Qt::LeftButton);
     EXPECT_EQ(help->calls, QStringList({"ShowTopic Help.chm"}));
+    EXPECT_EQ(help->owners, QList<QWidget*>{window.get()});
 }
 
 TEST_F(HintsAndAbout, SplashIsABorderlessTopWindowWithTheVersion) {

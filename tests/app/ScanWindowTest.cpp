@@ -40,7 +40,7 @@ TEST_F(ScanWindow, CheckedDrivesAreScannedAndTheLastOnesTabShowsTheNewSnapshot) 
 
     EXPECT_FALSE(window->IsBusy());
     ASSERT_EQ(messages->shown.size(), 1u);
-    EXPECT_EQ(messages->shown[0].text, QStringLiteral("Scan completed"));
+    EXPECT_EQ(messages->shown[0].text, QStringLiteral("Scan completed\nDrive D: is not ready!"));
     EXPECT_EQ(messages->shown[0].icon, MessageIcon::Information);
     EXPECT_EQ(FilesOf('C'), std::vector<std::string>{".mdb"});
     EXPECT_EQ(FilesOf('E'), std::vector<std::string>{".mdb"});
@@ -79,4 +79,33 @@ TEST_F(ScanWindow, ScanWhileBusyDoesNothing) {
     window->RunDriveMenu(kDriveMenuScan);  // the drive menu stays usable while busy
     EXPECT_TRUE(window->IsBusy());
     EXPECT_FALSE(std::filesystem::exists(DataFolder() / "C") && !std::filesystem::is_empty(DataFolder() / "C"));
+}
+
+// The status line that reports a drive not ready is cleared by the idle state, so the closing
+// message names each such drive, and says so plainly when no SnapShot was made at all.
+TEST_F(ScanWindow, TheClosingMessageNamesEveryDriveThatWasNotReady) {
+    struct Case {
+        std::vector<int> checked;
+        bool eNotReady;
+        const char* text;
+        MessageIcon icon;
+    };
+    const Case cases[] = {
+        {{0}, false, "Scan completed", MessageIcon::Information},
+        {{0, 1}, false, "Scan completed\nDrive D: is not ready!", MessageIcon::Information},
+        {{1}, false, "No SnapShot was made: drive D: is not ready!", MessageIcon::Warning},
+        {{1, 2}, true, "No SnapShot was made: drives D: and E: are not ready!", MessageIcon::Warning},
+    };
+    for (const Case& c : cases) {
+        drives->drives()[2].ready = !c.eNotReady;
+        for (int row = 0; row < listDrives()->topLevelItemCount(); ++row)
+            listDrives()->topLevelItem(row)->setCheckState(0, Qt::Unchecked);
+        for (int row : c.checked) Check(row);
+        messages->shown.clear();
+        cmdScan()->click();
+        ASSERT_EQ(messages->shown.size(), 1u) << c.text;
+        EXPECT_EQ(messages->shown[0].text, QString::fromLatin1(c.text));
+        EXPECT_EQ(messages->shown[0].icon, c.icon) << c.text;
+        EXPECT_FALSE(window->IsBusy());
+    }
 }

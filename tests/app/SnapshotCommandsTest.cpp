@@ -2,7 +2,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
+#include <QWindow>
 
 #include "app/frmStats.h"
 #include "tests/app/MainWindowFixture.h"
@@ -58,7 +61,8 @@ TEST_F(SnapshotCommands, ADeleteThatFailsIsReportedAndTheOthersStillGo) {
 TEST_F(SnapshotCommands, DeleteAllKeepsWhatTheListDoesNotShow) {
     messages->answers = {MessageAnswer::Yes};
     QTest::mouseClick(cmdDeleteAll(), Qt::LeftButton);
-    EXPECT_EQ(messages->shown.at(0).text, QStringLiteral("Are you sure you want to delete all snapshots for current drive ?"));
+    EXPECT_EQ(messages->shown.at(0).text,
+              QStringLiteral("Are you sure you want to delete all snapshots for current drive ?"));
     EXPECT_TRUE(Rows().isEmpty());
     EXPECT_TRUE(Exists("tempcomp.tmp"));
     EXPECT_TRUE(Exists("04-01-2006 10#00#00.tmp"));
@@ -90,8 +94,7 @@ TEST_F(SnapshotCommands, EmptyListMeansNothingHappensAndNothingIsShown) {
     ASSERT_TRUE(Rows().isEmpty());
     bool dialogShown = false;
     window->setDialogRunner([&](QDialog&) { dialogShown = true; });
-    for (QPushButton* button : {cmdDelete(), cmdDeleteAll(), cmdViewStats()})
-        QTest::mouseClick(button, Qt::LeftButton);
+    for (QPushButton* button : {cmdDelete(), cmdDeleteAll(), cmdViewStats()}) QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(messages->shown.empty());
     EXPECT_FALSE(dialogShown);
 }
@@ -126,6 +129,60 @@ TEST_F(SnapshotCommands, StatsShowsTheRowAndOkWritesOrRemovesTheComment) {
     listSnaps()->setCurrentItem(listSnaps()->topLevelItem(1));
     QTest::mouseClick(cmdViewStats(), Qt::LeftButton);
     EXPECT_EQ(Rows(1).at(1), QStringLiteral("second"));
+}
+
+// The list's keys, sent to the list by name: each needs a current row, which every refresh gives.
+TEST_F(SnapshotCommands, KeysOfTheSnapshotListRunTheirCommandsOnTheCurrentRow) {
+    QTreeWidget* list = listSnaps();
+    ASSERT_EQ(list->currentItem(), list->topLevelItem(0));  // after the load's refresh
+
+    QStringList opened;
+    window->setDialogRunner([&](QDialog& dialog) {
+        auto& stats = static_cast<frmStats&>(dialog);
+        opened << stats.lblDate->text();
+        if (stats.lblDate->text().startsWith("02/")) {
+            stats.txtComments->setText("edited");
+            QTest::mouseClick(stats.cmdOK, Qt::LeftButton);
+        }
+    });
+    QTest::keyClick(list, Qt::Key_Return);
+    list->setCurrentItem(list->topLevelItem(1));
+    QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(opened, QStringList({"01/01/2006 10:00:00", "02/01/2006 10:00:00"}));
+    // The refresh after an edit keeps the edited row current.
+    ASSERT_EQ(Rows(1).at(1), QStringLiteral("edited"));
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(1));
+
+    struct Shown {
+        QString menu;
+        QPoint at;
+    };
+    std::vector<Shown> menus;
+    window->setMenuTracker([&](QMenu& menu, const QPoint& at) {
+        menus.push_back({menu.objectName(), at});
+        return static_cast<QAction*>(nullptr);
+    });
+    QTest::keyClick(list, Qt::Key_Menu);
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    QTest::keyClick(list, Qt::Key_F10);
+    ASSERT_EQ(menus.size(), 2u);
+    const QRect row = list->visualItemRect(list->topLevelItem(1)).adjusted(0, 0, 0, 1);
+    for (const Shown& shown : menus) {
+        EXPECT_EQ(shown.menu, QStringLiteral("SnapShotMenu"));
+        EXPECT_TRUE(row.contains(list->viewport()->mapFromGlobal(shown.at)));
+    }
+
+    // Delete asks the same question as the button; No keeps everything, Yes deletes the selection.
+    Select({2});
+    messages->answers = {MessageAnswer::No, MessageAnswer::Yes};
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(Rows().size(), 3);
+    QTest::keyClick(list, Qt::Key_Delete);
+    ASSERT_EQ(messages->shown.size(), 2u);
+    for (const MessageRequest& asked : messages->shown)
+        EXPECT_EQ(asked.text, QStringLiteral("Are you sure you want to delete selected snapshots?"));
+    EXPECT_EQ(Rows(), QStringList({"01/01/2006 10:00:00", "02/01/2006 10:00:00"}));
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
 }
 
 TEST_F(SnapshotCommands, OnlyARightButtonReleaseOpensAListMenu) {
@@ -167,16 +224,36 @@ TEST_F(SnapshotCommands, DrivePropertiesOfAReadyDriveAndARefusalForOneThatIsNot)
     EXPECT_EQ(messages->shown[0].icon, MessageIcon::Error);
 }
 
-TEST_F(SnapshotCommands, DoubleClickTogglesADriveCheckAndCheckedDrivesComeInListOrder) {
+// Double-clicks go through the window as the system delivers them (press, release, press with
+// the double-click, release), on the row's check box and on its text.
+TEST_F(SnapshotCommands, DoubleClickTogglesTheDriveRowUnderTheMouseNotTheCurrentOne) {
     QTreeWidget* list = listDrives();
-    QTreeWidgetItem* row = list->topLevelItem(2);
-    list->setCurrentItem(row);
-    Q_EMIT list->itemDoubleClicked(row, 0);
-    EXPECT_EQ(row->checkState(0), Qt::Checked);
-    list->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QWindow* handle = window->windowHandle();
+    auto inWindow = [&](QPoint inViewport) { return list->viewport()->mapTo(window.get(), inViewport); };
+    auto checkBoxOf = [&](QTreeWidgetItem* row) {
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = list->visualItemRect(row);
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+    };
+    QTreeWidgetItem* current = list->topLevelItem(0);
+    QTreeWidgetItem* other = list->topLevelItem(2);
+    list->setCurrentItem(current);
+
+    QTest::mouseDClick(handle, Qt::LeftButton, {}, inWindow(checkBoxOf(other)));
+    EXPECT_EQ(other->checkState(0), Qt::Checked);
+    EXPECT_EQ(current->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(window->CheckedDrivePaths(), QStringList({"E:"}));
+
+    QTest::mouseDClick(handle, Qt::LeftButton, {}, inWindow(list->visualItemRect(other).center()));
+    EXPECT_EQ(other->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(current->checkState(0), Qt::Unchecked);
+
+    current->setCheckState(0, Qt::Checked);
+    other->setCheckState(0, Qt::Checked);
     EXPECT_EQ(window->CheckedDrivePaths(), QStringList({"C:", "E:"}));
-    Q_EMIT list->itemDoubleClicked(row, 0);
-    EXPECT_EQ(row->checkState(0), Qt::Unchecked);
 }
 
 TEST_F(SnapshotCommands, CtrlASelectsEveryRowAndAAloneNothing) {

@@ -4,6 +4,7 @@
 #include "config/ExclusionLists.h"
 #include "config/SettingsKeys.h"
 #include "config/Switches.h"
+#include "platform/testing/MemorySettingsStore.h"
 #include "tests/TempDir.h"
 
 using namespace quorin;
@@ -11,7 +12,8 @@ using quorin::test::TempDir;
 
 TEST(ExclusionEntry, EmptyTextAddsNothingAndEveryEntryEndsInOneBackslash) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""}, {"C:\\TEMP", "C:\\TEMP\\"}, {"C:\\TEMP\\", "C:\\TEMP\\"}, {"D:\\", "D:\\"}, {"\\", "\\"}, {"X", "X\\"}};
+        {"", ""},    {"C:\\TEMP", "C:\\TEMP\\"}, {"C:\\TEMP\\", "C:\\TEMP\\"}, {"D:\\", "D:\\"}, {"\\", "\\"},
+        {"X", "X\\"}};
     for (auto [text, entry] : cases) EXPECT_EQ(EntryFromText(text), entry) << text;
 }
 
@@ -36,8 +38,8 @@ TEST_F(DriveFormTest, TheDeepestReadyMountPointHoldingTheFolderGivesItsLetter) {
         {"c/", "C:\\"},
         {"c/mnt/d", "D:\\"},
         {"c/mnt/d/Music", "D:\\Music"},
-        {"c/mnt/dx", "C:\\mnt\\dx"},      // whole names: /mnt/d does not hold /mnt/dx
-        {"c/mnt/e/x", "C:\\mnt\\e\\x"},   // a drive that isn't mounted holds nothing
+        {"c/mnt/dx", "C:\\mnt\\dx"},     // whole names: /mnt/d does not hold /mnt/dx
+        {"c/mnt/e/x", "C:\\mnt\\e\\x"},  // a drive that isn't mounted holds nothing
         {"c/mnt/d/../../Temp", "C:\\Temp"},
         {"elsewhere", std::nullopt},
     };
@@ -54,25 +56,30 @@ TEST(UserCache, XdgCacheHomeWhenAbsoluteElseDotCacheInHome) {
     EXPECT_EQ(UserCacheFolder(nullptr, nullptr), "");
 }
 
-TEST(DefaultList, SystemFoldersOfUnknownFixedAndRamDrivesInDriveOrderThenTheCache) {
+TEST(DefaultList, LostAndFoundOfUnknownFixedAndRamDrivesThenNoisyFoldersOfCThenTheCache) {
     TempDir dir;
     std::filesystem::create_directories(dir / "c/home/anna/.cache");
     const std::vector<Drive> drives = {
         {'C', kDriveFixed, true, "/", dir / "c"},       {'E', kDriveCdRom, true, "cd", dir / "e"},
         {'F', kDriveRemovable, true, "usb", dir / "f"}, {'N', kDriveNetwork, true, "share", dir / "n"},
         {'R', kDriveRamDisk, true, "tmpfs", dir / "r"}, {'U', kDriveUnknown, false, "", dir / "u"}};
-    const ExclusionEntries expected = {"C:\\SYSTEM VOLUME INFORMATION\\", "R:\\SYSTEM VOLUME INFORMATION\\",
-                                       "U:\\SYSTEM VOLUME INFORMATION\\", "C:\\HOME\\ANNA\\.CACHE\\"};
+    const ExclusionEntries expected = {"C:\\LOST+FOUND\\", "R:\\LOST+FOUND\\",        "U:\\LOST+FOUND\\",
+                                       "C:\\TMP\\",        "C:\\VAR\\TMP\\",          "C:\\VAR\\CACHE\\",
+                                       "C:\\VAR\\LOG\\",   "C:\\HOME\\ANNA\\.CACHE\\"};
     EXPECT_EQ(DefaultEntries(drives, dir / "c/home/anna/.cache"), expected);
 
-    // A cache that no drive holds, or none at all, leaves the entry "\" alone.
+    // Without a drive C: there is no system drive to take folders of; a cache that no drive
+    // holds, or none at all, leaves the entry "\" alone.
+    const std::vector<Drive> noSystemDrive = {{'D', kDriveFixed, true, "data", dir / "d"}};
+    EXPECT_EQ(DefaultEntries(noSystemDrive, "/nowhere/.cache"), (ExclusionEntries{"D:\\LOST+FOUND\\", "\\"}));
     for (const std::filesystem::path& cache : {std::filesystem::path("/nowhere/.cache"), std::filesystem::path()})
         EXPECT_EQ(DefaultEntries({}, cache), ExclusionEntries{"\\"}) << cache;
 }
 
 TEST(StoredList, EachSaveRewritesTheSectionWholeAsFile1ToFileN) {
     MemorySettingsStore settings;
-    for (const char* key : {"file1", "file2", "file3", "file4", "stray"}) settings.WriteSetting("ExcludeT", key, "OLD\\");
+    for (const char* key : {"file1", "file2", "file3", "file4", "stray"})
+        settings.WriteSetting("ExcludeT", key, "OLD\\");
     settings.WriteSetting("ExcludeS", "file1", "KEEP\\");
     const ExclusionEntries entries = {"C:\\B\\", "C:\\A\\", "D:\\"};
     WriteEntries(settings, "ExcludeT", entries);
@@ -97,10 +104,10 @@ TEST(SettingsSwitch, WholeNumberAndExactlyOneReadings) {
         bool exactlyOne;
     } cases[] = {
         {nullptr, true, true},  // missing
-        {"1", true, true},      {"0", false, false},  {" 0 ", false, false}, {"00", false, false},
-        {"-0", false, false},   {"+0", false, false}, {"2", true, false},    {"-1", true, false},
-        {" 1", true, false},    {"01", true, false},  {"", true, false},     {"abc", true, false},
-        {"0.5", true, false},   {"0x", true, false},  {"NO", true, false},   {"99999999999999999999", true, false},
+        {"1", true, true},     {"0", false, false},  {" 0 ", false, false}, {"00", false, false},
+        {"-0", false, false},  {"+0", false, false}, {"2", true, false},    {"-1", true, false},
+        {" 1", true, false},   {"01", true, false},  {"", true, false},     {"abc", true, false},
+        {"0.5", true, false},  {"0x", true, false},  {"NO", true, false},   {"99999999999999999999", true, false},
     };
     for (const auto& c : cases) {
         MemorySettingsStore settings;

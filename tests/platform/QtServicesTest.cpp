@@ -47,7 +47,7 @@ TEST(HelpTopic, NamesPageAndAnchor) {
 TEST(HelpWindow, ShowsTheBuiltInPageAtItsTopicAndClosesWithTheProgram) {
     HelpWindow help;
     help.Initialize();
-    help.ShowTopic(kHelpReportTopic);
+    help.ShowTopic(kHelpReportTopic, nullptr);
     ASSERT_NE(help.window(), nullptr);
     EXPECT_TRUE(help.window()->isVisible());
     EXPECT_EQ(help.window()->source().fragment(), QStringLiteral("Report"));
@@ -55,7 +55,7 @@ TEST(HelpWindow, ShowsTheBuiltInPageAtItsTopicAndClosesWithTheProgram) {
     EXPECT_TRUE(text.contains(QStringLiteral("The Trace Report"))) << text.left(200).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Settings")));
 
-    help.ShowTopic(kHelpDefaultTopic);
+    help.ShowTopic(kHelpDefaultTopic, nullptr);
     EXPECT_TRUE(help.window()->source().fragment().isEmpty());
     help.CloseAll();
     EXPECT_FALSE(help.window()->isVisible());
@@ -74,7 +74,8 @@ TEST(ShellTarget, AddressesKeepTheirSchemeAndPathsBecomeFiles) {
                  {"relative/name", "file"}};
     for (const auto& c : cases)
         EXPECT_EQ(ShellTargetUrl(QString::fromLatin1(c.target)).scheme(), QString::fromLatin1(c.scheme)) << c.target;
-    EXPECT_EQ(ShellTargetUrl(QStringLiteral("/home/user/My File.txt")).toLocalFile(), QStringLiteral("/home/user/My File.txt"));
+    EXPECT_EQ(ShellTargetUrl(QStringLiteral("/home/user/My File.txt")).toLocalFile(),
+              QStringLiteral("/home/user/My File.txt"));
 }
 
 TEST(Properties, OfAFileAFolderAndAMissingPath) {

@@ -65,8 +65,13 @@ struct ReportWorld {
     std::vector<std::string> help;
 
     ReportServices services() {
-        return ReportServices{store, icons, shell, drives, [this](std::string_view topic) { help.emplace_back(topic); },
-                              [this](std::string_view text) { progress.emplace_back(text); }, [this] { ++yields; }};
+        return ReportServices{store,
+                              icons,
+                              shell,
+                              drives,
+                              [this](std::string_view topic, QWidget*) { help.emplace_back(topic); },
+                              [this](std::string_view text) { progress.emplace_back(text); },
+                              [this] { ++yields; }};
     }
     std::filesystem::path result(char letter = 'C') const { return store.ResultPath(letter); }
 };

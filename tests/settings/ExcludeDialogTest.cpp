@@ -48,8 +48,10 @@ TEST_F(ExcludeDialog, TheTwoSetUpsDifferOnlyWhereTheyShould) {
         if (d.cmdCustom) {
             EXPECT_EQ(d.cmdCustom->text(), "Add custom folder...");
         }
-        const std::pair<QPushButton*, QString> buttons[] = {{d.cmdAdd, "Add..."},         {d.cmdRemove, "Remove"},
-                                                            {d.cmdRemoveAll, "Remove All"}, {d.cmdDefault, "Default"},
+        const std::pair<QPushButton*, QString> buttons[] = {{d.cmdAdd, "Add..."},
+                                                            {d.cmdRemove, "Remove"},
+                                                            {d.cmdRemoveAll, "Remove All"},
+                                                            {d.cmdDefault, "Default"},
                                                             {d.cmdOk, "&OK"}};
         for (const auto& [button, text] : buttons) EXPECT_EQ(button->text(), text);
         EXPECT_TRUE(d.cmdOk->isDefault());
@@ -89,7 +91,7 @@ TEST_F(ExcludeDialog, ACancelledPickOrAFolderOfNoDriveAddsNothingSilently) {
 
 TEST_F(ExcludeDialog, ACustomFolderIsTakenUpperCasedAndRefusedWhenListed) {
     settings.WriteSetting("ExcludeT", "file1", "C:\\TEMP\\");
-    messages.inputs = {QString("c:\\temp"), QString("not a path"), std::nullopt, QString()};
+    messages.inputs = {QString("c:\\temp")};
     frmExclude d(kExcludeT, Services());
     QTest::mouseClick(d.cmdCustom, Qt::LeftButton);
     ASSERT_EQ(messages.asked.size(), 1u);
@@ -98,21 +100,66 @@ TEST_F(ExcludeDialog, ACustomFolderIsTakenUpperCasedAndRefusedWhenListed) {
     EXPECT_EQ(messages.asked[0].defaultText, "");
     ASSERT_EQ(messages.shown.size(), 1u);
     ExpectSameMessage(messages.shown[0], DuplicateMessage("C:\\TEMP\\"));
-
-    // Nothing checks that the text is a path; a cancelled box and an empty text add nothing.
-    for (int i = 0; i < 3; ++i) d.CustomCommand();
-    EXPECT_EQ(Items(*d.list), (QStringList{"C:\\TEMP\\", "NOT A PATH\\"}));
-    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(Items(*d.list), QStringList{"C:\\TEMP\\"});
 }
 
-TEST_F(ExcludeDialog, DefaultReplacesTheListWithSystemFoldersInDriveOrderThenTheCache) {
+// What a user may type: a full path, mapped to its drive form as a picked folder is, or a drive
+// form of a known drive. Anything else is refused with a message that says what is accepted; a
+// cancelled box or an empty text adds nothing, silently.
+TEST_F(ExcludeDialog, ATypedFolderIsAFullPathOrADriveFormAndAnythingElseIsRefused) {
+    drives.drives().push_back(MakeDrive('E', kDriveRemovable, false));
+    const TempDir outside;
+    const QString refused = QStringLiteral("refused");
+    const QString nothing = QStringLiteral("nothing");
+    const struct {
+        std::optional<QString> typed;
+        QString result;  // the new entry, or `refused`, or `nothing`
+    } cases[] = {
+        {QString::fromStdString((Root('C') / "home/anna/tmp").string()), "C:\\HOME\\ANNA\\TMP\\"},
+        {QString::fromStdString(Root('D').string()) + "/music/", "D:\\MUSIC\\"},
+        {QString::fromStdString((Root('C') / "home/anna/../bob").string()), "C:\\HOME\\BOB\\"},
+        {QString("c:\\home\\anna\\docs"), "C:\\HOME\\ANNA\\DOCS\\"},
+        {QString("d:"), "D:\\"},
+        {QString("E:\\Photos\\"), "E:\\PHOTOS\\"},  // a drive not mounted now is still a drive
+        {QString::fromStdString(outside.path().string()), refused},
+        {QString("q:\\x"), refused},
+        {QString("c:/home"), refused},
+        {QString("cd:\\x"), refused},
+        {QString("home/anna"), refused},
+        {QString("not a path"), refused},
+        {QString(), nothing},
+        {std::nullopt, nothing},
+    };
+    frmExclude d(kExcludeT, Services());
+    for (const auto& c : cases) {
+        const std::string label = c.typed.value_or("(cancelled)").toStdString();
+        const QStringList before = Items(*d.list);
+        messages.shown.clear();
+        messages.inputs = {c.typed};
+        d.CustomCommand();
+        if (c.result == refused) {
+            ASSERT_EQ(messages.shown.size(), 1u) << label;
+            EXPECT_EQ(messages.shown[0].text, *c.typed + kCustomFolderRefused);
+            EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
+            EXPECT_EQ(Items(*d.list), before) << label;
+        } else if (c.result == nothing) {
+            EXPECT_TRUE(messages.shown.empty()) << label;
+            EXPECT_EQ(Items(*d.list), before) << label;
+        } else {
+            EXPECT_TRUE(messages.shown.empty()) << label;
+            EXPECT_EQ(Items(*d.list), before + QStringList{c.result}) << label;
+        }
+    }
+}
+
+TEST_F(ExcludeDialog, DefaultReplacesTheListWithTheDefaultEntries) {
     drives.drives() = {MakeDrive('C', kDriveFixed), MakeDrive('E', kDriveCdRom, false), MakeDrive('R', kDriveRamDisk)};
     const ScopedEnv cache("XDG_CACHE_HOME", (Root('C') / "home/anna/.cache").string());
     settings.WriteSetting("ExcludeS", "file1", "C:\\OLD\\");
     frmExclude d(kExcludeS, Services());
     QTest::mouseClick(d.cmdDefault, Qt::LeftButton);
-    EXPECT_EQ(Items(*d.list), (QStringList{"C:\\SYSTEM VOLUME INFORMATION\\", "R:\\SYSTEM VOLUME INFORMATION\\",
-                                          "C:\\HOME\\ANNA\\.CACHE\\"}));
+    EXPECT_EQ(Items(*d.list), (QStringList{"C:\\LOST+FOUND\\", "R:\\LOST+FOUND\\", "C:\\TMP\\", "C:\\VAR\\TMP\\",
+                                           "C:\\VAR\\CACHE\\", "C:\\VAR\\LOG\\", "C:\\HOME\\ANNA\\.CACHE\\"}));
     // Nothing is stored before OK.
     EXPECT_EQ(settings.ReadSection("ExcludeS"), (SettingPairs{{"file1", "C:\\OLD\\"}}));
 }

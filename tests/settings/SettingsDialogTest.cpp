@@ -26,7 +26,8 @@ TEST_F(SettingsDialog, ShowsTheCaptionsOfTheDialog) {
     const std::pair<QString, QString> texts[] = {
         {d.fmeTrace->title(), "Trace options"},
         {d.chkDate->text(), "Trace changes in Date Last Modified"},
-        {d.lblDate->text(), "Selecting this option will detect file modification, even if a file size remains unchanged."},
+        {d.lblDate->text(),
+         "Selecting this option will detect file modification, even if a file size remains unchanged."},
         {d.chkSize->text(), "Trace changes in File Size"},
         {d.lblSize->text(), "Selecting this option will detect file modification,  regarding it's size changes."},
         {d.fmeExclude->title(), "Exclude options"},
@@ -78,7 +79,8 @@ TEST_F(SettingsDialog, EachStoredValueSetsItsOwnBoxAndAValueItCantShowSavesAsOne
 }
 
 TEST_F(SettingsDialog, DefaultsChecksAllFourButOnlyOkSavesThem) {
-    for (const char* key : {"SizeChanges", "DateChanges", "ExScan", "ExTrack"}) settings.WriteSetting("Settings", key, "0");
+    for (const char* key : {"SizeChanges", "DateChanges", "ExScan", "ExTrack"})
+        settings.WriteSetting("Settings", key, "0");
     const int writes = settings.writes();
     {
         frmSettings d(Services());
@@ -97,10 +99,11 @@ TEST_F(SettingsDialog, DefaultsChecksAllFourButOnlyOkSavesThem) {
     EXPECT_EQ(settings.ReadSetting("Settings", "ExTrack", ""), "1");
 }
 
-TEST_F(SettingsDialog, HelpOpensTheSettingsTopic) {
+TEST_F(SettingsDialog, HelpOpensTheSettingsTopicOwnedByTheDialog) {
     frmSettings d(Services());
     QTest::mouseClick(d.cmdHelp, Qt::LeftButton);
     EXPECT_EQ(help.calls, QStringList{"ShowTopic Help.chm::/Help.html#Settings"});
+    EXPECT_EQ(help.owners, QList<QWidget*>{&d});
 }
 
 TEST_F(SettingsDialog, TheDotButtonsOpenTheirListsWhichSaveThemselvesWhateverSettingsDoes) {
