@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/CompareOutput.h"
+#include "compare/CompareOutput.h"
 #include "compare/CompareSinks.h"
 #include "store/ResultDatabase.h"
 #include "store/SnapshotStore.h"
@@ -34,8 +34,6 @@ public:
     const Status& printed() const { return printed_; }
 
 private:
-    Status PrintTable(ResultTable table, ChangeKind kind, long long& count);
-
     const SnapshotStore& store_;
     CompareOutput& output_;
     CompareHeading heading_;

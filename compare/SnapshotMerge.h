@@ -15,15 +15,9 @@
 
 namespace quorin {
 
-inline bool Going(const CompareOutcome& outcome) {
-    return outcome.kind == CompareOutcome::Completed;
-}
-inline CompareOutcome StoppedOutcome() {
-    return {CompareOutcome::Stopped, {}};
-}
-inline CompareOutcome FailedOutcome(std::string message) {
-    return {CompareOutcome::Failed, std::move(message)};
-}
+inline bool Going(const CompareOutcome& outcome) { return outcome.kind == CompareOutcome::Completed; }
+inline CompareOutcome StoppedOutcome() { return {CompareOutcome::Stopped, {}}; }
+inline CompareOutcome FailedOutcome(std::string message) { return {CompareOutcome::Failed, std::move(message)}; }
 
 class SnapshotMerge {
 public:
@@ -42,7 +36,7 @@ private:
     CompareOutcome CopyRest(FolderFeed& files, std::string_view folder, ResultTable table, YieldCounter& rows);
     CompareOutcome MergeFolder(FolderFeed& older, FolderFeed& newer);
     void ReportChanges(std::string_view folder, const SnapshotFile& older, const SnapshotFile& newer);
-    CompareOutcome Write(ResultTable table, std::string_view folder, std::string_view name);
+    CompareOutcome Write(ResultTable table, std::string_view folder, const SnapshotFile& file);
     static CompareOutcome Advance(FolderFeed& folders);
     static CompareOutcome AdvanceFile(FolderFeed& files);
 
