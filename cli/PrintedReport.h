@@ -25,6 +25,7 @@ public:
 
     void SetChanges(std::string_view) override {}
     void SetDrive(std::string_view) override {}
+    void SetSnapshots(std::string_view, std::string_view) override {}
     void AddModified(std::string_view path, std::string_view modification) override;
     Status GetData(char driveLetter) override;
     void Show() override;

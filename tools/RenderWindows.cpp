@@ -2,16 +2,16 @@
 // see what a user sees. Usage: quorin-render <folder>
 #include <QApplication>
 #include <QCheckBox>
-#include <QTabWidget>
-#include <QTreeView>
 #include <QDir>
-#include <QPainter>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QProgressBar>
 #include <QStyleFactory>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -22,9 +22,6 @@
 #include "app/MainControls.h"
 #include "app/frmAbout.h"
 #include "app/frmCompare.h"
-#include "report/ReportHost.h"
-#include "report/frmReport.h"
-#include "store/ResultDatabase.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "app/frmStats.h"
@@ -34,10 +31,13 @@
 #include "platform/qt/PropertiesDialog.h"
 #include "platform/qt/RecordingShell.h"
 #include "platform/qt/ScriptedMessages.h"
+#include "report/ReportHost.h"
+#include "report/frmReport.h"
 #include "resources/Pictures.h"
 #include "resources/Resources.h"
 #include "settings/frmExclude.h"
 #include "settings/frmSettings.h"
+#include "store/ResultDatabase.h"
 
 using namespace quorin;
 
@@ -86,8 +86,8 @@ bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
         if (!writer) return false;
         const std::pair<const char*, const char*> added[] = {
             {"C:\\HOME\\ANNA\\DOCUMENTS\\", "BUDGET 2007.XLS"}, {"C:\\HOME\\ANNA\\DOCUMENTS\\", "LETTER.DOC"},
-            {"C:\\HOME\\ANNA\\PICTURES\\", "HOLIDAY.JPG"},     {"C:\\PROGRAM FILES\\EDITOR\\", "EDITOR.EXE"},
-            {"C:\\PROGRAM FILES\\EDITOR\\", "README"},           {"C:\\PROGRAM FILES\\EDITOR\\", "SETUP.ICO"}};
+            {"C:\\HOME\\ANNA\\PICTURES\\", "HOLIDAY.JPG"},      {"C:\\PROGRAM FILES\\EDITOR\\", "EDITOR.EXE"},
+            {"C:\\PROGRAM FILES\\EDITOR\\", "README"},          {"C:\\PROGRAM FILES\\EDITOR\\", "SETUP.ICO"}};
         for (auto [put, name] : added) (void)(*writer)->Add(ResultTable::New, put, name);
         (void)(*writer)->Add(ResultTable::Deleted, "C:\\TEMP\\", "INSTALL.LOG");
         (void)(*writer)->Add(ResultTable::Deleted, "C:\\HOME\\ANNA\\", "OLD NOTES.TXT");
@@ -99,7 +99,8 @@ bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
     report.AddModified("C:\\HOME\\ANNA\\NOTES.TXT", "Size changed from 120 to 348");
     report.AddModified("C:\\HOME\\ANNA\\NOTES.TXT",
                        "File last modified changed from 20/07/2006 10:02:11 to 01/08/2006 16:40:05");
-    report.AddModified("C:\\WINDOWS\\SYSTEM.INI", "File last modified changed from 01/01/2006 09:00:00 to 28/07/2006 08:12:54");
+    report.AddModified("C:\\WINDOWS\\SYSTEM.INI",
+                       "File last modified changed from 01/01/2006 09:00:00 to 28/07/2006 08:12:54");
     if (!report.GetData('C')) return false;
     report.Show();
     frmReport* window = main.Reports().current();
@@ -107,7 +108,8 @@ bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
     auto* tree = window->findChild<QTreeView*>(QStringLiteral("tvNewFiles"));
     tree->expand(tree->model()->index(0, 0));
     bool ok = true;
-    const QString names[] = {QStringLiteral("report-new"), QStringLiteral("report-deleted"), QStringLiteral("report-modified")};
+    const QString names[] = {QStringLiteral("report-new"), QStringLiteral("report-deleted"),
+                             QStringLiteral("report-modified")};
     for (int tab = 0; tab < 3; ++tab) {
         tabs->setCurrentIndex(tab);
         QApplication::processEvents();
@@ -144,16 +146,17 @@ int main(int argc, char** argv) {
     auto ctx = std::make_unique<AppContext>();
     ctx->appFolder = root / "app";
     ctx->settings = std::make_unique<MemorySettingsStore>();
-    ctx->drives = std::make_unique<FakeDriveInfo>(std::vector<Drive>{
-        {'C', kDriveFixed, true, "/", root / "drives" / "c"},
-        {'D', kDriveCdRom, false, "", root / "drives" / "d"},
-        {'E', kDriveNetwork, true, "/mnt/share", root / "drives" / "e"}});
+    ctx->drives = std::make_unique<FakeDriveInfo>(
+        std::vector<Drive>{{'C', kDriveFixed, true, "/", root / "drives" / "c"},
+                           {'D', kDriveCdRom, false, "", root / "drives" / "d"},
+                           {'E', kDriveNetwork, true, "/mnt/share", root / "drives" / "e"}});
     ctx->clock = std::make_unique<FakeClock>(0);
     ctx->messages = std::make_unique<ScriptedMessages>();
     ctx->help = std::make_unique<HelpWindow>();
     ctx->shell = std::make_unique<RecordingShell>();
     ctx->fileIcons = std::make_unique<SystemFileTypeIcons>();
     ctx->folderPicker = std::make_unique<QueuedFolderPicker>();
+    ctx->savePicker = std::make_unique<QueuedSaveFilePicker>();
     if (!ctx->PrepareDataFolder()) return 1;
     std::filesystem::create_directories(ctx->snapshots->DriveFolder('C'));
     std::ofstream(ctx->snapshots->SnapshotPath('C', "23/07/2006 15:13:10"));
@@ -192,7 +195,8 @@ int main(int argc, char** argv) {
     main.SetIdle();
 
     frmStats stats(*ctx->snapshots, *ctx->messages, &main);
-    stats.Show(QStringLiteral("C:"), QStringLiteral("23/07/2006 15:13:10"), QStringLiteral("Before installing the office suite"));
+    stats.Show(QStringLiteral("C:"), QStringLiteral("23/07/2006 15:13:10"),
+               QStringLiteral("Before installing the office suite"));
     stats.show();
     QApplication::processEvents();
     ok &= save(stats, out, QStringLiteral("stats"));
