@@ -138,7 +138,8 @@ QTreeView* frmReport::AddTreeTab(const QString& caption, const char* name, QAbst
     // (eventFilter).
     view->viewport()->installEventFilter(this);
     view->installEventFilter(this);
-    connect(view, &QTreeView::activated, this,
+    // Not `activated`: whether a click or a double-click activates depends on the style.
+    connect(view, &QTreeView::doubleClicked, this,
             [this, view](const QModelIndex& index) { OpenSelectedFile(*view, index); });
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(4, 2, 4, 4);

@@ -74,6 +74,10 @@ bool frmReport::HandleViewKey(QTreeView& view, QEvent* event) {
         ShowMenuForSelection(view, atSelection());
         return true;
     }
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+        OpenSelectedFile(view, view.currentIndex());
+        return true;
+    }
     if (key->matches(QKeySequence::Copy)) {
         CopySelectedPath(view);
         return true;
