@@ -24,7 +24,7 @@ void frmReport::SaveReportAs() {
                                     CompareHeading{drive_, older_, newer_}, [this](CompareOutput& output) {
                                         for (int row = 0; row < modifiedModel_->rowCount(); ++row)
                                             output.Add(ChangeKind::Modified, modifiedModel_->StoredPath(row),
-                                                       modifiedModel_->Modification(row).toStdString());
+                                                       modifiedModel_->StoredModification(row));
                                     });
     if (!saved)
         services_.messages.Show(QStringLiteral("The report could not be saved to %1: %2")
