@@ -15,7 +15,7 @@ public:
 };
 
 // The extension gives a MIME type, its icon name a theme icon, then the generic icon name.
-// Without a desktop session (a bare X server, Xvfb) no icon theme is set, and every file would
+// Without a desktop (a bare X server, Xvfb) no icon theme is set, and every file would
 // show the plain picture: Adwaita, which Debian ships, then stands in.
 class SystemFileTypeIcons : public FileTypeIcons {
 public:
