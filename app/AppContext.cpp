@@ -48,6 +48,7 @@ std::unique_ptr<AppContext> MakeSystemContext() {
     ctx->shell = std::make_unique<QtShell>();
     ctx->fileIcons = std::make_unique<SystemFileTypeIcons>();
     ctx->folderPicker = std::make_unique<QtFolderPicker>();
+    ctx->savePicker = std::make_unique<QtSaveFilePicker>();
     return ctx;
 }
 

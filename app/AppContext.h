@@ -14,6 +14,7 @@
 #include "platform/qt/Help.h"
 #include "platform/qt/Messages.h"
 #include "platform/qt/MountNotifier.h"
+#include "platform/qt/SaveFilePicker.h"
 #include "platform/qt/Shell.h"
 #include "settings/SettingsServices.h"
 #include "store/SnapshotStore.h"
@@ -24,7 +25,7 @@ struct AppContext {
     std::filesystem::path appFolder;   // AppFolder: the folder of the executable
     std::filesystem::path dataFolder;  // empty until resolved (PrepareDataFolder)
     std::unique_ptr<SettingsStore> settings;
-    std::unique_ptr<DriveInfo> drives;  // the one drive-information component of the run
+    std::unique_ptr<DriveInfo> drives;             // the one drive-information component of the run
     std::unique_ptr<MountNotifier> mountNotifier;  // mounts and unmounts while the window runs; may be unset
     std::unique_ptr<SnapshotStore> snapshots;  // set by PrepareDataFolder
     std::unique_ptr<Clock> clock;
@@ -32,8 +33,9 @@ struct AppContext {
     std::unique_ptr<Messages> messages;
     std::unique_ptr<Help> help;
     std::unique_ptr<Shell> shell;
-    std::unique_ptr<FileTypeIcons> fileIcons;  // pictures of file types in the report
+    std::unique_ptr<FileTypeIcons> fileIcons;    // pictures of file types in the report
     std::unique_ptr<FolderPicker> folderPicker;  // Add... of the exclusion dialogs
+    std::unique_ptr<SaveFilePicker> savePicker;  // "Save report as..."
     // StopFlag: the user's request to stop the running scan or comparison. The engine reads it
     // through WorkContext::stopFlag.
     bool stopFlag = false;

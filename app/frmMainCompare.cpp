@@ -73,6 +73,8 @@ ReportHost& frmMain::Reports() {
                                 *ctx_.fileIcons,
                                 *ctx_.shell,
                                 *ctx_.drives,
+                                *ctx_.messages,
+                                *ctx_.savePicker,
                                 [this](std::string_view topic, QWidget* owner) {
                                     ctx_.help->ShowTopic(QString::fromUtf8(topic.data(), qsizetype(topic.size())),
                                                          owner);

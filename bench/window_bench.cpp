@@ -11,8 +11,8 @@
 #include <sys/resource.h>
 
 #include <cctype>
-#include <clocale>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +22,7 @@
 #include "app/AppContext.h"
 #include "app/MainControls.h"
 #include "app/frmMain.h"
+#include "bench/ProcessMemory.h"
 #include "config/SettingsKeys.h"
 #include "platform/FolderDriveInfo.h"
 #include "platform/linux/LinuxFolderListing.h"
@@ -34,7 +35,6 @@
 #include "report/ReportHost.h"
 #include "report/frmReport.h"
 #include "resources/Resources.h"
-#include "bench/ProcessMemory.h"
 #include "store/ResultDatabase.h"
 #include "store/SnapshotReader.h"
 
@@ -81,6 +81,7 @@ struct BenchMachine {
         ctx.shell = std::make_unique<quorin::RecordingShell>();
         ctx.fileIcons = std::make_unique<quorin::SystemFileTypeIcons>();
         ctx.folderPicker = std::make_unique<quorin::QueuedFolderPicker>();
+        ctx.savePicker = std::make_unique<quorin::QueuedSaveFilePicker>();
     }
     ~BenchMachine() {
         window.reset();
@@ -165,10 +166,11 @@ int runScan(const std::filesystem::path& data, const std::string& driveSpec) {
     const auto entries = machine.ctx.snapshots->List(letter);
     if (entries.empty()) return 1;
     const long long rows = snapshotRows(machine.ctx.snapshots->SnapshotPath(letter, entries.back().displayName));
-    std::printf("snapshot: %s\nfiles: %lld\nscan seconds: %.3f\ncpu seconds: %.3f\nfiles per second: %.0f\n"
-                "VmHWM before: %ld KiB\nVmHWM: %ld KiB (%.1f MiB)\n",
-                entries.back().displayName.c_str(), rows, seconds, cpu, seconds > 0 ? double(rows) / seconds : 0.0, before,
-                StatusKiB("VmHWM"), StatusKiB("VmHWM") / 1024.0);
+    std::printf(
+        "snapshot: %s\nfiles: %lld\nscan seconds: %.3f\ncpu seconds: %.3f\nfiles per second: %.0f\n"
+        "VmHWM before: %ld KiB\nVmHWM: %ld KiB (%.1f MiB)\n",
+        entries.back().displayName.c_str(), rows, seconds, cpu, seconds > 0 ? double(rows) / seconds : 0.0, before,
+        StatusKiB("VmHWM"), StatusKiB("VmHWM") / 1024.0);
     return 0;
 }
 
@@ -208,13 +210,13 @@ int runCompare(const std::filesystem::path& data, const std::string& letterText,
         added = resultFiles(**reader, quorin::ResultTable::New);
         deleted = resultFiles(**reader, quorin::ResultTable::Deleted);
     }
-    std::printf("report: %lld new, %lld deleted, %d modified\n"
-                "folders in the trees: %d new, %d deleted\n"
-                "compare seconds (RunCompare returned): %.3f\n"
-                "report shown seconds: %.3f\ncpu seconds: %.3f\n"
-                "VmHWM before: %ld KiB\nVmHWM: %ld KiB (%.1f MiB)\n",
-                added, deleted, modified, newFolders, deletedFolders, returned, shownSeconds, cpu, before, peak,
-                peak / 1024.0);
+    std::printf(
+        "report: %lld new, %lld deleted, %d modified\n"
+        "folders in the trees: %d new, %d deleted\n"
+        "compare seconds (RunCompare returned): %.3f\n"
+        "report shown seconds: %.3f\ncpu seconds: %.3f\n"
+        "VmHWM before: %ld KiB\nVmHWM: %ld KiB (%.1f MiB)\n",
+        added, deleted, modified, newFolders, deletedFolders, returned, shownSeconds, cpu, before, peak, peak / 1024.0);
     return 0;
 }
 

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "cli/CompareOutput.h"
+#include "compare/CompareOutput.h"
 #include "platform/Result.h"
 #include "platform/SettingsStore.h"
 #include "store/SnapshotStore.h"

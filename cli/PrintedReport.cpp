@@ -1,5 +1,7 @@
 #include "cli/PrintedReport.h"
 
+#include "compare/ResultExport.h"
+
 namespace quorin::cli {
 
 PrintedReport::PrintedReport(const SnapshotStore& store, CompareOutput& output, CompareHeading heading)
@@ -16,29 +18,10 @@ Status PrintedReport::GetData(char driveLetter) {
     return Status::Ok();
 }
 
-Status PrintedReport::PrintTable(ResultTable table, ChangeKind kind, long long& count) {
-    Status listed = Status::Ok();
-    std::string path;
-    Status walked = result_->ForEachFolder(table, [&](std::string_view folder) {
-        auto files = result_->Files(table, folder);
-        if (!files) {
-            listed = files.status();
-            return false;
-        }
-        for (const std::string& name : *files) {
-            path.assign(folder).append(name);
-            output_.Add(kind, path, {});
-            ++count;
-        }
-        return true;
-    });
-    return walked ? listed : walked;
-}
-
 void PrintedReport::Show() {
     output_.Begin(heading_);
-    printed_ = PrintTable(ResultTable::New, ChangeKind::New, counts_.added);
-    if (printed_) printed_ = PrintTable(ResultTable::Deleted, ChangeKind::Deleted, counts_.deleted);
+    printed_ = WriteResultTable(*result_, ResultTable::New, output_, counts_.added);
+    if (printed_) printed_ = WriteResultTable(*result_, ResultTable::Deleted, output_, counts_.deleted);
     for (const auto& [path, change] : modified_) output_.Add(ChangeKind::Modified, path, change);
     counts_.modified = static_cast<long long>(modified_.size());
     output_.End();

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/CompareOutput.h"
+#include "compare/CompareOutput.h"
 #include "compare/CompareSinks.h"
 #include "store/ResultDatabase.h"
 #include "store/SnapshotStore.h"
@@ -25,6 +25,7 @@ public:
 
     void SetChanges(std::string_view) override {}
     void SetDrive(std::string_view) override {}
+    void SetSnapshots(std::string_view, std::string_view) override {}
     void AddModified(std::string_view path, std::string_view modification) override;
     Status GetData(char driveLetter) override;
     void Show() override;
@@ -34,8 +35,6 @@ public:
     const Status& printed() const { return printed_; }
 
 private:
-    Status PrintTable(ResultTable table, ChangeKind kind, long long& count);
-
     const SnapshotStore& store_;
     CompareOutput& output_;
     CompareHeading heading_;

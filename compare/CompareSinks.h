@@ -13,6 +13,8 @@ public:
     virtual ~CompareReport() = default;
     virtual void SetChanges(std::string_view caption) = 0;  // lblChanges
     virtual void SetDrive(std::string_view drive) = 0;      // lblDrive, such as "C:"
+    // The display names of the two SnapShots, older first, for what the caption can't carry.
+    virtual void SetSnapshots(std::string_view older, std::string_view newer) = 0;
     // One row of lvModifiedFiles: the file's full path and the modification text.
     virtual void AddModified(std::string_view path, std::string_view modification) = 0;
     // Loads the two trees from the drive's comparison result database.

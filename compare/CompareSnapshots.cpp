@@ -84,6 +84,7 @@ CompareOutcome CompareSnapshots(const CompareRequest& request, CompareServices& 
     const auto [older, newer] = OlderAndNewer(request.first, request.second);
     CompareReport& report = services.reports.NewReport();
     report.SetChanges("Changes since " + older + " to " + newer);
+    report.SetSnapshots(older, newer);
 
     CompareOutcome outcome = compare(older, newer, request.driveLetter, settings, report, services);
     if (Going(outcome)) return outcome;

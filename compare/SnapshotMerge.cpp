@@ -1,5 +1,6 @@
 #include "compare/SnapshotMerge.h"
 
+#include <charconv>
 #include <climits>
 
 #include "store/Collation.h"
@@ -11,9 +12,14 @@ namespace {
 constexpr int kFolderStepsPerYield = 100;
 constexpr int kFileRowsPerYield = 500;
 
-int barValue(std::size_t count) {
-    return count > INT_MAX ? INT_MAX : static_cast<int>(count);
+// The stored size is a decimal text; one that isn't counts as 0 bytes in the report's sums.
+long long sizeOf(std::string_view text) {
+    long long bytes = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), bytes);
+    return error == std::errc() && end == text.data() + text.size() && bytes >= 0 ? bytes : 0;
 }
+
+int barValue(std::size_t count) { return count > INT_MAX ? INT_MAX : static_cast<int>(count); }
 
 }  // namespace
 
@@ -31,8 +37,8 @@ CompareOutcome SnapshotMerge::AdvanceFile(FolderFeed& files) {
     return {};
 }
 
-CompareOutcome SnapshotMerge::Write(ResultTable table, std::string_view folder, std::string_view name) {
-    if (Status added = writer_.Add(table, folder, name); !added) return FailedOutcome(added);
+CompareOutcome SnapshotMerge::Write(ResultTable table, std::string_view folder, const SnapshotFile& file) {
+    if (Status added = writer_.Add(table, folder, file.name, sizeOf(file.size)); !added) return FailedOutcome(added);
     return {};
 }
 
@@ -93,7 +99,7 @@ CompareOutcome SnapshotMerge::CopyFolder(FolderFeed& folder, ResultTable table, 
 CompareOutcome SnapshotMerge::CopyRest(FolderFeed& files, std::string_view folder, ResultTable table,
                                        YieldCounter& rows) {
     while (!files.FilesAtEnd()) {
-        if (auto written = Write(table, folder, files.File().name); !Going(written)) return written;
+        if (auto written = Write(table, folder, files.File()); !Going(written)) return written;
         if (auto moved = AdvanceFile(files); !Going(moved)) return moved;
         progress_.AdvanceFiles(1);
         if (!rows.Step()) return StoppedOutcome();
@@ -115,9 +121,9 @@ CompareOutcome SnapshotMerge::MergeFolder(FolderFeed& older, FolderFeed& newer) 
         const int order = NoCaseCompare(a.name, b.name);
         CompareOutcome done;
         if (order > 0)
-            done = Write(ResultTable::New, folder, b.name);
+            done = Write(ResultTable::New, folder, b);
         else if (order < 0)
-            done = Write(ResultTable::Deleted, folder, a.name);
+            done = Write(ResultTable::Deleted, folder, a);
         else
             ReportChanges(folder, a, b);
         if (!Going(done)) return done;

@@ -42,7 +42,7 @@ private:
     CompareOutcome CopyRest(FolderFeed& files, std::string_view folder, ResultTable table, YieldCounter& rows);
     CompareOutcome MergeFolder(FolderFeed& older, FolderFeed& newer);
     void ReportChanges(std::string_view folder, const SnapshotFile& older, const SnapshotFile& newer);
-    CompareOutcome Write(ResultTable table, std::string_view folder, std::string_view name);
+    CompareOutcome Write(ResultTable table, std::string_view folder, const SnapshotFile& file);
     static CompareOutcome Advance(FolderFeed& folders);
     static CompareOutcome AdvanceFile(FolderFeed& files);
 

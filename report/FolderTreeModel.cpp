@@ -2,6 +2,7 @@
 
 #include "report/FileImages.h"
 #include "report/ReportImages.h"
+#include "report/ReportNumbers.h"
 
 namespace quorin {
 
@@ -9,15 +10,18 @@ namespace {
 
 // A file's index carries its folder's row + 1; a folder's carries 0.
 constexpr quintptr kTopLevel = 0;
+constexpr int kColumns = 3;  // name, file count, size
 
 }  // namespace
 
 FolderTreeModel::FolderTreeModel(ResultTable table, ReportImages& images, FileImages& fileImages, QObject* parent)
     : QAbstractItemModel(parent), table_(table), images_(images), fileImages_(fileImages) {}
 
-void FolderTreeModel::AddLoaded(std::string_view folder, const std::optional<std::string>& firstFile) {
+void FolderTreeModel::AddLoaded(const ResultFolder& folder, const std::optional<std::string>& firstFile) {
     Folder& added = loading_.emplace_back();
-    added.path = texts_.Store(folder);
+    added.path = texts_.Store(folder.put);
+    added.fileCount = folder.files;
+    added.bytes = folder.bytes;
     if (firstFile) added.files.push_back({texts_.Store(*firstFile)});
 }
 
@@ -25,6 +29,11 @@ void FolderTreeModel::EndLoad() {
     beginResetModel();
     folders_.swap(loading_);
     loading_.clear();
+    totalFiles_ = totalBytes_ = 0;
+    for (const Folder& folder : folders_) {
+        totalFiles_ += folder.fileCount;
+        totalBytes_ += folder.bytes;
+    }
     endResetModel();
 }
 
@@ -70,11 +79,11 @@ std::string FolderTreeModel::StoredPath(const QModelIndex& index) const {
 }
 
 QModelIndex FolderTreeModel::index(int row, int column, const QModelIndex& parent) const {
-    if (row < 0 || column != 0) return {};
-    if (!parent.isValid()) return row < int(folders_.size()) ? createIndex(row, 0, kTopLevel) : QModelIndex();
+    if (row < 0 || column < 0 || column >= kColumns) return {};
+    if (!parent.isValid()) return row < int(folders_.size()) ? createIndex(row, column, kTopLevel) : QModelIndex();
     const int folder = folderRow(parent);
-    if (folder < 0 || row >= int(folders_[size_t(folder)].files.size())) return {};
-    return createIndex(row, 0, quintptr(parent.row()) + 1);
+    if (folder < 0 || parent.column() != 0 || row >= int(folders_[size_t(folder)].files.size())) return {};
+    return createIndex(row, column, quintptr(parent.row()) + 1);
 }
 
 QModelIndex FolderTreeModel::parent(const QModelIndex& child) const {
@@ -89,35 +98,60 @@ int FolderTreeModel::rowCount(const QModelIndex& parent) const {
     return folder < 0 ? 0 : int(folders_[size_t(folder)].files.size());
 }
 
-int FolderTreeModel::columnCount(const QModelIndex&) const { return 1; }
+int FolderTreeModel::columnCount(const QModelIndex&) const { return kColumns; }
 
 int FolderTreeModel::imageOf(const File& file) const {
     if (!file.image) file.image = fileImages_.ImageFor(file.name);
     return file.image;
 }
 
+QVariant FolderTreeModel::totalsData(const QModelIndex& index, int role) const {
+    const int row = folderRow(index);
+    if (row < 0) return {};
+    const Folder& folder = folders_[size_t(row)];
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole) return {};
+    return index.column() == 1 ? FilesText(folder.fileCount) : SizeText(folder.bytes);
+}
+
 QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+    if (index.column() > 0) return totalsData(index, role);
     if (const int row = folderRow(index); row >= 0) {
         const Folder* folder = &folders_[size_t(row)];
         const bool open = folder->expandedOnce && folder->open;
         switch (role) {
-        case Qt::DisplayRole: return QString::fromUtf8(folder->path);
-        case Qt::DecorationRole: return images_.FolderIcon(open);
-        case TagRole: return folder->expandedOnce ? QStringLiteral("yes") : QStringLiteral("folder");
-        case ImageRole: return open ? kOpenFolder : kClosedFolder;
-        case SelectedImageRole: return open ? kOpenFolderSelected : kClosedFolderSelected;
-        default: return {};
+            case Qt::DisplayRole:
+            case Qt::ToolTipRole:
+                return QString::fromUtf8(folder->path);
+            case Qt::DecorationRole:
+                return images_.FolderIcon(open);
+            case TagRole:
+                return folder->expandedOnce ? QStringLiteral("yes") : QStringLiteral("folder");
+            case ImageRole:
+                return open ? kOpenFolder : kClosedFolder;
+            case SelectedImageRole:
+                return open ? kOpenFolderSelected : kClosedFolderSelected;
+            default:
+                return {};
         }
     }
     const File& file = folders_[size_t(index.internalId() - 1)].files[size_t(index.row())];
     switch (role) {
-    case Qt::DisplayRole: return QString::fromUtf8(file.name);
-    case Qt::DecorationRole: return images_.Icon(imageOf(file));
-    case TagRole: return QString();
-    case ImageRole: return imageOf(file);
-    case ImageKeyRole: return QString::fromStdString(images_.KeyOf(imageOf(file)));
-    default: return {};
+        case Qt::DisplayRole:
+            return QString::fromUtf8(file.name);
+        case Qt::ToolTipRole:
+            return QString::fromStdString(StoredPath(index));
+        case Qt::DecorationRole:
+            return images_.Icon(imageOf(file));
+        case TagRole:
+            return QString();
+        case ImageRole:
+            return imageOf(file);
+        case ImageKeyRole:
+            return QString::fromStdString(images_.KeyOf(imageOf(file)));
+        default:
+            return {};
     }
 }
 

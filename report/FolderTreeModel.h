@@ -1,7 +1,8 @@
 #pragma once
 // tvNewFiles and tvDeletedFiles: folders at the top level, each showing its full path, with their
 // files below. A folder starts with its first file only; its first expansion reads the others
-// from the result database, once.
+// from the result database, once. A folder's second and third columns give the number and total
+// size of its files there.
 #include <QAbstractItemModel>
 #include <QIcon>
 
@@ -36,8 +37,11 @@ public:
     void SetReader(ResultReader* reader) { reader_ = reader; }
 
     // Loading: folders are gathered aside and shown all at once by EndLoad, with one reset.
-    void AddLoaded(std::string_view folder, const std::optional<std::string>& firstFile);
+    void AddLoaded(const ResultFolder& folder, const std::optional<std::string>& firstFile);
     void EndLoad();
+    // Files and bytes of every folder shown.
+    long long totalFiles() const { return totalFiles_; }
+    long long totalBytes() const { return totalBytes_; }
 
     // A node's full path as stored: a folder's text, or a file's folder text followed by its
     // name; "" for no node.
@@ -60,6 +64,8 @@ private:
     };
     struct Folder {
         const char* path;
+        long long fileCount = 0;
+        long long bytes = 0;
         std::vector<File> files;  // the first only, until the first expansion
         bool expandedOnce = false;
         bool open = false;
@@ -67,6 +73,7 @@ private:
 
     int folderRow(const QModelIndex& index) const;  // -1 for a file's index
     int imageOf(const File& file) const;
+    QVariant totalsData(const QModelIndex& index, int role) const;
 
     ResultTable table_;
     ReportImages& images_;
@@ -75,6 +82,8 @@ private:
     TextArena texts_;
     std::deque<Folder> folders_;
     std::deque<Folder> loading_;
+    long long totalFiles_ = 0;
+    long long totalBytes_ = 0;
 };
 
 }  // namespace quorin

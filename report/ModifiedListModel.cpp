@@ -66,11 +66,12 @@ std::string ModifiedListModel::StoredPath(int row) const {
     return std::string(r.folder) + r.file;
 }
 
-QString ModifiedListModel::Modification(int row) const {
+QString ModifiedListModel::Modification(int row) const { return QString::fromStdString(StoredModification(row)); }
+
+std::string ModifiedListModel::StoredModification(int row) const {
     const Row& r = rows_[size_t(row)];
     const char* kind = r.file + std::strlen(r.file) + 1;
-    const std::string_view prefix = kPrefixes[*kind - kFirstKind];
-    return QString::fromUtf8(prefix.data(), qsizetype(prefix.size())) + QString::fromUtf8(kind + 2);
+    return std::string(kPrefixes[*kind - kFirstKind]) + (kind + 2);
 }
 
 QVariant ModifiedListModel::data(const QModelIndex& index, int role) const {

@@ -35,6 +35,8 @@ public:
     // The row's full path as the comparison gave it, bytes unchanged.
     std::string StoredPath(int row) const;
     QString Modification(int row) const;
+    // The modification text as the comparison gave it, bytes unchanged.
+    std::string StoredModification(int row) const;
 
 private:
     struct Row {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "store/Collation.h"
 
@@ -9,9 +10,7 @@ namespace quorin {
 
 namespace {
 
-bool IsFolder(std::filesystem::file_status status) {
-    return status.type() == std::filesystem::file_type::directory;
-}
+bool IsFolder(std::filesystem::file_status status) { return status.type() == std::filesystem::file_type::directory; }
 
 bool KindFits(std::filesystem::file_status status, bool wantFolder) {
     return std::filesystem::exists(status) && IsFolder(status) == wantFolder;
@@ -43,11 +42,28 @@ std::optional<std::filesystem::path> ResolveName(const std::filesystem::path& fo
     return folder / *best;
 }
 
+// Names themselves may hold a backslash, which the stored form can't tell from a separator: when
+// a run of parts leads nowhere as separate names, it is tried as one name, shortest first.
+std::optional<std::filesystem::path> ResolveParts(const std::filesystem::path& folder,
+                                                  const std::vector<std::string_view>& parts, size_t from,
+                                                  bool isFolder) {
+    if (from == parts.size()) return folder;
+    std::string name;
+    for (size_t end = from; end < parts.size(); ++end) {
+        if (end > from) name += '\\';
+        name.append(parts[end]);
+        const bool last = end + 1 == parts.size();
+        auto next = ResolveName(folder, name, !last || isFolder);
+        if (!next) continue;
+        if (auto found = ResolveParts(*next, parts, end + 1, isFolder)) return found;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> RealPath(std::string_view stored, const std::vector<Drive>& drives) {
     if (stored.size() < 3 || stored[1] != ':' || stored[2] != '\\') return std::nullopt;
-    if (stored.find("\\\\") != std::string_view::npos) return std::nullopt;  // an empty name
     const char letter = char(FoldNoCase(static_cast<unsigned char>(stored[0])));
     const Drive* drive = nullptr;
     for (const Drive& d : drives)
@@ -55,24 +71,26 @@ std::optional<std::filesystem::path> RealPath(std::string_view stored, const std
     // A drive that is not mounted now leaves its mount point as an empty folder of another drive.
     if (!drive || !drive->ready || drive->mountPoint.empty()) return std::nullopt;
 
-    std::filesystem::path real = drive->mountPoint;
+    const std::filesystem::path root = drive->mountPoint;
     std::string_view rest = stored.substr(3);
     const bool isFolder = rest.empty() || rest.back() == '\\';
-    if (isFolder && !rest.empty()) rest.remove_suffix(1);
+    if (isFolder && !rest.empty()) {
+        rest.remove_suffix(1);
+        if (rest.empty()) return std::nullopt;  // "X:\\": an empty name
+    }
     if (rest.empty()) {
         std::error_code ec;
-        if (!std::filesystem::is_directory(real, ec)) return std::nullopt;
+        if (!std::filesystem::is_directory(root, ec)) return std::nullopt;
+        return root;
     }
-    while (!rest.empty()) {
-        const auto slash = rest.find('\\');
-        const std::string_view name = rest.substr(0, slash);
-        const bool last = slash == std::string_view::npos;
-        auto next = ResolveName(real, name, !last || isFolder);
-        if (!next) return std::nullopt;
-        real = std::move(*next);
-        rest = last ? std::string_view() : rest.substr(slash + 1);
+    std::vector<std::string_view> parts;
+    for (size_t at = 0;;) {
+        const size_t slash = rest.find('\\', at);
+        parts.push_back(rest.substr(at, slash == std::string_view::npos ? std::string_view::npos : slash - at));
+        if (slash == std::string_view::npos) break;
+        at = slash + 1;
     }
-    return real;
+    return ResolveParts(root, parts, 0, isFolder);
 }
 
 }  // namespace quorin

@@ -14,7 +14,8 @@ namespace quorin {
 // The drive letter becomes the drive's mount point; each name is resolved among the entries of
 // the right kind (folders for folder names, anything else for a file name): an exact byte match
 // first, else the first ASCII-case-insensitive match in byte order. A text ending in "\" names a
-// folder. Nothing when the text is not in drive form, its drive is unknown or not ready, or a
+// folder. A name holding "\" is found as well: parts that don't resolve one by one are tried
+// joined. Nothing when the text is not in drive form, its drive is unknown or not ready, or a
 // name is not found. Symbolic links are never followed, as the walker never follows them.
 std::optional<std::filesystem::path> RealPath(std::string_view stored, const std::vector<Drive>& drives);
 

@@ -10,6 +10,8 @@ namespace quorin {
 
 class DriveInfo;
 class FileTypeIcons;
+class Messages;
+class SaveFilePicker;
 class Shell;
 class SnapshotStore;
 
@@ -18,6 +20,8 @@ struct ReportServices {
     FileTypeIcons& icons;        // pictures of file types the image list lacks
     Shell& shell;                // Open and Properties of the popup menus
     DriveInfo& drives;           // where the stored paths of a drive lie on this machine
+    Messages& messages;          // a report that could not be saved
+    SaveFilePicker& savePicker;  // "Save report as..."
     // Opens a help topic, such as "Help.chm::/Help.html#Report", in a window that belongs to owner.
     std::function<void(std::string_view topic, QWidget* owner)> showHelp;
     // The main window's progress label, and its yield, while a report loads.

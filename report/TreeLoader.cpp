@@ -12,13 +12,13 @@ Status LoadTree(ResultReader& reader, FolderTreeModel& tree, const LoadProgress&
         table == ResultTable::New ? "Loading New Files for Report: " : "Loading Deleted Files for Report: ";
     int counter = 0;
     Status failure = Status::Ok();
-    Status listed = reader.ForEachFolder(table, [&](std::string_view folder) {
+    Status listed = reader.ForEachFolderTotals(table, [&](const ResultFolder& folder) {
         if (++counter == kFoldersPerProgress) {
             counter = 0;
-            if (progress.text) progress.text(std::string(phase).append(folder));
+            if (progress.text) progress.text(std::string(phase).append(folder.put));
             if (progress.yield) progress.yield();
         }
-        auto first = reader.FirstFile(table, folder);
+        auto first = reader.FirstFile(table, folder.put);
         if (!first) {
             failure = first.status();
             return false;

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeView>
@@ -14,9 +15,9 @@
 
 #include <algorithm>
 
-#include "compare/CompareSnapshots.h"
 #include "report/FolderTreeModel.h"
 #include "report/ModifiedListModel.h"
+#include "report/ReportNumbers.h"
 #include "report/ReportPictures.h"
 #include "report/TreeLoader.h"
 #include "resources/Pictures.h"
@@ -82,6 +83,9 @@ frmReport::frmReport(ReportServices services, QWidget* parent)
     setMinimumSize(kWindowSize);
     resize(kWindowSize);
     ApplyLayout();
+
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    connect(save, &QShortcut::activated, this, &frmReport::SaveReportAs);
 }
 
 frmReport::~frmReport() { Unload(); }
@@ -99,6 +103,14 @@ void frmReport::BuildHeader() {
     const int driveLeft = std::max(280, lblForDrive->geometry().right() + 8);
     lblDrive = caption(this, "lblDrive", {driveLeft, 8}, QString());
     lblChanges = caption(this, "lblChanges", {64, 48}, QString());
+    // Under the header, above the tabs: what the comparison found, in figures.
+    lblSummary = new QLabel(this);
+    lblSummary->setObjectName(QStringLiteral("lblSummary"));
+    QFont small = lblSummary->font();
+    small.setPointSizeF(8);
+    lblSummary->setFont(small);
+    lblSummary->setGeometry(12, 74, kWindowSize.width() - 24, 14);
+    lblSummary->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     cmdHelp = new QPushButton(this);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
@@ -121,8 +133,13 @@ QTreeView* frmReport::AddTreeTab(const QString& caption, const char* name, QAbst
     view->setIconSize(QSize(kImageSize, kImageSize));
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
-    // A right-button release on a view shows a popup menu (eventFilter).
+    // A right-button release on a view shows a popup menu, and so do the Menu key and Shift+F10
+    // (eventFilter).
     view->viewport()->installEventFilter(this);
+    view->installEventFilter(this);
+    // Not `activated`: whether a click or a double-click activates depends on the style.
+    connect(view, &QTreeView::doubleClicked, this,
+            [this, view](const QModelIndex& index) { OpenSelectedFile(*view, index); });
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(4, 2, 4, 4);
     layout->addWidget(view);
@@ -146,16 +163,26 @@ void frmReport::BuildTabs() {
 
     for (QTreeView* tree : {tvNewFiles, tvDeletedFiles}) {
         tree->setHeaderHidden(true);
+        // Columns as wide as their texts, so a long path scrolls sideways instead of ending in "...".
+        tree->header()->setStretchLastSection(false);
+        tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
         auto* model = static_cast<FolderTreeModel*>(tree->model());
         connect(tree, &QTreeView::expanded, model, &FolderTreeModel::Expand);
         connect(tree, &QTreeView::collapsed, model, &FolderTreeModel::Collapse);
     }
     lvModifiedFiles->setRootIsDecorated(false);
     lvModifiedFiles->setAllColumnsShowFocus(true);
-    lvModifiedFiles->header()->setStretchLastSection(false);
+    lvModifiedFiles->header()->setStretchLastSection(true);
     lvModifiedFiles->setColumnWidth(0, 287);
     lvModifiedFiles->setColumnWidth(1, 383);
     SSTab1->setCurrentIndex(0);
+
+    lblNoChanges = new QLabel(this);
+    lblNoChanges->setObjectName(QStringLiteral("lblNoChanges"));
+    lblNoChanges->setFont(captionFont());
+    lblNoChanges->setAlignment(Qt::AlignCenter);
+    lblNoChanges->setWordWrap(true);
+    lblNoChanges->hide();
 }
 
 void frmReport::ApplyLayout() {
@@ -166,11 +193,54 @@ void frmReport::ApplyLayout() {
     imgSecond->move(width - imgSecond->width(), imgSecond->y());
     cmdHelp->move(width - cmdHelp->width() - kHelpMargin, cmdHelp->y());
     SSTab1->resize(width - 15, height - 95);
+    lblNoChanges->setGeometry(SSTab1->geometry());
+    lblSummary->resize(width - 24, lblSummary->height());
+}
+
+// The smallest size counts the window's frame, so the client area is smaller than the figure by
+// the frame; the frame is known only once a window manager has framed the window.
+void frmReport::FitFrame() {
+    const QSize frame = frameGeometry().size() - size();
+    const QSize minimum = (kWindowSize - frame).expandedTo(QSize(1, 1));
+    if (minimum == minimumSize()) return;
+    const bool atMinimum = size() == minimumSize();
+    setMinimumSize(minimum);
+    if (atMinimum) resize(minimum);
 }
 
 void frmReport::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     ApplyLayout();
+    FitFrame();
+}
+
+void frmReport::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    FitFrame();
+}
+
+void frmReport::SetSnapshots(std::string_view older, std::string_view newer) {
+    older_ = older;
+    newer_ = newer;
+}
+
+void frmReport::ShowTotals() {
+    ReportTotals totals;
+    totals.added = newModel_->totalFiles();
+    totals.addedBytes = newModel_->totalBytes();
+    totals.deleted = deletedModel_->totalFiles();
+    totals.deletedBytes = deletedModel_->totalBytes();
+    totals.modified = modifiedModel_->rowCount();
+    SSTab1->setTabText(0, QStringLiteral("New Discovered Files (%1)").arg(CountText(totals.added)));
+    SSTab1->setTabText(1, QStringLiteral("Deleted Files (%1)").arg(CountText(totals.deleted)));
+    SSTab1->setTabText(2, QStringLiteral("Modified Files (%1)").arg(CountText(totals.modified)));
+    lblSummary->setText(SummaryText(totals));
+    const bool nothing = totals.empty() && reader_;
+    if (nothing)
+        lblNoChanges->setText(QStringLiteral("No changes between %1 and %2").arg(fromUtf8(older_), fromUtf8(newer_)));
+    SSTab1->setVisible(!nothing);
+    lblSummary->setVisible(!nothing);
+    lblNoChanges->setVisible(nothing);
 }
 
 void frmReport::SetChanges(std::string_view text) {
@@ -179,6 +249,7 @@ void frmReport::SetChanges(std::string_view text) {
 }
 
 void frmReport::SetDrive(std::string_view drive) {
+    drive_ = drive;
     lblDrive->setText(fromUtf8(drive));
     lblDrive->adjustSize();
 }
@@ -198,12 +269,15 @@ Status frmReport::GetData(char driveLetter) {
     modifiedModel_->Publish();
 
     const LoadProgress progress{services_.progressText, services_.yield};
-    if (Status loaded = LoadTree(*reader_, *newModel_, progress); !loaded) return loaded;
-    return LoadTree(*reader_, *deletedModel_, progress);
+    Status loaded = LoadTree(*reader_, *newModel_, progress);
+    if (loaded) loaded = LoadTree(*reader_, *deletedModel_, progress);
+    ShowTotals();
+    return loaded;
 }
 
 void frmReport::Show() {
     modifiedModel_->Publish();
+    ShowTotals();
     if (!placed_) {
         placed_ = true;
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -3,6 +3,7 @@
 // of one comparison. The comparison fills it while it is hidden, then GetData loads the trees and
 // Show shows it. It keeps the drive's result database open while it lives and deletes the file
 // when it closes.
+#include <QPoint>
 #include <QWidget>
 
 #include <filesystem>
@@ -31,7 +32,7 @@ class ModifiedListModel;
 class ResultReader;
 
 // Ids of the popup menu items; the gap in the file menu is its separator.
-enum ReportMenuId { kReportMenuOpen = 1, kReportMenuMissing = 2, kReportMenuProperties = 3 };
+enum ReportMenuId { kReportMenuOpen = 1, kReportMenuMissing = 2, kReportMenuProperties = 3, kReportMenuSave = 4 };
 
 class frmReport : public QWidget, public CompareReport {
     Q_OBJECT
@@ -41,6 +42,7 @@ public:
 
     void SetChanges(std::string_view caption) override;
     void SetDrive(std::string_view drive) override;
+    void SetSnapshots(std::string_view older, std::string_view newer) override;
     void AddModified(std::string_view path, std::string_view modification) override;
     Status GetData(char driveLetter) override;
     void Show() override;
@@ -55,25 +57,39 @@ public:
     // Seam: how a popup menu is shown (default: QMenu::exec at the point, returning the chosen
     // action or null).
     void setMenuTracker(std::function<QAction*(QMenu&, const QPoint&)> tracker) { menuTracker_ = std::move(tracker); }
-    // Shows the menu at the mouse pointer and carries out Open or Properties on a real path.
+    // Shows the menu at `at` (the mouse pointer) and carries out Open or Properties on a real path,
+    // or Save report as.
     void ShowFileMenu(QMenu& menu, const std::filesystem::path& path);
+    void ShowFileMenu(QMenu& menu, const std::filesystem::path& path, const QPoint& at);
+    // "Save report as...": asks where, then writes every file of the comparison.
+    void SaveReportAs();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void BuildHeader();
     void BuildTabs();
     QTreeView* AddTreeTab(const QString& caption, const char* name, QAbstractItemModel* model);
     void ApplyLayout();
+    void FitFrame();
+    // Tab captions with their counts, the summary line, or the words for a comparison without changes.
+    void ShowTotals();
     void Unload();
     void BuildFileMenu();
     void BuildMissingMenu();
-    // The MouseUp of a tree or of the list, right button.
-    void ShowMenuForSelection(const QTreeView& view);
+    // The MouseUp of a tree or of the list, right button; from the keyboard, at the selected row.
+    void ShowMenuForSelection(const QTreeView& view, std::optional<QPoint> at = std::nullopt);
+    bool HandleViewKey(QTreeView& view, QEvent* event);
+    // Enter or a double-click: a file is opened; a folder only expands or collapses.
+    void OpenSelectedFile(const QTreeView& view, const QModelIndex& index);
+    void CopySelectedPath(const QTreeView& view);
+    bool IsFileIndex(const QTreeView& view, const QModelIndex& index) const;
     std::optional<std::string> SelectedStoredPath(const QTreeView& view) const;
+    std::optional<std::string> StoredPathAt(const QTreeView& view, const QModelIndex& index) const;
 
     ReportServices services_;
     ReportImages images_;  // imgListFolders
@@ -81,6 +97,7 @@ private:
     std::unique_ptr<ResultReader> reader_;
     std::optional<char> reportDrive_;
     bool placed_ = false;
+    std::string older_, newer_, drive_;
     std::unique_ptr<QMenu> fileMenu_;
     std::unique_ptr<QMenu> missingMenu_;
     std::function<QAction*(QMenu&, const QPoint&)> menuTracker_;
@@ -96,6 +113,8 @@ private:
     QLabel* lblForDrive = nullptr;
     QLabel* lblDrive = nullptr;
     QLabel* lblChanges = nullptr;
+    QLabel* lblSummary = nullptr;
+    QLabel* lblNoChanges = nullptr;
     QPushButton* cmdHelp = nullptr;
     QTabWidget* SSTab1 = nullptr;
     QTreeView* tvNewFiles = nullptr;

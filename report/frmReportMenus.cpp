@@ -1,9 +1,13 @@
 // The popup menus of the Trace Report: Open and Properties of the selected file or folder, or
-// "File does not exist" when it is gone.
+// "File does not exist" when it is gone; and what the keyboard does in the views.
 #include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QFile>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -23,6 +27,8 @@ void frmReport::BuildFileMenu() {
     fileMenu_->addAction(QStringLiteral("Open"))->setData(int(kReportMenuOpen));
     fileMenu_->addSeparator();
     fileMenu_->addAction(QStringLiteral("Properties"))->setData(int(kReportMenuProperties));
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(QStringLiteral("Save report as..."))->setData(int(kReportMenuSave));
 }
 
 void frmReport::BuildMissingMenu() {
@@ -31,9 +37,13 @@ void frmReport::BuildMissingMenu() {
     QAction* missing = missingMenu_->addAction(QStringLiteral("File does not exist"));
     missing->setData(int(kReportMenuMissing));
     missing->setEnabled(false);
+    missingMenu_->addSeparator();
+    missingMenu_->addAction(QStringLiteral("Save report as..."))->setData(int(kReportMenuSave));
 }
 
 bool frmReport::eventFilter(QObject* watched, QEvent* event) {
+    for (QTreeView* view : {tvNewFiles, tvDeletedFiles, lvModifiedFiles})
+        if (watched == view && HandleViewKey(*view, event)) return true;
     if (event->type() == QEvent::MouseButtonRelease) {
         for (const QTreeView* view : {tvNewFiles, tvDeletedFiles, lvModifiedFiles}) {
             if (watched != view->viewport()) continue;
@@ -45,35 +55,109 @@ bool frmReport::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+// The Menu key reaches a view as a context-menu event from the keyboard (the platform makes it);
+// Shift+F10 comes as a key. A context menu from the mouse is left alone: the release shows it.
+bool frmReport::HandleViewKey(QTreeView& view, QEvent* event) {
+    const auto atSelection = [&view]() -> QPoint {
+        const QModelIndex current = view.currentIndex();
+        const QRect row = view.visualRect(current);
+        return view.viewport()->mapToGlobal(row.isValid() ? row.bottomLeft() : QPoint(0, 0));
+    };
+    if (event->type() == QEvent::ContextMenu) {
+        if (static_cast<QContextMenuEvent*>(event)->reason() != QContextMenuEvent::Keyboard) return false;
+        ShowMenuForSelection(view, atSelection());
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+        ShowMenuForSelection(view, atSelection());
+        return true;
+    }
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+        OpenSelectedFile(view, view.currentIndex());
+        return true;
+    }
+    if (key->matches(QKeySequence::Copy)) {
+        CopySelectedPath(view);
+        return true;
+    }
+    return false;
+}
+
+bool frmReport::IsFileIndex(const QTreeView& view, const QModelIndex& index) const {
+    if (&view == lvModifiedFiles) return index.isValid();
+    return index.isValid() && index.parent().isValid();
+}
+
+std::optional<std::string> frmReport::StoredPathAt(const QTreeView& view, const QModelIndex& index) const {
+    if (!index.isValid()) return std::nullopt;
+    if (&view == lvModifiedFiles) return modifiedModel_->StoredPath(index.row());
+    return static_cast<const FolderTreeModel*>(view.model())->StoredPath(index);
+}
+
+void frmReport::OpenSelectedFile(const QTreeView& view, const QModelIndex& index) {
+    if (!IsFileIndex(view, index)) return;
+    const std::optional<std::string> stored = StoredPathAt(view, index);
+    if (!stored) return;
+    if (const auto real = RealPath(*stored, services_.drives.Drives()))
+        (void)services_.shell.Open(QFile::decodeName(real->c_str()));
+    else
+        ShowFileMenu(*missingMenu_, {}, view.viewport()->mapToGlobal(view.visualRect(index).bottomLeft()));
+}
+
+// The real path when the entry is still there; a deleted one has none, and its stored path is
+// what the user can still use.
+void frmReport::CopySelectedPath(const QTreeView& view) {
+    const std::optional<std::string> stored = SelectedStoredPath(view);
+    if (!stored) return;
+    const auto real = RealPath(*stored, services_.drives.Drives());
+    QGuiApplication::clipboard()->setText(real ? QFile::decodeName(real->c_str()) : QString::fromUtf8(*stored));
+}
+
 std::optional<std::string> frmReport::SelectedStoredPath(const QTreeView& view) const {
     // The selection, not the row under the pointer; no selection, no menu.
     const QItemSelectionModel* selection = view.selectionModel();
     if (view.model()->rowCount() == 0 || !selection) return std::nullopt;
     const QModelIndexList selected = selection->selectedIndexes();
     if (selected.isEmpty()) return std::nullopt;
-    if (&view == lvModifiedFiles) return modifiedModel_->StoredPath(selected.first().row());
-    return static_cast<const FolderTreeModel*>(view.model())->StoredPath(selected.first());
+    return StoredPathAt(view, selected.first());
 }
 
-void frmReport::ShowMenuForSelection(const QTreeView& view) {
+void frmReport::ShowMenuForSelection(const QTreeView& view, std::optional<QPoint> at) {
     const std::optional<std::string> stored = SelectedStoredPath(view);
     if (!stored) return;
+    const QPoint where = at.value_or(QCursor::pos());
     // Found only when it is still there as what it was: a folder for a folder, a file for a file.
     if (const auto real = RealPath(*stored, services_.drives.Drives()))
-        ShowFileMenu(*fileMenu_, *real);
+        ShowFileMenu(*fileMenu_, *real, where);
     else
-        ShowFileMenu(*missingMenu_, {});
+        ShowFileMenu(*missingMenu_, {}, where);
 }
 
 void frmReport::ShowFileMenu(QMenu& menu, const std::filesystem::path& path) {
+    ShowFileMenu(menu, path, QCursor::pos());
+}
+
+void frmReport::ShowFileMenu(QMenu& menu, const std::filesystem::path& path, const QPoint& at) {
     const QPointer<frmReport> alive(this);
-    const QAction* chosen = menuTracker_(menu, QCursor::pos());
+    const QAction* chosen = menuTracker_(menu, at);
     // The menu runs its own event loop, in which the report may have been closed.
-    if (!alive || !chosen || path.empty()) return;
+    if (!alive || !chosen) return;
+    if (chosen->data().toInt() == kReportMenuSave) {
+        SaveReportAs();
+        return;
+    }
+    if (path.empty()) return;
     switch (chosen->data().toInt()) {
-    case kReportMenuOpen: (void)services_.shell.Open(QFile::decodeName(path.c_str())); break;
-    case kReportMenuProperties: services_.shell.ShowProperties(path); break;
-    default: break;
+        case kReportMenuOpen:
+            (void)services_.shell.Open(QFile::decodeName(path.c_str()));
+            break;
+        case kReportMenuProperties:
+            services_.shell.ShowProperties(path);
+            break;
+        default:
+            break;
     }
 }
 

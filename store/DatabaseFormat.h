@@ -22,10 +22,13 @@ inline constexpr const char* kSnapshotSchema =
     "CREATE TABLE Tech (Fineshed INTEGER);";
 inline constexpr const char* kSnapshotIndex = "CREATE INDEX SecondaryKey ON Spisok (Put);";
 
+// FileSize (bytes) lets the report sum up what was added and removed without the SnapShots.
 inline constexpr const char* kResultSchema =
-    "CREATE TABLE Spisok (Num INTEGER PRIMARY KEY, Put TEXT NOT NULL COLLATE NOCASE, FileName TEXT COLLATE NOCASE);"
+    "CREATE TABLE Spisok (Num INTEGER PRIMARY KEY, Put TEXT NOT NULL COLLATE NOCASE, FileName TEXT COLLATE NOCASE,"
+    " FileSize INTEGER NOT NULL DEFAULT 0);"
     "CREATE INDEX SecondaryKey ON Spisok (Put);"
-    "CREATE TABLE SpisokDel (Num INTEGER PRIMARY KEY, Put TEXT NOT NULL COLLATE NOCASE, FileName TEXT COLLATE NOCASE);"
+    "CREATE TABLE SpisokDel (Num INTEGER PRIMARY KEY, Put TEXT NOT NULL COLLATE NOCASE, FileName TEXT COLLATE NOCASE,"
+    " FileSize INTEGER NOT NULL DEFAULT 0);"
     "CREATE INDEX SpisokDelSecondaryKey ON SpisokDel (Put);";
 
 // Opens an existing database of ours read-only, or says in plain words why it can't:

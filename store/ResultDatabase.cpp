@@ -30,8 +30,8 @@ struct ResultWriter::Impl {
         db.setApplicationId(kResultAppId);
         db.exec(kResultSchema);
         transaction.emplace(db);
-        insertNew.emplace(db.prepare("INSERT INTO Spisok (Put, FileName) VALUES (?, ?)"));
-        insertDeleted.emplace(db.prepare("INSERT INTO SpisokDel (Put, FileName) VALUES (?, ?)"));
+        insertNew.emplace(db.prepare("INSERT INTO Spisok (Put, FileName, FileSize) VALUES (?, ?, ?)"));
+        insertDeleted.emplace(db.prepare("INSERT INTO SpisokDel (Put, FileName, FileSize) VALUES (?, ?, ?)"));
     }
 };
 
@@ -63,10 +63,10 @@ Result<std::unique_ptr<ResultWriter>> ResultWriter::Create(const std::filesystem
     }
 }
 
-Status ResultWriter::Add(ResultTable table, std::string_view put, std::string_view fileName) {
+Status ResultWriter::Add(ResultTable table, std::string_view put, std::string_view fileName, long long fileSize) {
     auto& insert = table == ResultTable::New ? *impl_->insertNew : *impl_->insertDeleted;
     try {
-        insert.bindStatic(1, put).bindStatic(2, fileName);
+        insert.bindStatic(1, put).bindStatic(2, fileName).bind(3, static_cast<std::int64_t>(fileSize));
         insert.run();
         return Status::Ok();
     } catch (const sqlite::Error& e) {
@@ -95,8 +95,8 @@ struct ResultReader::Impl {
 
     sqlite::Statement& lookup(std::optional<sqlite::Statement>& slot, ResultTable table, const char* limit) {
         if (!slot)
-            slot.emplace(db.prepare(std::string("SELECT FileName FROM ") + tableName(table) + " WHERE Put=? ORDER BY 1 ASC" +
-                                    limit + ";"));
+            slot.emplace(db.prepare(std::string("SELECT FileName FROM ") + tableName(table) +
+                                    " WHERE Put=? ORDER BY 1 ASC" + limit + ";"));
         slot->reset();
         return *slot;
     }
@@ -114,9 +114,25 @@ Result<std::unique_ptr<ResultReader>> ResultReader::Open(const std::filesystem::
 
 Status ResultReader::ForEachFolder(ResultTable table, const std::function<bool(std::string_view)>& visit) {
     try {
-        auto folders = impl_->db.prepare(std::string("SELECT DISTINCT Put FROM ") + tableName(table) + " ORDER BY 1 ASC;");
+        auto folders =
+            impl_->db.prepare(std::string("SELECT DISTINCT Put FROM ") + tableName(table) + " ORDER BY 1 ASC;");
         while (folders.step())
             if (!visit(folders.text(0))) break;
+        return Status::Ok();
+    } catch (const sqlite::Error& e) {
+        return failure("Can't read the comparison result", e);
+    }
+}
+
+Status ResultReader::ForEachFolderTotals(ResultTable table, const std::function<bool(const ResultFolder&)>& visit) {
+    try {
+        // Grouped in the column's collation, so the groups are exactly the folders listed above.
+        auto folders = impl_->db.prepare(std::string("SELECT Put, COUNT(*), SUM(FileSize) FROM ") + tableName(table) +
+                                         " GROUP BY Put ORDER BY 1 ASC;");
+        while (folders.step()) {
+            const ResultFolder folder{folders.text(0), folders.integer(1), folders.integer(2)};
+            if (!visit(folder)) break;
+        }
         return Status::Ok();
     } catch (const sqlite::Error& e) {
         return failure("Can't read the comparison result", e);

@@ -1,6 +1,7 @@
 #pragma once
 // The comparison result database ("tempcomp.tmp"): table Spisok holds the new files and table
-// SpisokDel the deleted ones, one row per file with its folder text (Put) and name (FileName).
+// SpisokDel the deleted ones, one row per file with its folder text (Put), name (FileName) and
+// size in bytes (FileSize).
 // The comparison writes it once; the report reads it folder by folder while it is shown.
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,13 @@ namespace quorin {
 
 enum class ResultTable { New, Deleted };
 
+// One folder of a table with the number and total size of its files there.
+struct ResultFolder {
+    std::string_view put;
+    long long files = 0;
+    long long bytes = 0;
+};
+
 class ResultWriter {
 public:
     // Creates a fresh database at `path` (SnapshotStore::ResultPath); an older file of that name is
@@ -25,7 +33,7 @@ public:
     ResultWriter(const ResultWriter&) = delete;
     ResultWriter& operator=(const ResultWriter&) = delete;
 
-    Status Add(ResultTable table, std::string_view put, std::string_view fileName);
+    Status Add(ResultTable table, std::string_view put, std::string_view fileName, long long fileSize = 0);
     // Commits and closes; the file is complete and may be opened by the report.
     Status Finish();
 
@@ -45,6 +53,8 @@ public:
     // Every folder of a table in ascending order ("SELECT DISTINCT Put ... ORDER BY 1 ASC").
     // The callback returns false to stop early.
     Status ForEachFolder(ResultTable table, const std::function<bool(std::string_view put)>& visit);
+    // The same folders, each with its count and total size.
+    Status ForEachFolderTotals(ResultTable table, const std::function<bool(const ResultFolder&)>& visit);
     // A folder's files in ascending order; the lookup matches the folder text case-insensitively.
     Result<std::vector<std::string>> Files(ResultTable table, std::string_view put);
     // Only the first file of a folder, for the report's lazy trees.

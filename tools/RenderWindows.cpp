@@ -96,21 +96,51 @@ bool saveSheet(const QDir& folder) {
 }
 
 // A Trace Report of a made-up comparison, one picture per tab.
+// A comparison that found nothing.
+bool saveEmptyReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
+    {
+        auto writer = ResultWriter::Create(store.ResultPath('C'));
+        if (!writer || !(*writer)->Finish()) return false;
+    }
+    CompareReport& report = main.Reports().NewReport();
+    report.SetChanges("Changes since 02/08/2006 09:05:42 to 03/08/2006 18:00:00");
+    report.SetSnapshots("02/08/2006 09:05:42", "03/08/2006 18:00:00");
+    report.SetDrive("C:");
+    if (!report.GetData('C')) return false;
+    report.Show();
+    frmReport* window = main.Reports().current();
+    QApplication::processEvents();
+    const bool ok = save(*window, out, QStringLiteral("report-empty"));
+    window->close();
+    return ok;
+}
+
 bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
     {
         auto writer = ResultWriter::Create(store.ResultPath('C'));
         if (!writer) return false;
-        const std::pair<const char*, const char*> added[] = {
-            {"C:\\HOME\\ANNA\\DOCUMENTS\\", "BUDGET 2007.XLS"}, {"C:\\HOME\\ANNA\\DOCUMENTS\\", "LETTER.DOC"},
-            {"C:\\HOME\\ANNA\\PICTURES\\", "HOLIDAY.JPG"},      {"C:\\PROGRAM FILES\\EDITOR\\", "EDITOR.EXE"},
-            {"C:\\PROGRAM FILES\\EDITOR\\", "README"},          {"C:\\PROGRAM FILES\\EDITOR\\", "SETUP.ICO"}};
-        for (auto [put, name] : added) (void)(*writer)->Add(ResultTable::New, put, name);
-        (void)(*writer)->Add(ResultTable::Deleted, "C:\\TEMP\\", "INSTALL.LOG");
-        (void)(*writer)->Add(ResultTable::Deleted, "C:\\HOME\\ANNA\\", "OLD NOTES.TXT");
+        const struct {
+            const char* put;
+            const char* name;
+            long long size;
+        } added[] = {{"C:\\HOME\\ANNA\\DOCUMENTS\\", "BUDGET 2007.XLS", 48'640},
+                     {"C:\\HOME\\ANNA\\DOCUMENTS\\", "LETTER.DOC", 26'112},
+                     {"C:\\HOME\\ANNA\\PICTURES\\", "HOLIDAY.JPG", 2'457'600},
+                     // A path longer than the tree is wide: it scrolls sideways.
+                     {"C:\\HOME\\ANNA\\PROJECTS\\2006\\CUSTOMER ACCOUNTS\\NORTHERN REGION\\QUARTERLY "
+                      "REVIEWS\\DRAFTS AND WORKING COPIES\\",
+                      "SUMMARY OF FINDINGS FOR THE THIRD QUARTER.DOC", 81'920},
+                     {"C:\\PROGRAM FILES\\EDITOR\\", "EDITOR.EXE", 50'540'000},
+                     {"C:\\PROGRAM FILES\\EDITOR\\", "README", 1'200},
+                     {"C:\\PROGRAM FILES\\EDITOR\\", "SETUP.ICO", 4'286}};
+        for (const auto& row : added) (void)(*writer)->Add(ResultTable::New, row.put, row.name, row.size);
+        (void)(*writer)->Add(ResultTable::Deleted, "C:\\TEMP\\", "INSTALL.LOG", 3'250'585);
+        (void)(*writer)->Add(ResultTable::Deleted, "C:\\HOME\\ANNA\\", "OLD NOTES.TXT", 512);
         if (!(*writer)->Finish()) return false;
     }
     CompareReport& report = main.Reports().NewReport();
     report.SetChanges("Changes since 23/07/2006 15:13:10 to 02/08/2006 09:05:42");
+    report.SetSnapshots("23/07/2006 15:13:10", "02/08/2006 09:05:42");
     report.SetDrive("C:");
     report.AddModified("C:\\HOME\\ANNA\\NOTES.TXT", "Size changed from 120 to 348");
     report.AddModified("C:\\HOME\\ANNA\\NOTES.TXT",
@@ -139,7 +169,7 @@ bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
         menu->hide();
     }
     window->close();
-    return ok;
+    return ok && saveEmptyReport(main, store, out);
 }
 
 }  // namespace
@@ -177,6 +207,7 @@ int main(int argc, char** argv) {
     ctx->shell = std::make_unique<RecordingShell>();
     ctx->fileIcons = std::make_unique<SystemFileTypeIcons>();
     ctx->folderPicker = std::make_unique<QueuedFolderPicker>();
+    ctx->savePicker = std::make_unique<QueuedSaveFilePicker>();
     if (!ctx->PrepareDataFolder()) return 1;
     std::filesystem::create_directories(ctx->snapshots->DriveFolder('C'));
     std::ofstream(ctx->snapshots->SnapshotPath('C', "23/07/2006 15:13:10"));

@@ -15,8 +15,11 @@ public:
 };
 
 // The extension gives a MIME type, its icon name a theme icon, then the generic icon name.
+// Without a desktop (a bare X server, Xvfb) no icon theme is set, and every file would
+// show the plain picture: Adwaita, which Debian ships, then stands in.
 class SystemFileTypeIcons : public FileTypeIcons {
 public:
+    SystemFileTypeIcons();
     QPixmap Find(std::string_view extension, int size) override;
 };
 

@@ -49,6 +49,7 @@ protected:
         ctx.shell = std::make_unique<RecordingShell>();
         shell = static_cast<RecordingShell*>(ctx.shell.get());
         ctx.folderPicker = std::make_unique<QueuedFolderPicker>();
+        ctx.savePicker = std::make_unique<QueuedSaveFilePicker>();
         picker = static_cast<QueuedFolderPicker*>(ctx.folderPicker.get());
     }
 
@@ -86,8 +87,7 @@ protected:
 
     QStringList Rows(int column = 0) const {
         QStringList texts;
-        for (int i = 0; i < listSnaps()->topLevelItemCount(); ++i)
-            texts << listSnaps()->topLevelItem(i)->text(column);
+        for (int i = 0; i < listSnaps()->topLevelItemCount(); ++i) texts << listSnaps()->topLevelItem(i)->text(column);
         return texts;
     }
 

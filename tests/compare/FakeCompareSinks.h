@@ -23,6 +23,10 @@ public:
 
     void SetChanges(std::string_view caption) override { changes = caption; }
     void SetDrive(std::string_view text) override { drive = text; }
+    void SetSnapshots(std::string_view olderName, std::string_view newerName) override {
+        older = olderName;
+        newer = newerName;
+    }
     void AddModified(std::string_view path, std::string_view change) override { modified.emplace_back(path, change); }
     Status GetData(char letter) override {
         ++getDataCalls;
@@ -47,7 +51,7 @@ public:
     }
     void Show() override { shown = true; }
 
-    std::string changes, drive;
+    std::string changes, drive, older, newer;
     std::vector<Modified> modified;
     std::set<std::string> newFiles, deletedFiles;  // full paths, as the report's trees hold them
     int getDataCalls = 0;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/testing/MemorySettingsStore.h"
 #include "config/ExclusionLists.h"
 #include "config/SettingsKeys.h"
 #include "config/Switches.h"

@@ -19,9 +19,9 @@ struct Tree {
     std::vector<Drive> drives;
 
     Tree() {
-        for (const char* file :
-             {"Docs/Report.txt", "Docs/.hidden", "Pair/note.txt", "Pair/Note.txt", "Exact/README", "Exact/readme",
-              "John's/letter.doc", "\xc3\xa9t\xc3\xa9/x", "Kinds/SAME", "Kinds/same/inner"})
+        for (const char* file : {"Docs/Report.txt", "Docs/.hidden", "Pair/note.txt", "Pair/Note.txt", "Exact/README",
+                                 "Exact/readme", "John's/letter.doc", "\xc3\xa9t\xc3\xa9/x", "Kinds/SAME",
+                                 "Kinds/same/inner", "Back\\slash/a\\b.txt", "Back/other", "Back\\slash/\\lead"})
             dir.write("d/" + std::string(file), "x");
         std::filesystem::create_directory_symlink(root / "Docs", root / "Docs" / "link");
         Drive d;
@@ -60,6 +60,12 @@ TEST(RealPath, ResolvesEachNameExactFirstThenTheFirstCaseInsensitiveMatch) {
         {"D:\\DOCS\\LINK", "Docs/link"},
         {"D:\\DOCS\\LINK\\REPORT.TXT", std::nullopt},
         {"D:\\DOCS\\GONE.TXT", std::nullopt},
+        // Names holding a backslash: a folder "Back\slash" beside a folder "Back", a file "a\b.txt".
+        {"D:\\BACK\\SLASH\\A\\B.TXT", "Back\\slash/a\\b.txt"},
+        {"D:\\BACK\\SLASH\\", "Back\\slash"},
+        {"D:\\BACK\\SLASH\\\\LEAD", "Back\\slash/\\lead"},
+        {"D:\\BACK\\OTHER", "Back/other"},
+        {"D:\\BACK\\SLASH\\A", std::nullopt},
         {"D:\\DOCS\\REPORT.TXT\\", std::nullopt},
         {"D:\\PAIR", std::nullopt},
         // Names no listing gives can't climb out of the drive or take two steps at once.

@@ -13,7 +13,9 @@
 
 #include "platform/DriveInfo.h"
 #include "platform/qt/FileTypeIcons.h"
+#include "platform/qt/SaveFilePicker.h"
 #include "platform/testing/qt/RecordingShell.h"
+#include "platform/testing/qt/ScriptedMessages.h"
 #include "report/ReportServices.h"
 #include "store/ResultDatabase.h"
 #include "store/SnapshotStore.h"
@@ -21,14 +23,18 @@
 
 namespace quorin::test {
 
-using Rows = std::vector<std::pair<std::string, std::string>>;  // folder, file name
+struct Row {
+    std::string put, name;
+    long long size = 0;
+};
+using Rows = std::vector<Row>;
 
 inline void WriteResult(const std::filesystem::path& file, const Rows& added, const Rows& deleted) {
     std::filesystem::create_directories(file.parent_path());
     auto writer = ResultWriter::Create(file);
     if (!writer) throw std::runtime_error(writer.message());
-    for (const auto& [put, name] : added) (void)(*writer)->Add(ResultTable::New, put, name);
-    for (const auto& [put, name] : deleted) (void)(*writer)->Add(ResultTable::Deleted, put, name);
+    for (const Row& row : added) (void)(*writer)->Add(ResultTable::New, row.put, row.name, row.size);
+    for (const Row& row : deleted) (void)(*writer)->Add(ResultTable::Deleted, row.put, row.name, row.size);
     if (!(*writer)->Finish()) throw std::runtime_error("result not written");
 }
 
@@ -60,6 +66,8 @@ struct ReportWorld {
     CountingIcons icons{{".DOC"}};
     RecordingShell shell;
     FakeDriveInfo drives;
+    ScriptedMessages messages;
+    QueuedSaveFilePicker savePicker;
     std::vector<std::string> progress;
     int yields = 0;
     std::vector<std::string> help;
@@ -69,6 +77,8 @@ struct ReportWorld {
                               icons,
                               shell,
                               drives,
+                              messages,
+                              savePicker,
                               [this](std::string_view topic, QWidget*) { help.emplace_back(topic); },
                               [this](std::string_view text) { progress.emplace_back(text); },
                               [this] { ++yields; }};

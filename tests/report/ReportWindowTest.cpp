@@ -59,9 +59,11 @@ TEST(ReportWindow, ResizingKeepsTheMinimumAndTheRightEdge) {
     EXPECT_EQ(Control<QLabel>(report, "imgSecond")->x(), 1000 - 213);
     EXPECT_EQ(Control<QLabel>(report, "imgMid")->width(), 1000);
     EXPECT_EQ(Control<QTabWidget>(report, "SSTab1")->geometry(), QRect(8, 88, 985, 605));
+    // The smallest size is that of the window with its frame, whatever the frame takes.
     report.resize(500, 300);
-    EXPECT_EQ(report.size(), QSize(784, 538));
-    EXPECT_EQ(Control<QPushButton>(report, "cmdHelp")->x(), 784 - 81 - 10);
+    EXPECT_EQ(report.frameGeometry().size(), QSize(784, 538));
+    EXPECT_EQ(Control<QPushButton>(report, "cmdHelp")->x(), report.width() - 81 - 10);
+    EXPECT_EQ(Control<QTabWidget>(report, "SSTab1")->size(), QSize(report.width() - 15, report.height() - 95));
 }
 
 TEST(ReportWindow, HelpOpensTheReportTopic) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "store/ResultDatabase.h"
 #include "tests/TempDir.h"
 
@@ -35,6 +37,32 @@ TEST(ResultDatabase, WrittenRowsReadBackByFolderInOrder) {
     ASSERT_TRUE(first);
     EXPECT_EQ(first->value_or(""), "GONE");
     EXPECT_FALSE((*reader)->FirstFile(ResultTable::Deleted, "C:\\DOCS\\JOHN'S\\")->has_value());
+}
+
+// Folder texts equal but for case are one folder, as for the lookups; the sizes add up per folder.
+TEST(ResultDatabase, FolderTotalsCountAndSumEachFolderOnce) {
+    TempDir dir;
+    const auto file = dir / "tempcomp.tmp";
+    {
+        auto writer = ResultWriter::Create(file);
+        ASSERT_TRUE(writer) << writer.message();
+        ASSERT_TRUE((*writer)->Add(ResultTable::New, "C:\\A\\", "X", 1000));
+        ASSERT_TRUE((*writer)->Add(ResultTable::New, "c:\\a\\", "Y", 24));
+        ASSERT_TRUE((*writer)->Add(ResultTable::New, "C:\\B\\", "Z", 5'000'000'000LL));
+        ASSERT_TRUE((*writer)->Add(ResultTable::Deleted, "C:\\B\\", "OLD", 7));
+        ASSERT_TRUE((*writer)->Finish());
+    }
+    auto reader = ResultReader::Open(file);
+    ASSERT_TRUE(reader) << reader.message();
+    std::vector<std::tuple<std::string, long long, long long>> folders;
+    ASSERT_TRUE((*reader)->ForEachFolderTotals(ResultTable::New, [&](const ResultFolder& folder) {
+        folders.emplace_back(std::string(folder.put), folder.files, folder.bytes);
+        return true;
+    }));
+    ASSERT_EQ(folders.size(), 2u);
+    EXPECT_EQ(std::get<1>(folders[0]), 2);
+    EXPECT_EQ(std::get<2>(folders[0]), 1024);
+    EXPECT_EQ(folders[1], std::make_tuple(std::string("C:\\B\\"), 1LL, 5'000'000'000LL));
 }
 
 TEST(ResultDatabase, RefusesFilesThatAreNotResults) {

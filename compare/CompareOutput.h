@@ -1,13 +1,14 @@
 #pragma once
-// How `quorin-cli compare` prints a comparison: one writer per format, fed the new files, then the
-// deleted files, then the modified files, so that nothing needs to be held to print them.
+// How a comparison is written out, by `quorin-cli compare` and by the report's "Save report as...":
+// one writer per format, fed the new files, then the deleted files, then the modified files, so
+// that nothing needs to be held to print them.
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
-namespace quorin::cli {
+namespace quorin {
 
 enum class OutputFormat { Text, Csv, Json };
 std::optional<OutputFormat> ParseOutputFormat(std::string_view name);
@@ -40,4 +41,4 @@ std::string CsvField(std::string_view text);
 // A path for a terminal: control characters are shown as "?" so a name can't forge lines.
 std::string TextPath(std::string_view bytes);
 
-}  // namespace quorin::cli
+}  // namespace quorin

@@ -1,8 +1,8 @@
-#include "cli/CompareOutput.h"
+#include "compare/CompareOutput.h"
 
 #include <cstdio>
 
-namespace quorin::cli {
+namespace quorin {
 
 std::optional<OutputFormat> ParseOutputFormat(std::string_view name) {
     if (name == "text") return OutputFormat::Text;
@@ -203,4 +203,4 @@ std::unique_ptr<CompareOutput> MakeCompareOutput(OutputFormat format, std::ostre
     return std::make_unique<TextOutput>(out);
 }
 
-}  // namespace quorin::cli
+}  // namespace quorin

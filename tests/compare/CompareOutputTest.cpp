@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "cli/CompareOutput.h"
+#include "compare/CompareOutput.h"
 
-using namespace quorin::cli;
+using namespace quorin;
 
 TEST(CompareOutput, JsonEscapeKeepsUtf8AndEscapesTheRest) {
     const std::pair<std::string, std::string> cases[] = {

@@ -1,0 +1,27 @@
+#include "compare/ResultExport.h"
+
+#include <string>
+
+namespace quorin {
+
+Status WriteResultTable(ResultReader& result, ResultTable table, CompareOutput& output, long long& count) {
+    const ChangeKind kind = table == ResultTable::New ? ChangeKind::New : ChangeKind::Deleted;
+    Status listed = Status::Ok();
+    std::string path;
+    Status walked = result.ForEachFolder(table, [&](std::string_view folder) {
+        auto files = result.Files(table, folder);
+        if (!files) {
+            listed = files.status();
+            return false;
+        }
+        for (const std::string& name : *files) {
+            path.assign(folder).append(name);
+            output.Add(kind, path, {});
+            ++count;
+        }
+        return true;
+    });
+    return walked ? listed : walked;
+}
+
+}  // namespace quorin

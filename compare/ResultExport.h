@@ -1,0 +1,14 @@
+#pragma once
+// Every new or deleted file of a comparison result, read folder by folder in the report's order and
+// handed to a CompareOutput. The command line and the report's "Save report as..." both use it, so
+// a saved report and a printed one are the same.
+#include "compare/CompareOutput.h"
+#include "platform/Result.h"
+#include "store/ResultDatabase.h"
+
+namespace quorin {
+
+// Adds each file of `table` as New or Deleted; `count` grows by the number written.
+Status WriteResultTable(ResultReader& result, ResultTable table, CompareOutput& output, long long& count);
+
+}  // namespace quorin

@@ -1,0 +1,59 @@
+#include "report/ReportSave.h"
+
+#include <QFileInfo>
+
+#include <sstream>
+
+#include "compare/ResultExport.h"
+#include "platform/linux/AtomicFile.h"
+
+namespace quorin {
+
+namespace {
+
+struct Choice {
+    const char* filter;
+    const char* extension;
+    OutputFormat format;
+};
+constexpr Choice kChoices[] = {
+    {"CSV (*.csv)", "csv", OutputFormat::Csv},
+    {"JSON (*.json)", "json", OutputFormat::Json},
+    {"Text (*.txt)", "txt", OutputFormat::Text},
+};
+
+}  // namespace
+
+QStringList ReportSaveFilters() {
+    QStringList filters;
+    for (const Choice& choice : kChoices) filters << QLatin1String(choice.filter);
+    return filters;
+}
+
+std::optional<OutputFormat> FormatOfFilter(const QString& filter) {
+    for (const Choice& choice : kChoices)
+        if (filter == QLatin1String(choice.filter)) return choice.format;
+    return std::nullopt;
+}
+
+QString WithExtension(const QString& path, OutputFormat format) {
+    if (!QFileInfo(path).suffix().isEmpty()) return path;
+    for (const Choice& choice : kChoices)
+        if (choice.format == format) return path + QLatin1Char('.') + QLatin1String(choice.extension);
+    return path;
+}
+
+Status SaveReport(const std::filesystem::path& file, OutputFormat format, ResultReader& result,
+                  const CompareHeading& heading, const std::function<void(CompareOutput&)>& addModified) {
+    std::ostringstream text;
+    const std::unique_ptr<CompareOutput> output = MakeCompareOutput(format, text);
+    output->Begin(heading);
+    long long written = 0;
+    if (Status added = WriteResultTable(result, ResultTable::New, *output, written); !added) return added;
+    if (Status deleted = WriteResultTable(result, ResultTable::Deleted, *output, written); !deleted) return deleted;
+    if (addModified) addModified(*output);
+    output->End();
+    return WriteFileAtomically(file, text.str());
+}
+
+}  // namespace quorin
