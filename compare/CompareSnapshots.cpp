@@ -60,6 +60,7 @@ CompareOutcome compare(const std::string& older, const std::string& newer, char 
     for (int i = 0; i < 2; ++i) {
         auto reader = SnapshotReader::Open(services.store.SnapshotPath(letter, *names[i]), *names[i]);
         if (!reader) return FailedOutcome(reader.status());
+        if (Status own = (*reader)->CheckDrive(letter); !own) return FailedOutcome(own);
         snapshots[i].reader = std::move(reader.value());
     }
     for (OpenedSnapshot& snapshot : snapshots)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "RunCli.h"
+#include "store/SnapshotStore.h"
 
 using namespace quorin::test;
 
@@ -95,4 +96,24 @@ TEST(CompareCli, LeavesTheWindowsResultFileAlone) {
             EXPECT_NE(e.path().extension(), ".tmp") << e.path();
         }
     }
+}
+
+// A SnapShot copied in from another drive's folder is refused by name, never compared as if its
+// folders were this drive's.
+TEST(CompareCli, ASnapshotOfAnotherDriveIsRefused) {
+    CompareFixture s;
+    s.dir.write("d/a.txt", "a");
+    s.dir.write("e/b.txt", "b");
+    const std::string own = s.Scan();
+    const auto e = s.Run({"--drive", "E=" + (s.dir / "e").string(), "scan", "E"});
+    ASSERT_EQ(e.exitCode, 0) << e.err;
+    const quorin::SnapshotStore store(s.dir / "home" / "Data");
+    std::filesystem::copy_file(store.SnapshotPath('E', e.out.substr(0, e.out.find('\n'))),
+                               store.SnapshotPath('D', "01/01/2020 10:00:00"));
+
+    const auto r = s.Run({"compare", "D", own, "01/01/2020 10:00:00"});
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_NE(r.err.find("01/01/2020 10:00:00"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("on drive E:, not on drive D:"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
 }
