@@ -5,6 +5,7 @@
 #include <QTabWidget>
 
 #include "app/frmStats.h"
+#include "store/DriveLock.h"
 #include "tests/app/MainWindowFixture.h"
 
 using namespace quorin;
@@ -55,10 +56,25 @@ TEST_F(SnapshotCommands, ADeleteThatFailsIsReportedAndTheOthersStillGo) {
     EXPECT_TRUE(Rows().isEmpty());
 }
 
+// Another program scanning or comparing the drive keeps it: the window waits, then says so.
+TEST_F(SnapshotCommands, DeleteOfADriveBusyElsewhereIsRefusedAndDeletesNothing) {
+    const SnapshotStore store(DataFolder());
+    auto held = LockDrive(store, 'C', {}, std::chrono::milliseconds(0));
+    ASSERT_TRUE(held) << held.message();
+    messages->answers = {MessageAnswer::Yes};
+    QTest::mouseClick(cmdDeleteAll(), Qt::LeftButton);
+    ASSERT_EQ(messages->shown.size(), 2u);
+    EXPECT_EQ(messages->shown[1].text, QStringLiteral("Drive C: is busy in another Quorin window or command"));
+    EXPECT_EQ(messages->shown[1].icon, MessageIcon::Error);
+    EXPECT_EQ(Rows().size(), 3);
+    EXPECT_TRUE(Exists("01-01-2006 10#00#00.mdb"));
+}
+
 TEST_F(SnapshotCommands, DeleteAllKeepsWhatTheListDoesNotShow) {
     messages->answers = {MessageAnswer::Yes};
     QTest::mouseClick(cmdDeleteAll(), Qt::LeftButton);
-    EXPECT_EQ(messages->shown.at(0).text, QStringLiteral("Are you sure you want to delete all snapshots for current drive ?"));
+    EXPECT_EQ(messages->shown.at(0).text,
+              QStringLiteral("Are you sure you want to delete all snapshots for current drive ?"));
     EXPECT_TRUE(Rows().isEmpty());
     EXPECT_TRUE(Exists("tempcomp.tmp"));
     EXPECT_TRUE(Exists("04-01-2006 10#00#00.tmp"));
@@ -90,8 +106,7 @@ TEST_F(SnapshotCommands, EmptyListMeansNothingHappensAndNothingIsShown) {
     ASSERT_TRUE(Rows().isEmpty());
     bool dialogShown = false;
     window->setDialogRunner([&](QDialog&) { dialogShown = true; });
-    for (QPushButton* button : {cmdDelete(), cmdDeleteAll(), cmdViewStats()})
-        QTest::mouseClick(button, Qt::LeftButton);
+    for (QPushButton* button : {cmdDelete(), cmdDeleteAll(), cmdViewStats()}) QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(messages->shown.empty());
     EXPECT_FALSE(dialogShown);
 }
