@@ -56,7 +56,7 @@ void frmMain::RunCompare(const QString& first, const QString& second, char drive
     };
     CompareServices services{*ctx_.settings, *ctx_.snapshots, Reports(), progress, work};
     const CompareOutcome outcome =
-        CompareSnapshots(CompareRequest{first.toStdString(), second.toStdString(), driveLetter}, services);
+        CompareSnapshots(CompareRequest{first.toStdString(), second.toStdString(), driveLetter, {}}, services);
     progress.FlushNow();
 
     pbarTotal->hide();

@@ -1,9 +1,11 @@
 // The commands on the SnapShot list: delete the selected or all SnapShots, and the stats dialog.
+#include <QCoreApplication>
 #include <QTabWidget>
 #include <QTreeWidget>
 
 #include "app/frmMain.h"
 #include "app/frmStats.h"
+#include "store/DriveLock.h"
 
 namespace quorin {
 
@@ -20,12 +22,20 @@ void frmMain::DeleteSnapshots(bool allRows, const QString& question) {
     if (!ctx_.messages->AskYesNo(question)) return;
     const char letter = SelectedDriveLetter();
     QStringList failures;
-    const int count = listSnaps->topLevelItemCount();
-    for (int i = 0; i < count; ++i) {
-        const QTreeWidgetItem* row = listSnaps->topLevelItem(i);
-        if (!allRows && !row->isSelected()) continue;
-        const Status deleted = ctx_.snapshots->Delete(letter, row->text(0).toStdString());
-        if (!deleted) failures << QString::fromStdString(deleted.message());
+    {
+        // A comparison of the drive in another program must not lose its SnapShots midway.
+        const auto lock = LockDrive(*ctx_.snapshots, letter, [] { QCoreApplication::processEvents(); });
+        if (!lock) {
+            ctx_.messages->Show(QString::fromStdString(lock.message()), MessageIcon::Error);
+            return;
+        }
+        const int count = listSnaps->topLevelItemCount();
+        for (int i = 0; i < count; ++i) {
+            const QTreeWidgetItem* row = listSnaps->topLevelItem(i);
+            if (!allRows && !row->isSelected()) continue;
+            const Status deleted = ctx_.snapshots->Delete(letter, row->text(0).toStdString());
+            if (!deleted) failures << QString::fromStdString(deleted.message());
+        }
     }
     RefreshSnapshots();
     // A SnapShot that could not be deleted stays listed; the user is told why.

@@ -1,6 +1,7 @@
 #pragma once
 // The body of `quorin-cli compare`: the comparison engine with its report printed to standard
-// output and a summary of counts on standard error. The result file is removed afterwards.
+// output and a summary of counts on standard error. The result goes to a file of its own, removed
+// afterwards.
 #include <ostream>
 #include <string>
 

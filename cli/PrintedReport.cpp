@@ -4,15 +4,15 @@
 
 namespace quorin::cli {
 
-PrintedReport::PrintedReport(const SnapshotStore& store, CompareOutput& output, CompareHeading heading)
-    : store_(store), output_(output), heading_(std::move(heading)) {}
+PrintedReport::PrintedReport(std::filesystem::path resultPath, CompareOutput& output, CompareHeading heading)
+    : resultPath_(std::move(resultPath)), output_(output), heading_(std::move(heading)) {}
 
 void PrintedReport::AddModified(std::string_view path, std::string_view modification) {
     modified_.emplace_back(path, modification);
 }
 
-Status PrintedReport::GetData(char driveLetter) {
-    auto result = ResultReader::Open(store_.ResultPath(driveLetter));
+Status PrintedReport::GetData(char) {
+    auto result = ResultReader::Open(resultPath_);
     if (!result) return result.status();
     result_ = std::move(result.value());
     return Status::Ok();
@@ -28,7 +28,7 @@ void PrintedReport::Show() {
 }
 
 CompareReport& PrintedReportHost::NewReport() {
-    report_ = std::make_unique<PrintedReport>(store_, output_, heading_);
+    report_ = std::make_unique<PrintedReport>(resultPath_, output_, heading_);
     return *report_;
 }
 

@@ -3,6 +3,7 @@
 // would and, when shown, prints the new, deleted and modified files through a CompareOutput.
 // Modified files are the only rows held, because the engine hands them over before the result
 // database is complete.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,7 +12,6 @@
 #include "compare/CompareOutput.h"
 #include "compare/CompareSinks.h"
 #include "store/ResultDatabase.h"
-#include "store/SnapshotStore.h"
 
 namespace quorin::cli {
 
@@ -21,13 +21,13 @@ struct ChangeCounts {
 
 class PrintedReport : public CompareReport {
 public:
-    PrintedReport(const SnapshotStore& store, CompareOutput& output, CompareHeading heading);
+    PrintedReport(std::filesystem::path resultPath, CompareOutput& output, CompareHeading heading);
 
     void SetChanges(std::string_view) override {}
     void SetDrive(std::string_view) override {}
     void SetSnapshots(std::string_view, std::string_view) override {}
     void AddModified(std::string_view path, std::string_view modification) override;
-    Status GetData(char driveLetter) override;
+    Status GetData(char) override;  // reads the result file given, whatever the drive
     void Show() override;
 
     const ChangeCounts& counts() const { return counts_; }
@@ -35,7 +35,7 @@ public:
     const Status& printed() const { return printed_; }
 
 private:
-    const SnapshotStore& store_;
+    std::filesystem::path resultPath_;
     CompareOutput& output_;
     CompareHeading heading_;
     std::vector<std::pair<std::string, std::string>> modified_;
@@ -46,8 +46,8 @@ private:
 
 class PrintedReportHost : public CompareReportHost {
 public:
-    PrintedReportHost(const SnapshotStore& store, CompareOutput& output, CompareHeading heading)
-        : store_(store), output_(output), heading_(std::move(heading)) {}
+    PrintedReportHost(std::filesystem::path resultPath, CompareOutput& output, CompareHeading heading)
+        : resultPath_(std::move(resultPath)), output_(output), heading_(std::move(heading)) {}
 
     CompareReport& NewReport() override;
     void DiscardReport() override { report_.reset(); }
@@ -57,7 +57,7 @@ public:
     void Close() { report_.reset(); }
 
 private:
-    const SnapshotStore& store_;
+    std::filesystem::path resultPath_;
     CompareOutput& output_;
     CompareHeading heading_;
     std::unique_ptr<PrintedReport> report_;

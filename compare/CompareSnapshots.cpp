@@ -7,6 +7,7 @@
 #include "compare/FolderFeed.h"
 #include "compare/SnapshotMerge.h"
 #include "platform/DateTimeText.h"
+#include "store/DriveLock.h"
 #include "store/ResultDatabase.h"
 #include "store/SnapshotReader.h"
 
@@ -51,18 +52,19 @@ CompareOutcome mergeIntoResult(OpenedSnapshot (&snapshots)[2], const std::filesy
     return {};
 }
 
-CompareOutcome compare(const std::string& older, const std::string& newer, char letter, const CompareSettings& settings,
-                       CompareReport& report, CompareServices& services) {
+CompareOutcome compare(const std::string& older, const std::string& newer, char letter,
+                       const std::filesystem::path& resultPath, const CompareSettings& settings, CompareReport& report,
+                       CompareServices& services) {
     OpenedSnapshot snapshots[2];  // older, newer
     const std::string* names[2] = {&older, &newer};
     for (int i = 0; i < 2; ++i) {
         auto reader = SnapshotReader::Open(services.store.SnapshotPath(letter, *names[i]), *names[i]);
         if (!reader) return FailedOutcome(reader.status());
+        if (Status own = (*reader)->CheckDrive(letter); !own) return FailedOutcome(own);
         snapshots[i].reader = std::move(reader.value());
     }
     for (OpenedSnapshot& snapshot : snapshots)
         if (auto opened = openFolders(snapshot, services.work); !Going(opened)) return opened;
-    const auto resultPath = services.store.ResultPath(letter);
     if (auto merged = mergeIntoResult(snapshots, resultPath, settings, report, services); !Going(merged)) return merged;
     for (OpenedSnapshot& snapshot : snapshots) snapshot.reader.reset();
 
@@ -86,12 +88,20 @@ CompareOutcome CompareSnapshots(const CompareRequest& request, CompareServices& 
     report.SetChanges("Changes since " + older + " to " + newer);
     report.SetSnapshots(older, newer);
 
-    CompareOutcome outcome = compare(older, newer, request.driveLetter, settings, report, services);
+    const std::filesystem::path resultPath =
+        request.resultPath.empty() ? services.store.ResultPath(request.driveLetter) : request.resultPath;
+
+    auto lock = LockDrive(services.store, request.driveLetter, [&services] { services.work.doYield(); });
+    if (!lock) {
+        services.reports.DiscardReport();
+        return FailedOutcome(lock.status());
+    }
+    CompareOutcome outcome = compare(older, newer, request.driveLetter, resultPath, settings, report, services);
     if (Going(outcome)) return outcome;
     // The hidden report lets go of the result file first; a file left behind by a comparison that did
     // not complete would look like a result.
     services.reports.DiscardReport();
-    if (Status deleted = DeleteResultFile(services.store.ResultPath(request.driveLetter)); !deleted) {
+    if (Status deleted = DeleteResultFile(resultPath); !deleted) {
         if (outcome.kind == CompareOutcome::Stopped) return FailedOutcome(deleted);
         outcome.message += "\n" + deleted.message();
     }

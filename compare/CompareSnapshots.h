@@ -2,6 +2,7 @@
 // The comparison of two SnapShots of one drive: a merge of their sorted folder lists and, per
 // common folder, of the sorted file lists. New and deleted files go to the drive's result database
 // ("tempcomp.tmp"), modified files straight to the report.
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -16,6 +17,9 @@ struct CompareRequest {
     std::string first;   // display names in the order the user chose them;
     std::string second;  // the older one is found by date
     char driveLetter = 'C';
+    // Where the new and deleted files go: empty for the drive's "tempcomp.tmp", which the report
+    // window shows; a private file (SnapshotStore::PrivateResultPath) for a report of its own.
+    std::filesystem::path resultPath;
 };
 
 struct CompareServices {
@@ -29,10 +33,12 @@ struct CompareServices {
 struct CompareOutcome {
     enum Kind { Completed, Stopped, Failed };
     Kind kind = Completed;
-    std::string message;  // for Failed: what went wrong, naming the file
+    std::string message;               // for Failed: what went wrong, naming the file
     StatusCode code = StatusCode::Ok;  // for Failed: the kind of failure; Stopped for Stopped
 };
 
+// Holds the drive's lock until the report has its data; a drive busy in another program is a Busy
+// failure.
 CompareOutcome CompareSnapshots(const CompareRequest& request, CompareServices& services);
 
 // The older and the newer of two display names, by the date-time each names. Equal ones keep the

@@ -4,6 +4,7 @@
 
 #include "platform/linux/AtomicFile.h"
 #include "scan/FolderWalker.h"
+#include "store/DriveLock.h"
 #include "store/SnapName.h"
 #include "store/SnapshotWriter.h"
 
@@ -32,15 +33,15 @@ private:
 
 Result<SnapshotMade> MakeSnapshot(const Drive& drive, const SnapshotScan& scan, const WorkContext& work,
                                   ScanCounters* counters) {
-    if (Status made = scan.store.EnsureDriveFolder(drive.letter); !made) return made;
+    // Held until the SnapShot has its name: no other run picks, fills or renames files here meanwhile.
+    auto lock = LockDrive(scan.store, drive.letter, [&work] { work.doYield(); });
+    if (!lock) return lock.status();
+    if (Status cleaned = scan.store.RemoveLeftovers(drive.letter); !cleaned) return cleaned;
     const std::filesystem::path folder = scan.store.DriveFolder(drive.letter);
-    const std::string stem = scan.store.NewStem(drive.letter, scan.clock.Now());
-    const std::filesystem::path tmp = folder / (stem + ".tmp");
-    const std::filesystem::path mdb = folder / (stem + ".mdb");
-
-    std::error_code ec;
-    std::filesystem::remove(tmp, ec);  // left by a run that was killed
-    if (ec) return Status::Fail(CodeOf(ec), "Can't delete " + tmp.string() + ": " + ec.message());
+    Result<std::string> stem = scan.store.ReserveStem(drive.letter, scan.clock.Now());
+    if (!stem) return stem.status();
+    const std::filesystem::path tmp = folder / (*stem + ".tmp");
+    const std::filesystem::path mdb = folder / (*stem + ".mdb");
 
     TemporaryFile cleanup(tmp);  // declared before the writer, so the file is closed first
     Result<std::unique_ptr<SnapshotWriter>> writer = SnapshotWriter::Create(tmp, scan.separators);
@@ -59,7 +60,7 @@ Result<SnapshotMade> MakeSnapshot(const Drive& drive, const SnapshotScan& scan, 
     cleanup.keep();
     // The SnapShot is complete either way; this only makes its name survive a power cut.
     (void)SyncFolder(folder);
-    return SnapshotMade{false, DecodeSnapName(stem)};
+    return SnapshotMade{false, DecodeSnapName(*stem)};
 }
 
 }  // namespace quorin

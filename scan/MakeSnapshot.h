@@ -1,7 +1,8 @@
 #pragma once
-// One drive into one SnapShot: a fresh ".tmp" file in the drive's folder, the walk, then the
-// ".mdb" name. Whatever ends the walk early (a stop, a failure) deletes the ".tmp"; an existing
-// SnapShot is never overwritten.
+// One drive into one SnapShot, holding the drive's lock throughout: what killed runs left is
+// cleared, a fresh ".tmp" file is claimed in the drive's folder, the walk, then the ".mdb" name.
+// A drive busy in another program is a Busy failure. Whatever ends the walk early (a stop, a failure) deletes the
+// ".tmp"; an existing SnapShot is never overwritten.
 #include <string>
 
 #include "platform/DateTimeText.h"

@@ -49,7 +49,9 @@ ScanOutcome RunScan(const std::vector<std::string>& driveNames, const ScanSource
         if (!made) {
             outcome.end = ScanEnd::Failed;
             outcome.code = made.code();
-            outcome.message = "The SnapShot of drive " + path + " could not be made. " + made.message();
+            outcome.message = made.code() == StatusCode::Busy
+                                  ? made.message()
+                                  : "The SnapShot of drive " + path + " could not be made. " + made.message();
             return outcome;
         }
         if (made->stopped) {

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/Sqlite.h"
+#include "platform/linux/FileLock.h"
 #include "store/DatabaseFormat.h"
 
 namespace quorin {
@@ -44,8 +45,7 @@ Status DeleteResultFile(const std::filesystem::path& path) {
     // Only our file is removed: a folder that happens to carry the name is left alone.
     if (ec || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) return Status::Ok();
     if (!std::filesystem::remove(path, ec) && ec)
-        return Status::Fail(CodeOf(ec),
-                            "Can't delete the comparison result " + path.string() + ": " + ec.message());
+        return Status::Fail(CodeOf(ec), "Can't delete the comparison result " + path.string() + ": " + ec.message());
     return Status::Ok();
 }
 
@@ -89,6 +89,8 @@ Status ResultWriter::Finish() {
 
 struct ResultReader::Impl {
     sqlite::Database db;
+    // Marks the file as shown, so that a scan's clean-up of killed runs' files leaves it alone.
+    FileLock inUse;
     // One prepared lookup per table and kind, reused for every folder of the report.
     std::optional<sqlite::Statement> files[2];
     std::optional<sqlite::Statement> firstFile[2];
@@ -108,7 +110,9 @@ ResultReader::~ResultReader() = default;
 Result<std::unique_ptr<ResultReader>> ResultReader::Open(const std::filesystem::path& path) {
     auto db = OpenOurDatabase(path, kResultAppId, "The comparison result");
     if (!db) return db.status();
-    auto impl = std::make_unique<Impl>(Impl{std::move(db.value()), {}, {}});
+    auto inUse = FileLock::Share(path);
+    if (!inUse) return inUse.status();
+    auto impl = std::make_unique<Impl>(Impl{std::move(db.value()), std::move(inUse.value()), {}, {}});
     return std::unique_ptr<ResultReader>(new ResultReader(std::move(impl)));
 }
 

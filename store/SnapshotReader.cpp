@@ -36,9 +36,7 @@ Status readFailure(const std::string& what, const sqlite::Error& e) {
 }
 
 // Most rows of a folder carry its text byte for byte, which is cheaper to test than NOCASE.
-bool sameFolder(std::string_view a, std::string_view b) {
-    return a == b || NoCaseCompare(a, b) == 0;
-}
+bool sameFolder(std::string_view a, std::string_view b) { return a == b || NoCaseCompare(a, b) == 0; }
 
 // One step of a reading statement; damage found on the way ends the reading with a message.
 Status stepRow(sqlite::Statement& statement, bool& row, const std::string& what) {
@@ -134,6 +132,21 @@ Result<std::int64_t> SnapshotReader::FolderCount() {
             ++count;
         }
         return count;
+    } catch (const sqlite::Error& e) {
+        return readFailure(what_, e);
+    }
+}
+
+Status SnapshotReader::CheckDrive(char letter) {
+    try {
+        auto texts = db_->db.prepare(kFolderTexts);
+        if (!texts.step()) return Status::Ok();  // no files: nothing names a drive
+        const std::string_view first = texts.text(0);
+        const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+        if (first.size() >= 2 && first[1] == ':' && upper(first[0]) == upper(letter)) return Status::Ok();
+        return Status::Fail(StatusCode::Damaged, "Can't compare " + what_ + ": its folders are on drive " +
+                                                     std::string(first.substr(0, 2)) + ", not on drive " +
+                                                     std::string(1, letter) + ":");
     } catch (const sqlite::Error& e) {
         return readFailure(what_, e);
     }

@@ -74,6 +74,9 @@ public:
     SnapshotReader(const SnapshotReader&) = delete;
     SnapshotReader& operator=(const SnapshotReader&) = delete;
 
+    // Refuses (Damaged) a SnapShot whose first folder names another drive than `letter`: one copied
+    // from another drive's folder would otherwise be compared as if it belonged.
+    Status CheckDrive(char letter);
     // How many folders Folders() gives, counted on the index alone.
     Result<std::int64_t> FolderCount();
     // How many files the SnapShot records.

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <system_error>
 
 #include "platform/linux/AtomicFile.h"
 #include "platform/DateTimeText.h"
+#include "platform/linux/FileLock.h"
 #include "store/SnapName.h"
 
 namespace quorin {
@@ -35,8 +39,7 @@ Status SnapshotStore::EnsureDriveFolder(char letter) const {
     std::error_code ec;
     std::filesystem::create_directories(DriveFolder(letter), ec);
     if (ec)
-        return Status::Fail(CodeOf(ec),
-                            "Can't create folder " + DriveFolder(letter).string() + ": " + ec.message());
+        return Status::Fail(CodeOf(ec), "Can't create folder " + DriveFolder(letter).string() + ": " + ec.message());
     return Status::Ok();
 }
 
@@ -107,12 +110,43 @@ Status SnapshotStore::WriteComment(char letter, std::string_view displayName, st
     return WriteFileAtomically(path, std::string(comment) + "\r\n");
 }
 
-std::string SnapshotStore::NewStem(char letter, std::time_t moment) const {
+Result<std::string> SnapshotStore::ReserveStem(char letter, std::time_t moment) const {
     for (;; ++moment) {
         const std::string stem = EncodeSnapName(FormatDateTimeText(LocalDateTime(moment)));
         std::error_code ec;
-        if (!std::filesystem::exists(DriveFolder(letter) / (stem + ".mdb"), ec)) return stem;
+        if (std::filesystem::exists(DriveFolder(letter) / (stem + ".mdb"), ec)) continue;
+        auto made = CreateNewFile(DriveFolder(letter) / (stem + ".tmp"));
+        if (!made) return made.status();
+        if (*made) return stem;
     }
+}
+
+std::filesystem::path SnapshotStore::PrivateResultPath(char letter) const {
+    std::random_device random;
+    const std::uint64_t unique = (std::uint64_t{random()} << 32) ^ random();
+    char name[40];
+    std::snprintf(name, sizeof name, "tempcomp-%016llx.tmp", static_cast<unsigned long long>(unique));
+    return DriveFolder(letter) / name;
+}
+
+Status SnapshotStore::RemoveLeftovers(char letter) const {
+    const std::filesystem::path shown = ResultPath(letter);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(DriveFolder(letter), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path& file = it->path();
+        std::error_code kind;
+        if (file.extension() != ".tmp" || !it->is_regular_file(kind)) continue;
+        if (file == shown) {
+            auto inUse = FileLock::InUse(file);
+            if (!inUse) return inUse.status();
+            if (*inUse) continue;
+        }
+        std::error_code removed;
+        if (!std::filesystem::remove(file, removed) && removed)
+            return Status::Fail(CodeOf(removed), "Can't delete " + file.string() + ": " + removed.message());
+    }
+    if (ec) return Status::Fail(CodeOf(ec), "Can't read folder " + DriveFolder(letter).string() + ": " + ec.message());
+    return Status::Ok();
 }
 
 }  // namespace quorin

@@ -41,9 +41,19 @@ public:
     // A non-empty comment is written as its text and a line end; an empty one deletes the file.
     Status WriteComment(char letter, std::string_view displayName, std::string_view comment) const;
 
-    // The stem of a new SnapShot taken at `moment`. Two scans of one drive in the same second must
-    // not overwrite a SnapShot: the moment moves on by one second until its ".mdb" name is free.
-    std::string NewStem(char letter, std::time_t moment) const;
+    // Claims the stem of a new SnapShot taken at `moment` by creating its empty ".tmp" file, which no
+    // other run can then take. Two scans of one drive in the same second must not overwrite a
+    // SnapShot: the moment moves on by one second while its ".mdb" or ".tmp" name is taken.
+    // The caller holds the drive's lock (DriveLock.h).
+    Result<std::string> ReserveStem(char letter, std::time_t moment) const;
+
+    // A result file for one comparison that no report shows, named so that no other run takes it.
+    std::filesystem::path PrivateResultPath(char letter) const;
+
+    // Deletes what killed runs left in the drive's folder: ".tmp" files, and a comparison result no
+    // open report holds (ResultReader marks its file in use). The caller holds the drive's lock, so
+    // no scan or comparison of the drive is running.
+    Status RemoveLeftovers(char letter) const;
 
 private:
     std::filesystem::path data_;

@@ -16,7 +16,7 @@ namespace quorin {
 
 class SnapshotWriter {
 public:
-    // Creates the database; the path must not name an existing file.
+    // Creates the database in the empty file the caller claimed (SnapshotStore::ReserveStem).
     static Result<std::unique_ptr<SnapshotWriter>> Create(const std::filesystem::path& path,
                                                           DateTimeSeparators separators);
     ~SnapshotWriter();  // without Finish: abandons the rows, closes the file

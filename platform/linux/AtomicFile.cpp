@@ -39,11 +39,20 @@ void WriteBehind::Start() {
     if (fd_) (void)::sync_file_range(fd_.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
+Result<bool> CreateNewFile(const std::filesystem::path& file) {
+    UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (fd.get() >= 0) return true;
+    if (errno == EEXIST) return false;
+    const int error = errno;
+    return Status::Fail(CodeOfErrno(error), describe("Can't create", file));
+}
+
 Status RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return Status::Ok();
     if (errno != EINVAL && errno != ENOSYS) return Status::Fail(describe("Can't rename " + from.string() + " to", to));
     // File systems without RENAME_NOREPLACE: a hard link fails on an existing target just the same.
-    if (::link(from.c_str(), to.c_str()) != 0) return Status::Fail(describe("Can't rename " + from.string() + " to", to));
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return Status::Fail(describe("Can't rename " + from.string() + " to", to));
     ::unlink(from.c_str());
     return Status::Ok();
 }

@@ -26,6 +26,10 @@ private:
     UniqueFd fd_;
 };
 
+// Creates an empty file that no one else can have created: true when made, false when a file of
+// that name is already there.
+Result<bool> CreateNewFile(const std::filesystem::path& file);
+
 // Renames within one file system and never replaces an existing target.
 Status RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 

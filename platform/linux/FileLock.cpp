@@ -23,8 +23,8 @@ Result<UniqueFd> OpenLockFile(const std::filesystem::path& file) {
 }
 
 // True when taken, false when another holds it; a failure for any other refusal.
-Result<bool> TryLock(const UniqueFd& fd, const std::filesystem::path& file) {
-    while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+Result<bool> TryLock(const UniqueFd& fd, const std::filesystem::path& file, int kind = LOCK_EX) {
+    while (::flock(fd.get(), kind | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         if (errno == EWOULDBLOCK) return false;
         const int error = errno;
@@ -53,6 +53,30 @@ Result<FileLock> FileLock::Acquire(const std::filesystem::path& file, std::chron
 
 Result<FileLock> FileLock::TryAcquire(const std::filesystem::path& file) {
     return Acquire(file, std::chrono::milliseconds(0));
+}
+
+Result<FileLock> FileLock::Share(const std::filesystem::path& file) {
+    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd) {
+        const int error = errno;
+        return Status::Fail(CodeOfErrno(error), "Can't open " + file.string() + ": " + std::strerror(error));
+    }
+    auto taken = TryLock(fd, file, LOCK_SH);
+    if (!taken) return taken.status();
+    if (!*taken) return Status::Fail(StatusCode::Busy, file.string() + " is locked by another program");
+    return FileLock(std::move(fd));
+}
+
+Result<bool> FileLock::InUse(const std::filesystem::path& file) {
+    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd) {
+        const int error = errno;
+        if (error == ENOENT) return false;
+        return Status::Fail(CodeOfErrno(error), "Can't open " + file.string() + ": " + std::strerror(error));
+    }
+    auto taken = TryLock(fd, file);
+    if (!taken) return taken.status();
+    return !*taken;  // closing the descriptor lets go at once
 }
 
 }  // namespace quorin

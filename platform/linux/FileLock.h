@@ -20,6 +20,11 @@ public:
                                     const std::function<void()>& whileWaiting = {});
     // Takes the lock only when it is free at once.
     static Result<FileLock> TryAcquire(const std::filesystem::path& file);
+    // A shared lock on an existing file, as a mark that the file is in use: any number of holders
+    // at once, none while an exclusive lock is held.
+    static Result<FileLock> Share(const std::filesystem::path& file);
+    // True when someone holds a lock of either kind on `file`; false too when there is no file.
+    static Result<bool> InUse(const std::filesystem::path& file);
 
     FileLock(FileLock&&) noexcept = default;
     FileLock& operator=(FileLock&&) noexcept = default;

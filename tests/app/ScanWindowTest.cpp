@@ -26,8 +26,9 @@ protected:
 
     std::vector<std::string> FilesOf(char letter) {
         std::vector<std::string> names;
+        // The drive's lock file stays; it is no SnapShot.
         for (const auto& e : std::filesystem::directory_iterator(DataFolder() / std::string(1, letter)))
-            names.push_back(e.path().extension().string());
+            if (e.path().filename() != "drive.lock") names.push_back(e.path().extension().string());
         return names;
     }
 };
@@ -53,7 +54,7 @@ TEST_F(ScanWindow, CheckedDrivesAreScannedAndTheLastOnesTabShowsTheNewSnapshot) 
 TEST_F(ScanWindow, WithNothingCheckedOnlyTheSelectedDriveIsScanned) {
     listDrives()->setCurrentItem(listDrives()->topLevelItem(2));
     cmdScan()->click();
-    EXPECT_FALSE(std::filesystem::exists(DataFolder() / "C") && !std::filesystem::is_empty(DataFolder() / "C"));
+    EXPECT_TRUE(!std::filesystem::exists(DataFolder() / "C") || FilesOf('C').empty());
     EXPECT_EQ(FilesOf('E'), std::vector<std::string>{".mdb"});
 }
 
@@ -69,7 +70,7 @@ TEST_F(ScanWindow, StopAnsweredYesDuringTheWalkLeavesNoFileAndNoMessage) {
     EXPECT_FALSE(window->StopFlag());
     ASSERT_EQ(messages->shown.size(), 1u);  // the Stop question only
     EXPECT_EQ(messages->shown[0].icon, MessageIcon::Question);
-    EXPECT_TRUE(std::filesystem::is_empty(DataFolder() / "C"));
+    EXPECT_TRUE(FilesOf('C').empty());
     EXPECT_FALSE(std::filesystem::exists(DataFolder() / "E"));
 }
 
@@ -78,7 +79,7 @@ TEST_F(ScanWindow, ScanWhileBusyDoesNothing) {
     window->SetBusy(QStringLiteral("Comparing... Please wait..."));
     window->RunDriveMenu(kDriveMenuScan);  // the drive menu stays usable while busy
     EXPECT_TRUE(window->IsBusy());
-    EXPECT_FALSE(std::filesystem::exists(DataFolder() / "C") && !std::filesystem::is_empty(DataFolder() / "C"));
+    EXPECT_TRUE(!std::filesystem::exists(DataFolder() / "C") || FilesOf('C').empty());
 }
 
 // The status line that reports a drive not ready is cleared by the idle state, so the closing

@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "app/frmStats.h"
+#include "store/DriveLock.h"
 #include "tests/app/MainWindowFixture.h"
 
 using namespace quorin;
@@ -56,6 +57,20 @@ TEST_F(SnapshotCommands, ADeleteThatFailsIsReportedAndTheOthersStillGo) {
     EXPECT_EQ(messages->shown[1].icon, MessageIcon::Error);
     EXPECT_TRUE(messages->shown[1].text.contains(QStringLiteral("03-01-2006 10#00#00.cmt")));
     EXPECT_TRUE(Rows().isEmpty());
+}
+
+// Another program scanning or comparing the drive keeps it: the window waits, then says so.
+TEST_F(SnapshotCommands, DeleteOfADriveBusyElsewhereIsRefusedAndDeletesNothing) {
+    const SnapshotStore store(DataFolder());
+    auto held = LockDrive(store, 'C', {}, std::chrono::milliseconds(0));
+    ASSERT_TRUE(held) << held.message();
+    messages->answers = {MessageAnswer::Yes};
+    QTest::mouseClick(cmdDeleteAll(), Qt::LeftButton);
+    ASSERT_EQ(messages->shown.size(), 2u);
+    EXPECT_EQ(messages->shown[1].text, QStringLiteral("Drive C: is busy in another Quorin window or command"));
+    EXPECT_EQ(messages->shown[1].icon, MessageIcon::Error);
+    EXPECT_EQ(Rows().size(), 3);
+    EXPECT_TRUE(Exists("01-01-2006 10#00#00.mdb"));
 }
 
 TEST_F(SnapshotCommands, DeleteAllKeepsWhatTheListDoesNotShow) {

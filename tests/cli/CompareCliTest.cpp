@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "RunCli.h"
+#include "store/SnapshotStore.h"
 
 using namespace quorin::test;
 
@@ -79,21 +80,40 @@ TEST(CompareCli, ExitStatuses) {
     }
 }
 
-// A failure to write the result is an I/O failure, not a SnapShot that can't be found. A folder
-// in the way of the result file is not ours: it is named and left alone.
-TEST(CompareCli, AnIoFailureExitsApartFromAMissingSnapShot) {
+// The command line writes its result to a file of its own: the drive's "tempcomp.tmp", which a
+// report window may be showing, is never touched, even when something odd carries its name.
+TEST(CompareCli, LeavesTheWindowsResultFileAlone) {
     CompareFixture s;
     s.dir.write("d/a.txt", "a");
     const std::string made = s.Scan();
     s.dir.write("home/Data/D/tempcomp.tmp/kept.txt", "x");
-    std::filesystem::remove(s.dir / "home/Data/D/tempcomp.tmp/kept.txt");  // an empty folder is kept too
 
-    const auto io = s.Run({"compare", "D", made, made});
-    EXPECT_EQ(io.exitCode, 1) << io.err;
-    EXPECT_NE(io.err.find("tempcomp.tmp: a folder of that name is in the way"), std::string::npos) << io.err;
-    EXPECT_TRUE(std::filesystem::is_directory(s.dir / "home/Data/D/tempcomp.tmp"));
+    const auto r = s.Run({"compare", "D", made, made});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(s.dir / "home/Data/D/tempcomp.tmp/kept.txt"));
+    for (const auto& e : std::filesystem::directory_iterator(s.dir / "home/Data/D")) {
+        if (e.path().filename() != "tempcomp.tmp") {
+            EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+        }
+    }
+}
 
-    const auto missing = s.Run({"compare", "D", made, "01/01/2020 10:00:00"});
-    EXPECT_EQ(missing.exitCode, 2) << missing.err;
-    EXPECT_TRUE(std::filesystem::is_directory(s.dir / "home/Data/D/tempcomp.tmp"));
+// A SnapShot copied in from another drive's folder is refused by name, never compared as if its
+// folders were this drive's.
+TEST(CompareCli, ASnapshotOfAnotherDriveIsRefused) {
+    CompareFixture s;
+    s.dir.write("d/a.txt", "a");
+    s.dir.write("e/b.txt", "b");
+    const std::string own = s.Scan();
+    const auto e = s.Run({"--drive", "E=" + (s.dir / "e").string(), "scan", "E"});
+    ASSERT_EQ(e.exitCode, 0) << e.err;
+    const quorin::SnapshotStore store(s.dir / "home" / "Data");
+    std::filesystem::copy_file(store.SnapshotPath('E', e.out.substr(0, e.out.find('\n'))),
+                               store.SnapshotPath('D', "01/01/2020 10:00:00"));
+
+    const auto r = s.Run({"compare", "D", own, "01/01/2020 10:00:00"});
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_NE(r.err.find("01/01/2020 10:00:00"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("on drive E:, not on drive D:"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
 }

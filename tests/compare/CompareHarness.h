@@ -34,7 +34,7 @@ struct CompareHarness {
 
     CompareOutcome Run(const std::string& first = kOlder, const std::string& second = kNewer, char letter = 'C') {
         CompareServices services{settings, store, reports, progress, work};
-        return CompareSnapshots(CompareRequest{first, second, letter}, services);
+        return CompareSnapshots(CompareRequest{first, second, letter, {}}, services);
     }
 
     FakeReport& report() { return reports.last(); }

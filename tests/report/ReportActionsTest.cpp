@@ -125,7 +125,7 @@ struct Compared {
     frmReport& Window() {
         host = std::make_unique<ReportHost>(world.services());
         CompareServices services{settings, world.store, *host, bars, work};
-        const CompareOutcome outcome = CompareSnapshots(CompareRequest{kOlder, kNewer, 'C'}, services);
+        const CompareOutcome outcome = CompareSnapshots(CompareRequest{kOlder, kNewer, 'C', {}}, services);
         EXPECT_EQ(outcome.kind, CompareOutcome::Completed) << outcome.message;
         return *host->current();
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "platform/DateTimeText.h"
+#include "platform/linux/FileLock.h"
 #include "store/SnapName.h"
 #include "store/SnapshotStore.h"
 #include "tests/TempDir.h"
@@ -15,9 +17,9 @@ TEST(SnapName, EncodeDecodeTable) {
     };
     const Case cases[] = {
         {"23/07/2006 15:13:10", "23-07-2006 15#13#10", "23/07/2006 15:13:10"},
-        {"05/03/2005", "05-03-2005", "05/03/2005"},                            // midnight
+        {"05/03/2005", "05-03-2005", "05/03/2005"},                             // midnight
         {"23.07.2006 15:13:10", "23-07-2006 15#13#10", "23/07/2006 15:13:10"},  // dotted dates come back slashed
-        {"2006-07-23 15:13", "2006-07-23 15#13", "2006/07/23 15:13"},          // a dash of the text becomes "/"
+        {"2006-07-23 15:13", "2006-07-23 15#13", "2006/07/23 15:13"},           // a dash of the text becomes "/"
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EncodeSnapName(c.text), c.stem);
@@ -28,9 +30,9 @@ TEST(SnapName, EncodeDecodeTable) {
 
 TEST(SnapshotStore, SortIsOldestFirstStableWithUnparsableNamesFirst) {
     std::vector<SnapshotEntry> rows = {
-        {"02/01/2006 00:00:01", "c"}, {"backup", "x"},           {"01/01/2006", "a"},
-        {"02/01/2006 00:00:01", "d"}, {"31/12/2005 23:59:59", "z"}, {"old copy", "y"},
-        {"01/02/2005 10:00:00", "e"},  // day first: 1 February, before 31 December
+        {"02/01/2006 00:00:01", "c"}, {"backup", "x"},   {"01/01/2006", "a"},          {"02/01/2006 00:00:01", "d"},
+        {"31/12/2005 23:59:59", "z"}, {"old copy", "y"}, {"01/02/2005 10:00:00", "e"},  // day first: 1 February, before
+                                                                                        // 31 December
     };
     SortSnapshots(rows);
     std::vector<std::string> order;
@@ -79,13 +81,38 @@ TEST(SnapshotStore, CommentsAndDeleting) {
     EXPECT_TRUE(std::filesystem::is_empty(dir / "Data/C"));
 }
 
-TEST(SnapshotStore, NewStemNeverTakesAnExistingSnapshotName) {
+// A same-second scan moves on by a second past a finished SnapShot and past a running one's file.
+TEST(SnapshotStore, ReserveStemClaimsAFreshTmpAndNeverTakesATakenName) {
     TempDir dir;
     SnapshotStore store(dir / "Data");
+    ASSERT_TRUE(store.EnsureDriveFolder('C'));
     const std::time_t moment = 1700000000;
-    const std::string first = EncodeSnapName(FormatDateTimeText(LocalDateTime(moment)));
-    EXPECT_EQ(store.NewStem('C', moment), first);
-    dir.write("Data/C/" + first + ".mdb", "");
-    dir.write("Data/C/" + EncodeSnapName(FormatDateTimeText(LocalDateTime(moment + 1))) + ".mdb", "");
-    EXPECT_EQ(store.NewStem('C', moment), EncodeSnapName(FormatDateTimeText(LocalDateTime(moment + 2))));
+    const auto stemAt = [&](int later) { return EncodeSnapName(FormatDateTimeText(LocalDateTime(moment + later))); };
+    EXPECT_EQ(store.ReserveStem('C', moment).value(), stemAt(0));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "Data/C" / (stemAt(0) + ".tmp")));
+    dir.write("Data/C/" + stemAt(1) + ".mdb", "");
+    EXPECT_EQ(store.ReserveStem('C', moment).value(), stemAt(2));
+}
+
+// What killed runs left goes; the result file a report shows stays.
+TEST(SnapshotStore, RemoveLeftoversSparesTheShownResult) {
+    TempDir dir;
+    SnapshotStore store(dir / "Data");
+    dir.write("Data/C/01-01-2006 10#00#00.tmp", "x");
+    dir.write("Data/C/tempcomp-0123456789abcdef.tmp", "x");
+    dir.write("Data/C/tempcomp.tmp", "x");
+    dir.write("Data/C/01-01-2006 10#00#00.mdb", "kept");
+    dir.write("Data/C/01-01-2006 10#00#00.cmt", "kept");
+    {
+        auto shown = FileLock::Share(store.ResultPath('C'));
+        ASSERT_TRUE(shown) << shown.message();
+        ASSERT_TRUE(store.RemoveLeftovers('C'));
+        EXPECT_TRUE(std::filesystem::exists(store.ResultPath('C')));
+    }
+    ASSERT_TRUE(store.RemoveLeftovers('C'));
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "Data/C"))
+        left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"01-01-2006 10#00#00.cmt", "01-01-2006 10#00#00.mdb"}));
 }
