@@ -31,7 +31,10 @@ std::unique_ptr<AppContext> MakeSystemContext() {
     ctx->appFolder = ExecutableFolder();
     std::error_code ec;
     std::filesystem::current_path(ctx->appFolder, ec);  // as the program always has; nothing relies on it
-    ctx->settings = std::make_unique<IniSettingsStore>(IniSettingsStore::DefaultPath());
+    auto settings = std::make_unique<IniSettingsStore>(IniSettingsStore::DefaultPath());
+    if (const auto setAside = settings->CheckDamage(); !setAside.empty())
+        ctx->settingsNotice = IniSettingsStore::DamageNotice(setAside);
+    ctx->settings = std::move(settings);
     // The drives are first listed after the Data folder is resolved; until then no letter is forgotten.
     ctx->drives = std::make_unique<LinuxDriveInfo>(*ctx->settings, [c = ctx.get()](char letter) {
         if (!c->snapshots) return true;

@@ -38,8 +38,7 @@ void frmMain::CompareCommand() {
     frmCompare dialog(entries, selected, this);
     dialogRunner_(dialog);
     if (dialog.result() != QDialog::Accepted || !dialog.choice()) return;
-    RunCompare(QString::fromStdString(dialog.choice()->first), QString::fromStdString(dialog.choice()->second),
-               letter);
+    RunCompare(QString::fromStdString(dialog.choice()->first), QString::fromStdString(dialog.choice()->second), letter);
 }
 
 void frmMain::RunCompare(const QString& first, const QString& second, char driveLetter) {
@@ -70,11 +69,18 @@ void frmMain::RunCompare(const QString& first, const QString& second, char drive
 
 ReportHost& frmMain::Reports() {
     if (!reports_) {
-        ReportServices services{
-            *ctx_.snapshots, *ctx_.fileIcons, *ctx_.shell, *ctx_.drives,
-            [this](std::string_view topic) { ctx_.help->ShowTopic(QString::fromUtf8(topic.data(), qsizetype(topic.size()))); },
-            [this](std::string_view text) { lblProgress->setText(QString::fromUtf8(text.data(), qsizetype(text.size()))); },
-            [] { QCoreApplication::processEvents(); }};
+        ReportServices services{*ctx_.snapshots,
+                                *ctx_.fileIcons,
+                                *ctx_.shell,
+                                *ctx_.drives,
+                                *ctx_.messages,
+                                [this](std::string_view topic) {
+                                    ctx_.help->ShowTopic(QString::fromUtf8(topic.data(), qsizetype(topic.size())));
+                                },
+                                [this](std::string_view text) {
+                                    lblProgress->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+                                },
+                                [] { QCoreApplication::processEvents(); }};
         reports_ = std::make_unique<ReportHost>(std::move(services));
     }
     return *reports_;

@@ -14,12 +14,13 @@
 #include <fstream>
 #include <string>
 
+#include "bench/ProcessMemory.h"
 #include "platform/DriveInfo.h"
 #include "platform/qt/FileTypeIcons.h"
 #include "platform/qt/RecordingShell.h"
+#include "platform/qt/ScriptedMessages.h"
 #include "report/ReportHost.h"
 #include "report/frmReport.h"
-#include "bench/ProcessMemory.h"
 #include "store/ResultDatabase.h"
 #include "store/SnapshotStore.h"
 
@@ -53,10 +54,12 @@ int main(int argc, char** argv) {
     quorin::SystemFileTypeIcons icons;
     quorin::RecordingShell shell;
     quorin::FakeDriveInfo drives;
+    quorin::ScriptedMessages messages;
     const long before = StatusKiB("VmHWM");
     const auto start = std::chrono::steady_clock::now();
     {
-        quorin::ReportHost host({store, icons, shell, drives, {}, {}, [] { QCoreApplication::processEvents(); }});
+        quorin::ReportHost host(
+            {store, icons, shell, drives, messages, {}, {}, [] { QCoreApplication::processEvents(); }});
         quorin::CompareReport& report = host.NewReport();
         report.SetChanges("Changes since 01/02/2024 10:00:00 to 03/02/2024 10:00:00");
         char path[128];
@@ -64,8 +67,9 @@ int main(int argc, char** argv) {
             // Rows arrive folder by folder, as the comparison finds them; it yields every 500.
             std::snprintf(path, sizeof path, "C:\\USERS\\SOMEONE\\DOCUMENTS\\PROJECTS\\FOLDER%05ld\\FILE%07ld.DAT",
                           i / 40, i);
-            report.AddModified(path, i % 2 ? "File last modified changed from 01/02/2024 10:00:00 to 03/02/2024 11:30:15"
-                                           : "Size changed from 1234567 to 1234890");
+            report.AddModified(path, i % 2
+                                         ? "File last modified changed from 01/02/2024 10:00:00 to 03/02/2024 11:30:15"
+                                         : "Size changed from 1234567 to 1234890");
             if (i % 500 == 499) QCoreApplication::processEvents();
         }
         report.SetDrive("C:");
@@ -78,9 +82,11 @@ int main(int argc, char** argv) {
         list->scrollToBottom();
         QCoreApplication::processEvents();
         const double loaded = seconds(start);
-        std::printf("rows: %ld\nshown: %d\nload seconds: %.2f\nVmHWM before: %ld KiB\nVmHWM: %ld KiB (%.1f MiB)\nVmRSS: %ld KiB\n",
-                    rows, list->model()->rowCount(), loaded, before, StatusKiB("VmHWM"), StatusKiB("VmHWM") / 1024.0,
-                    StatusKiB("VmRSS"));
+        std::printf(
+            "rows: %ld\nshown: %d\nload seconds: %.2f\nVmHWM before: %ld KiB\nVmHWM: %ld KiB (%.1f MiB)\nVmRSS: %ld "
+            "KiB\n",
+            rows, list->model()->rowCount(), loaded, before, StatusKiB("VmHWM"), StatusKiB("VmHWM") / 1024.0,
+            StatusKiB("VmRSS"));
     }
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);

@@ -8,6 +8,7 @@ namespace quorin {
 
 class DriveInfo;
 class FileTypeIcons;
+class Messages;
 class Shell;
 class SnapshotStore;
 
@@ -16,6 +17,7 @@ struct ReportServices {
     FileTypeIcons& icons;        // pictures of file types the image list lacks
     Shell& shell;                // Open and Properties of the popup menus
     DriveInfo& drives;           // where the stored paths of a drive lie on this machine
+    Messages& messages;          // what could not be opened
     // Opens a help topic, such as "Help.chm::/Help.html#Report".
     std::function<void(std::string_view topic)> showHelp;
     // The main window's progress label, and its yield, while a report loads.

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTreeView>
 
+#include "platform/qt/Messages.h"
 #include "platform/qt/Shell.h"
 #include "report/FolderTreeModel.h"
 #include "report/ModifiedListModel.h"
@@ -71,9 +72,16 @@ void frmReport::ShowFileMenu(QMenu& menu, const std::filesystem::path& path) {
     // The menu runs its own event loop, in which the report may have been closed.
     if (!alive || !chosen || path.empty()) return;
     switch (chosen->data().toInt()) {
-    case kReportMenuOpen: (void)services_.shell.Open(QFile::decodeName(path.c_str())); break;
-    case kReportMenuProperties: services_.shell.ShowProperties(path); break;
-    default: break;
+        case kReportMenuOpen:
+            // No program for the file, or no launcher at all: say so rather than do nothing.
+            if (const Status opened = services_.shell.Open(QFile::decodeName(path.c_str())); !opened)
+                services_.messages.Show(QString::fromStdString(opened.message()), MessageIcon::Error);
+            break;
+        case kReportMenuProperties:
+            services_.shell.ShowProperties(path);
+            break;
+        default:
+            break;
     }
 }
 

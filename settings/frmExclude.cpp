@@ -8,25 +8,20 @@
 #include <QVBoxLayout>
 
 #include "config/SettingsKeys.h"
-#include "store/Collation.h"
 #include "resources/Pictures.h"
+#include "store/Collation.h"
 
 namespace quorin {
 
-const ExcludeSetup kExcludeS{QStringLiteral("frmExcludeS"),
-                             QStringLiteral("Do NOT scan these locations"),
-                             std::string(kScanListSection),
-                             QStringLiteral("listNotScan"),
-                             QStringLiteral("imgNotScan"),
-                             false,
+const ExcludeSetup kExcludeS{QStringLiteral("frmExcludeS"), QStringLiteral("Do NOT scan these locations"),
+                             std::string(kScanListSection), QStringLiteral("listNotScan"),
+                             QStringLiteral("imgNotScan"),  false,
                              std::string(kExScanKey)};
-const ExcludeSetup kExcludeT{QStringLiteral("frmExcludeT"),
-                             QStringLiteral("Do NOT trace changes under these locations"),
-                             std::string(kTraceListSection),
-                             QStringLiteral("listNotTrack"),
-                             QStringLiteral("imgNotTrack"),
-                             true,
-                             std::string(kExTrackKey)};
+const ExcludeSetup kExcludeT{
+    QStringLiteral("frmExcludeT"),  QStringLiteral("Do NOT trace changes under these locations"),
+    std::string(kTraceListSection), QStringLiteral("listNotTrack"),
+    QStringLiteral("imgNotTrack"),  true,
+    std::string(kExTrackKey)};
 
 namespace {
 
@@ -143,7 +138,8 @@ void frmExclude::DefaultCommand() {
 }
 
 void frmExclude::OkCommand() {
-    WriteEntries(services_.settings, setup_.section, Entries());
+    const Status saved = WriteEntries(services_.settings, setup_.section, Entries());
+    if (!saved) return ShowSaveFailure(services_.messages, saved);
     accept();
 }
 

@@ -11,8 +11,8 @@
 
 #include "config/SettingsKeys.h"
 #include "config/Switches.h"
-#include "settings/frmExclude.h"
 #include "resources/Pictures.h"
+#include "settings/frmExclude.h"
 
 namespace quorin {
 
@@ -47,8 +47,9 @@ frmSettings::frmSettings(SettingsServices services, QWidget* parent)
 void frmSettings::CreateControls() {
     fmeTrace = named(new QGroupBox(QStringLiteral("Trace options"), this), "fmeTrace");
     chkDate = named(new QCheckBox(QStringLiteral("Trace changes in Date Last Modified"), fmeTrace), "chkDate");
-    lblDate = note(QStringLiteral("Selecting this option will detect file modification, even if a file size remains unchanged."),
-                   "lblDate", fmeTrace);
+    lblDate = note(
+        QStringLiteral("Selecting this option will detect file modification, even if a file size remains unchanged."),
+        "lblDate", fmeTrace);
     chkSize = named(new QCheckBox(QStringLiteral("Trace changes in File Size"), fmeTrace), "chkSize");
     lblSize = note(QStringLiteral("Selecting this option will detect file modification,  regarding it's size changes."),
                    "lblSize", fmeTrace);
@@ -58,7 +59,8 @@ void frmSettings::CreateControls() {
     fmeExclude = named(new QGroupBox(QStringLiteral("Exclude options"), this), "fmeExclude");
     chkScan = named(new QCheckBox(QStringLiteral("Do NOT scan these locations"), fmeExclude), "chkScan");
     cmdScan = named(new QPushButton(QStringLiteral("..."), fmeExclude), "cmdScan");
-    chkTrace = named(new QCheckBox(QStringLiteral("Do NOT trace changes under these locations"), fmeExclude), "chkTrace");
+    chkTrace =
+        named(new QCheckBox(QStringLiteral("Do NOT trace changes under these locations"), fmeExclude), "chkTrace");
     cmdTrace = named(new QPushButton(QStringLiteral("..."), fmeExclude), "cmdTrace");
     auto* exclude = new QGridLayout(fmeExclude);
     exclude->addWidget(chkScan, 0, 0);
@@ -80,7 +82,8 @@ void frmSettings::CreateControls() {
     cmdHelp->setFixedSize(40, 40);
     cmdHelp->setToolTip(QStringLiteral("Help"));
     cmdHelp->setAutoDefault(false);
-    lblHelp = named(new QLabel(QStringLiteral("Refer to the Help topics for a more detailed explanation"), this), "lblHelp");
+    lblHelp =
+        named(new QLabel(QStringLiteral("Refer to the Help topics for a more detailed explanation"), this), "lblHelp");
     lblHelp->setWordWrap(true);
 
     cmdOK = named(new QPushButton(QStringLiteral("&OK"), this), "cmdOK");
@@ -121,8 +124,11 @@ void frmSettings::ReadSwitches() {
 
 void frmSettings::OkCommand() {
     const auto boxes = Boxes();
-    for (std::size_t i = 0; i < kSwitchKeys.size(); ++i)
-        services_.settings.WriteSetting(kSettingsSection, kSwitchKeys[i], boxes[i]->isChecked() ? kSwitchOn : kSwitchOff);
+    for (std::size_t i = 0; i < kSwitchKeys.size(); ++i) {
+        const Status saved = services_.settings.WriteSetting(kSettingsSection, kSwitchKeys[i],
+                                                             boxes[i]->isChecked() ? kSwitchOn : kSwitchOff);
+        if (!saved) return ShowSaveFailure(services_.messages, saved);
+    }
     accept();
 }
 

@@ -5,6 +5,7 @@
 #include <QTabWidget>
 
 #include "app/frmStats.h"
+#include "store/SnapshotStore.h"
 #include "tests/app/MainWindowFixture.h"
 
 using namespace quorin;
@@ -58,7 +59,8 @@ TEST_F(SnapshotCommands, ADeleteThatFailsIsReportedAndTheOthersStillGo) {
 TEST_F(SnapshotCommands, DeleteAllKeepsWhatTheListDoesNotShow) {
     messages->answers = {MessageAnswer::Yes};
     QTest::mouseClick(cmdDeleteAll(), Qt::LeftButton);
-    EXPECT_EQ(messages->shown.at(0).text, QStringLiteral("Are you sure you want to delete all snapshots for current drive ?"));
+    EXPECT_EQ(messages->shown.at(0).text,
+              QStringLiteral("Are you sure you want to delete all snapshots for current drive ?"));
     EXPECT_TRUE(Rows().isEmpty());
     EXPECT_TRUE(Exists("tempcomp.tmp"));
     EXPECT_TRUE(Exists("04-01-2006 10#00#00.tmp"));
@@ -90,8 +92,7 @@ TEST_F(SnapshotCommands, EmptyListMeansNothingHappensAndNothingIsShown) {
     ASSERT_TRUE(Rows().isEmpty());
     bool dialogShown = false;
     window->setDialogRunner([&](QDialog&) { dialogShown = true; });
-    for (QPushButton* button : {cmdDelete(), cmdDeleteAll(), cmdViewStats()})
-        QTest::mouseClick(button, Qt::LeftButton);
+    for (QPushButton* button : {cmdDelete(), cmdDeleteAll(), cmdViewStats()}) QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(messages->shown.empty());
     EXPECT_FALSE(dialogShown);
 }
@@ -126,6 +127,36 @@ TEST_F(SnapshotCommands, StatsShowsTheRowAndOkWritesOrRemovesTheComment) {
     listSnaps()->setCurrentItem(listSnaps()->topLevelItem(1));
     QTest::mouseClick(cmdViewStats(), Qt::LeftButton);
     EXPECT_EQ(Rows(1).at(1), QStringLiteral("second"));
+}
+
+TEST_F(SnapshotCommands, StatsKeepsALongCommentWholeAndRefusesOneBeyondTheBound) {
+    // 65,536 characters once came back as 32,767: the text box cut them without a word.
+    const QString longest(static_cast<int>(kMaxCommentBytes), QLatin1Char('x'));
+    QString typed = longest;
+    bool stillOpen = false;
+    window->setDialogRunner([&](QDialog& dialog) {
+        auto& stats = static_cast<frmStats&>(dialog);
+        stats.txtComments->setText(typed);
+        QTest::mouseClick(stats.cmdOK, Qt::LeftButton);
+        stillOpen = dialog.result() != QDialog::Accepted;
+        if (stillOpen) {
+            EXPECT_EQ(stats.txtComments->text(), typed);
+        }
+    });
+    listSnaps()->setCurrentItem(listSnaps()->topLevelItem(0));
+    QTest::mouseClick(cmdViewStats(), Qt::LeftButton);
+    EXPECT_FALSE(stillOpen);
+    EXPECT_EQ(Rows(1).at(0), longest);
+    EXPECT_EQ(quorin::test::ReadAll(DataFolder() / "C" / "01-01-2006 10#00#00.cmt"), longest.toStdString() + "\r\n");
+    EXPECT_TRUE(messages->shown.empty());
+
+    typed = longest + QStringLiteral("y");
+    listSnaps()->setCurrentItem(listSnaps()->topLevelItem(0));
+    QTest::mouseClick(cmdViewStats(), Qt::LeftButton);
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(Rows(1).at(0), longest);  // the old comment stays
 }
 
 TEST_F(SnapshotCommands, OnlyARightButtonReleaseOpensAListMenu) {

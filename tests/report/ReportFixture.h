@@ -14,6 +14,7 @@
 #include "platform/DriveInfo.h"
 #include "platform/qt/FileTypeIcons.h"
 #include "platform/qt/RecordingShell.h"
+#include "platform/qt/ScriptedMessages.h"
 #include "report/ReportServices.h"
 #include "store/ResultDatabase.h"
 #include "store/SnapshotStore.h"
@@ -60,13 +61,20 @@ struct ReportWorld {
     CountingIcons icons{{".DOC"}};
     RecordingShell shell;
     FakeDriveInfo drives;
+    ScriptedMessages messages;
     std::vector<std::string> progress;
     int yields = 0;
     std::vector<std::string> help;
 
     ReportServices services() {
-        return ReportServices{store, icons, shell, drives, [this](std::string_view topic) { help.emplace_back(topic); },
-                              [this](std::string_view text) { progress.emplace_back(text); }, [this] { ++yields; }};
+        return ReportServices{store,
+                              icons,
+                              shell,
+                              drives,
+                              messages,
+                              [this](std::string_view topic) { help.emplace_back(topic); },
+                              [this](std::string_view text) { progress.emplace_back(text); },
+                              [this] { ++yields; }};
     }
     std::filesystem::path result(char letter = 'C') const { return store.ResultPath(letter); }
 };

@@ -48,8 +48,10 @@ TEST_F(ExcludeDialog, TheTwoSetUpsDifferOnlyWhereTheyShould) {
         if (d.cmdCustom) {
             EXPECT_EQ(d.cmdCustom->text(), "Add custom folder...");
         }
-        const std::pair<QPushButton*, QString> buttons[] = {{d.cmdAdd, "Add..."},         {d.cmdRemove, "Remove"},
-                                                            {d.cmdRemoveAll, "Remove All"}, {d.cmdDefault, "Default"},
+        const std::pair<QPushButton*, QString> buttons[] = {{d.cmdAdd, "Add..."},
+                                                            {d.cmdRemove, "Remove"},
+                                                            {d.cmdRemoveAll, "Remove All"},
+                                                            {d.cmdDefault, "Default"},
                                                             {d.cmdOk, "&OK"}};
         for (const auto& [button, text] : buttons) EXPECT_EQ(button->text(), text);
         EXPECT_TRUE(d.cmdOk->isDefault());
@@ -112,7 +114,7 @@ TEST_F(ExcludeDialog, DefaultReplacesTheListWithSystemFoldersInDriveOrderThenThe
     frmExclude d(kExcludeS, Services());
     QTest::mouseClick(d.cmdDefault, Qt::LeftButton);
     EXPECT_EQ(Items(*d.list), (QStringList{"C:\\SYSTEM VOLUME INFORMATION\\", "R:\\SYSTEM VOLUME INFORMATION\\",
-                                          "C:\\HOME\\ANNA\\.CACHE\\"}));
+                                           "C:\\HOME\\ANNA\\.CACHE\\"}));
     // Nothing is stored before OK.
     EXPECT_EQ(settings.ReadSection("ExcludeS"), (SettingPairs{{"file1", "C:\\OLD\\"}}));
 }
@@ -150,6 +152,19 @@ TEST_F(ExcludeDialog, OkSavesTheListInOrderAndTheNextOpeningShowsItSo) {
     frmExclude again(kExcludeT, Services());
     EXPECT_EQ(Items(*again.list), (QStringList{"D:\\MUSIC\\", "C:\\TEMP\\", "C:\\HOME\\ANNA\\"}));
     EXPECT_TRUE(settings.ReadSection("ExcludeS").empty());
+}
+
+TEST_F(ExcludeDialog, OkThatCannotSaveSaysWhyAndStaysOpenWithTheList) {
+    picker.answers = {Folder('D', "Music")};
+    frmExclude d(kExcludeS, Services());
+    d.AddCommand();
+    settings.failure = "Read-only file system";
+    d.OkCommand();
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_EQ(Items(*d.list), QStringList{"D:\\MUSIC\\"});
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("The settings could not be saved: Read-only file system"));
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
 }
 
 TEST_F(ExcludeDialog, TheCloseBoxDiscardsEveryChange) {

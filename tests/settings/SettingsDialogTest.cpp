@@ -26,7 +26,8 @@ TEST_F(SettingsDialog, ShowsTheCaptionsOfTheDialog) {
     const std::pair<QString, QString> texts[] = {
         {d.fmeTrace->title(), "Trace options"},
         {d.chkDate->text(), "Trace changes in Date Last Modified"},
-        {d.lblDate->text(), "Selecting this option will detect file modification, even if a file size remains unchanged."},
+        {d.lblDate->text(),
+         "Selecting this option will detect file modification, even if a file size remains unchanged."},
         {d.chkSize->text(), "Trace changes in File Size"},
         {d.lblSize->text(), "Selecting this option will detect file modification,  regarding it's size changes."},
         {d.fmeExclude->title(), "Exclude options"},
@@ -65,6 +66,18 @@ TEST_F(SettingsDialog, OkWritesTheFourSwitchesInOrder) {
     EXPECT_EQ(settings.ReadSection("Settings"), expected);
 }
 
+TEST_F(SettingsDialog, OkThatCannotSaveSaysWhyAndStaysOpenWithItsValues) {
+    frmSettings d(Services());
+    d.chkScan->setChecked(false);
+    settings.failure = "Permission denied";
+    QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_FALSE(d.chkScan->isChecked());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("The settings could not be saved: Permission denied"));
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+}
+
 TEST_F(SettingsDialog, EachStoredValueSetsItsOwnBoxAndAValueItCantShowSavesAsOne) {
     settings.WriteSetting("Settings", "SizeChanges", "0");
     settings.WriteSetting("Settings", "DateChanges", "maybe");
@@ -78,7 +91,8 @@ TEST_F(SettingsDialog, EachStoredValueSetsItsOwnBoxAndAValueItCantShowSavesAsOne
 }
 
 TEST_F(SettingsDialog, DefaultsChecksAllFourButOnlyOkSavesThem) {
-    for (const char* key : {"SizeChanges", "DateChanges", "ExScan", "ExTrack"}) settings.WriteSetting("Settings", key, "0");
+    for (const char* key : {"SizeChanges", "DateChanges", "ExScan", "ExTrack"})
+        settings.WriteSetting("Settings", key, "0");
     const int writes = settings.writes();
     {
         frmSettings d(Services());

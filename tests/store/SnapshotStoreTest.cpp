@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/DateTimeText.h"
 #include "store/SnapName.h"
@@ -15,9 +16,9 @@ TEST(SnapName, EncodeDecodeTable) {
     };
     const Case cases[] = {
         {"23/07/2006 15:13:10", "23-07-2006 15#13#10", "23/07/2006 15:13:10"},
-        {"05/03/2005", "05-03-2005", "05/03/2005"},                            // midnight
+        {"05/03/2005", "05-03-2005", "05/03/2005"},                             // midnight
         {"23.07.2006 15:13:10", "23-07-2006 15#13#10", "23/07/2006 15:13:10"},  // dotted dates come back slashed
-        {"2006-07-23 15:13", "2006-07-23 15#13", "2006/07/23 15:13"},          // a dash of the text becomes "/"
+        {"2006-07-23 15:13", "2006-07-23 15#13", "2006/07/23 15:13"},           // a dash of the text becomes "/"
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EncodeSnapName(c.text), c.stem);
@@ -28,9 +29,9 @@ TEST(SnapName, EncodeDecodeTable) {
 
 TEST(SnapshotStore, SortIsOldestFirstStableWithUnparsableNamesFirst) {
     std::vector<SnapshotEntry> rows = {
-        {"02/01/2006 00:00:01", "c"}, {"backup", "x"},           {"01/01/2006", "a"},
-        {"02/01/2006 00:00:01", "d"}, {"31/12/2005 23:59:59", "z"}, {"old copy", "y"},
-        {"01/02/2005 10:00:00", "e"},  // day first: 1 February, before 31 December
+        {"02/01/2006 00:00:01", "c"}, {"backup", "x"},   {"01/01/2006", "a"},          {"02/01/2006 00:00:01", "d"},
+        {"31/12/2005 23:59:59", "z"}, {"old copy", "y"}, {"01/02/2005 10:00:00", "e"},  // day first: 1 February, before
+                                                                                        // 31 December
     };
     SortSnapshots(rows);
     std::vector<std::string> order;
@@ -88,4 +89,37 @@ TEST(SnapshotStore, NewStemNeverTakesAnExistingSnapshotName) {
     dir.write("Data/C/" + first + ".mdb", "");
     dir.write("Data/C/" + EncodeSnapName(FormatDateTimeText(LocalDateTime(moment + 1))) + ".mdb", "");
     EXPECT_EQ(store.NewStem('C', moment), EncodeSnapName(FormatDateTimeText(LocalDateTime(moment + 2))));
+}
+
+TEST(SnapshotStore, CommentIsReadOnlyFromARegularFileAndNeverBlocks) {
+    TempDir dir;
+    SnapshotStore store(dir / "Data");
+    dir.write("Data/C/01-01-2006.mdb", "");
+    dir.write("Data/C/02-01-2006.mdb", "");
+    dir.write("Data/C/03-01-2006.mdb", "");
+    dir.write("Data/C/elsewhere.txt", "linked text\r\n");
+    // A FIFO without a writer would hang a plain open; a link to a device would never end.
+    ASSERT_EQ(::mkfifo((dir / "Data/C/01-01-2006.cmt").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "Data/C/02-01-2006.cmt");
+    std::filesystem::create_symlink(dir / "Data/C/elsewhere.txt", dir / "Data/C/03-01-2006.cmt");
+    const auto rows = store.List('C');
+    ASSERT_EQ(rows.size(), 3u);
+    for (const auto& row : rows) EXPECT_EQ(row.comment, "") << row.displayName;
+}
+
+TEST(SnapshotStore, CommentRoundTripIsExactUpToTheBoundAndRefusedBeyond) {
+    TempDir dir;
+    SnapshotStore store(dir / "Data");
+    dir.write("Data/C/01-01-2006.mdb", "");
+    const std::string longest(kMaxCommentBytes, 'x');
+    ASSERT_TRUE(store.WriteComment('C', "01/01/2006", longest));
+    EXPECT_EQ(store.ReadComment('C', "01/01/2006"), longest);
+
+    const Status refused = store.WriteComment('C', "01/01/2006", longest + "y");
+    EXPECT_EQ(refused.code(), StatusCode::BadRequest);
+    EXPECT_EQ(store.ReadComment('C', "01/01/2006"), longest);  // the old comment stays
+
+    // A longer first line written by something else is cut at a character boundary.
+    dir.write("Data/C/01-01-2006.cmt", std::string(kMaxCommentBytes - 1, 'x') + "\xc3\xa9" + "tail\r\nsecond\r\n");
+    EXPECT_EQ(store.ReadComment('C', "01/01/2006"), std::string(kMaxCommentBytes - 1, 'x'));
 }
