@@ -32,7 +32,10 @@ std::unique_ptr<AppContext> MakeSystemContext() {
     std::error_code ec;
     // Work from the program's own folder, so nothing depends on where the program was started from.
     std::filesystem::current_path(ctx->appFolder, ec);
-    ctx->settings = std::make_unique<IniSettingsStore>(IniSettingsStore::DefaultPath());
+    auto settings = std::make_unique<IniSettingsStore>(IniSettingsStore::DefaultPath());
+    if (const auto setAside = settings->CheckDamage(); !setAside.empty())
+        ctx->settingsNotice = IniSettingsStore::DamageNotice(setAside);
+    ctx->settings = std::move(settings);
     // The drives are first listed after the Data folder is resolved; until then no letter is forgotten.
     ctx->drives = std::make_unique<LinuxDriveInfo>(*ctx->settings, [c = ctx.get()](char letter) {
         if (!c->snapshots) return true;

@@ -3,6 +3,7 @@
 // windows through their constructors. Tests fill one with doubles.
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/DateTimeText.h"
 #include "platform/DriveInfo.h"
@@ -25,9 +26,10 @@ struct AppContext {
     std::filesystem::path appFolder;   // AppFolder: the folder of the executable
     std::filesystem::path dataFolder;  // empty until resolved (PrepareDataFolder)
     std::unique_ptr<SettingsStore> settings;
+    std::string settingsNotice;                    // a damaged settings file found at start, told once the window shows
     std::unique_ptr<DriveInfo> drives;             // the one drive-information component of the run
     std::unique_ptr<MountNotifier> mountNotifier;  // mounts and unmounts while the window runs; may be unset
-    std::unique_ptr<SnapshotStore> snapshots;  // set by PrepareDataFolder
+    std::unique_ptr<SnapshotStore> snapshots;      // set by PrepareDataFolder
     std::unique_ptr<Clock> clock;
     std::unique_ptr<FolderListing> listing;  // how the Scan command reads folders
     std::unique_ptr<Messages> messages;

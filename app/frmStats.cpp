@@ -1,5 +1,7 @@
 #include "app/frmStats.h"
 
+#include <limits>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -7,8 +9,8 @@
 
 #include "app/WindowLook.h"
 #include "platform/qt/Messages.h"
-#include "store/SnapshotStore.h"
 #include "resources/Pictures.h"
+#include "store/SnapshotStore.h"
 
 namespace quorin {
 
@@ -28,7 +30,8 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, QPoint at)
 
 frmStats::frmStats(SnapshotStore& store, Messages& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      store_(store), messages_(messages) {
+      store_(store),
+      messages_(messages) {
     setObjectName(QStringLiteral("frmStats"));
     setWindowTitle(QStringLiteral("Stats and comments"));
     setFixedSize(377, 211);
@@ -43,6 +46,9 @@ frmStats::frmStats(SnapshotStore& store, Messages& messages, QWidget* parent)
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
     font.setPointSizeF(9.75);
     txtComments->setFont(font);
+    // The box's own limit (32767 characters) would cut a long comment without a word; the store
+    // bounds it instead, and OK says so.
+    txtComments->setMaxLength(std::numeric_limits<int>::max());
     txtComments->setGeometry(8, 104, 361, 57);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -62,9 +68,13 @@ void frmStats::Show(const QString& driveCaption, const QString& displayName, con
 void frmStats::OkCommand() {
     const QString drive = lblDrive->text();
     if (!drive.isEmpty()) {
-        const Status written =
-            store_.WriteComment(drive.front().toLatin1(), lblDate->text().toStdString(), txtComments->text().toStdString());
-        if (!written) messages_.Show(QString::fromStdString(written.message()), MessageIcon::Error);
+        const Status written = store_.WriteComment(drive.front().toLatin1(), lblDate->text().toStdString(),
+                                                   txtComments->text().toStdString());
+        if (!written) {
+            messages_.Show(QString::fromStdString(written.message()), MessageIcon::Error);
+            // Too long: the dialog stays open with the text, so it can be shortened.
+            if (written.code() == StatusCode::BadRequest) return;
+        }
     }
     accept();
 }

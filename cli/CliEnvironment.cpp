@@ -1,4 +1,5 @@
 #include "cli/CliEnvironment.h"
+#include "compare/TerminalText.h"
 
 #include <iostream>
 
@@ -9,7 +10,7 @@
 
 namespace quorin::cli {
 
-void Complain(const std::string& message) { std::cerr << "quorin-cli: " << message << '\n'; }
+void Complain(const std::string& message) { std::cerr << "quorin-cli: " << TerminalText(message) << '\n'; }
 
 namespace {
 
@@ -51,7 +52,12 @@ Result<SnapshotStore> CliEnvironment::Store() {
 }
 
 SettingsStore& CliEnvironment::Settings() {
-    if (!settings_) settings_ = std::make_unique<IniSettingsStore>(IniSettingsStore::DefaultPath());
+    if (!settings_) {
+        auto settings = std::make_unique<IniSettingsStore>(IniSettingsStore::DefaultPath());
+        if (const auto setAside = settings->CheckDamage(); !setAside.empty())
+            Complain(IniSettingsStore::DamageNotice(setAside));
+        settings_ = std::move(settings);
+    }
     return *settings_;
 }
 

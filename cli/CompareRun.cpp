@@ -1,4 +1,5 @@
 #include "cli/CompareRun.h"
+#include "compare/TerminalText.h"
 
 #include "cli/PrintedReport.h"
 #include "compare/CompareSnapshots.h"
@@ -23,12 +24,12 @@ Status RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
         return Status::Stopped();
     }
     if (outcome.kind == CompareOutcome::Failed) {
-        env.err << "quorin-cli: " << outcome.message << "\n";
+        env.err << "quorin-cli: " << TerminalText(outcome.message) << "\n";
         return Status::Fail(outcome.code, outcome.message);
     }
     Status end = reports.report()->printed();
     if (!end) {
-        env.err << "quorin-cli: " << end.message() << "\n";
+        env.err << "quorin-cli: " << TerminalText(end.message()) << "\n";
     } else {
         const ChangeCounts& n = reports.report()->counts();
         env.err << drive << " " << n.added << " new, " << n.deleted << " deleted, " << n.modified << " modified ("
@@ -36,7 +37,7 @@ Status RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
     }
     reports.Close();
     if (Status deleted = DeleteResultFile(resultPath); !deleted) {
-        env.err << "quorin-cli: " << deleted.message() << "\n";
+        env.err << "quorin-cli: " << TerminalText(deleted.message()) << "\n";
         if (end) end = deleted;
     }
     return end;

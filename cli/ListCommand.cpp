@@ -4,6 +4,7 @@
 
 #include "cli/Commands.h"
 #include "cli/ListLong.h"
+#include "compare/TerminalText.h"
 
 namespace quorin::cli {
 
@@ -43,7 +44,7 @@ void RegisterListCommand(CLI::App& app, CliEnvironment& env) {
         }
         for (const SnapshotEntry& e : store->List(*l)) {
             if (!*longList) {
-                std::cout << e.displayName << '\t' << e.comment << '\n';
+                std::cout << TerminalText(e.displayName) << '\t' << TerminalText(e.comment) << '\n';
                 continue;
             }
             Status problem = Status::Ok();

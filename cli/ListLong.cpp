@@ -1,4 +1,5 @@
 #include "cli/ListLong.h"
+#include "compare/TerminalText.h"
 
 #include <system_error>
 
@@ -16,8 +17,7 @@ std::string countText(Result<std::int64_t> count, Status& problem) {
 
 }  // namespace
 
-std::string LongListLine(const SnapshotStore& store, char letter, const SnapshotEntry& entry,
-                         Status& problem) {
+std::string LongListLine(const SnapshotStore& store, char letter, const SnapshotEntry& entry, Status& problem) {
     problem = Status::Ok();
     const auto path = store.SnapshotPath(letter, entry.displayName);
     std::string files = "?", folders = "?", size = "?";
@@ -31,7 +31,8 @@ std::string LongListLine(const SnapshotStore& store, char letter, const Snapshot
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(path, ec);
     if (!ec) size = std::to_string(bytes);
-    return entry.displayName + '\t' + files + '\t' + folders + '\t' + size + '\t' + entry.comment;
+    return TerminalText(entry.displayName) + '\t' + files + '\t' + folders + '\t' + size + '\t' +
+           TerminalText(entry.comment);
 }
 
 }  // namespace quorin::cli

@@ -1,4 +1,5 @@
 #include "cli/ScanProgress.h"
+#include "compare/TerminalText.h"
 
 #include <unistd.h>
 
@@ -14,7 +15,9 @@ constexpr std::size_t kFolderWidth = 60;
 }  // namespace
 
 ScanProgress::ScanProgress(const ScanCounters& counters)
-    : counters_(counters), live_(::isatty(STDERR_FILENO) == 1), start_(std::chrono::steady_clock::now()),
+    : counters_(counters),
+      live_(::isatty(STDERR_FILENO) == 1),
+      start_(std::chrono::steady_clock::now()),
       lastDraw_(start_) {}
 
 double ScanProgress::seconds() const {
@@ -36,11 +39,14 @@ void ScanProgress::Tick() {
     if (now - lastDraw_ < kRedraw) return;
     lastDraw_ = now;
     // The tail of a long folder path says more than its head.
-    std::string_view folder = folder_;
-    const bool cut = folder.size() > kFolderWidth;
-    if (cut) folder = folder.substr(folder.size() - kFolderWidth);
-    std::fprintf(stderr, "\r\033[K%s  %s%.*s", line().c_str(), cut ? "..." : "", static_cast<int>(folder.size()),
-                 folder.data());
+    std::string_view tail = folder_;
+    const bool cut = tail.size() > kFolderWidth;
+    if (cut) {
+        tail = tail.substr(tail.size() - kFolderWidth);
+        while (!tail.empty() && (static_cast<unsigned char>(tail.front()) & 0xC0) == 0x80) tail.remove_prefix(1);
+    }
+    const std::string folder = TerminalText(tail);
+    std::fprintf(stderr, "\r\033[K%s  %s%s", line().c_str(), cut ? "..." : "", folder.c_str());
     std::fflush(stderr);
 }
 

@@ -1,4 +1,5 @@
 #include "compare/CompareOutput.h"
+#include "compare/TerminalText.h"
 
 #include <cstdio>
 
@@ -108,13 +109,6 @@ std::string CsvField(std::string_view text) {
     return out + "\"";
 }
 
-std::string TextPath(std::string_view bytes) {
-    std::string out(bytes);
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return out;
-}
-
 namespace {
 
 class TextOutput : public CompareOutput {
@@ -123,8 +117,8 @@ public:
     void Begin(const CompareHeading&) override {}
     void Add(ChangeKind kind, std::string_view path, std::string_view change) override {
         static constexpr const char* marks[] = {"+ ", "- ", "* "};
-        out_ << marks[static_cast<int>(kind)] << TextPath(path);
-        if (kind == ChangeKind::Modified) out_ << '\t' << TextPath(change);
+        out_ << marks[static_cast<int>(kind)] << TerminalText(path);
+        if (kind == ChangeKind::Modified) out_ << '\t' << TerminalText(change);
         out_ << '\n';
     }
     void End() override { out_.flush(); }

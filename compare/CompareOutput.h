@@ -38,7 +38,5 @@ std::unique_ptr<CompareOutput> MakeCompareOutput(OutputFormat format, std::ostre
 std::string JsonEscape(std::string_view bytes);
 // A CSV field: quoted, with quotes doubled, when it holds a comma, a quote, CR or LF.
 std::string CsvField(std::string_view text);
-// A path for a terminal: control characters are shown as "?" so a name can't forge lines.
-std::string TextPath(std::string_view bytes);
 
 }  // namespace quorin

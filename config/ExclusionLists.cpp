@@ -130,10 +130,12 @@ ExclusionEntries ReadEntries(SettingsStore& settings, std::string_view section) 
     return entries;
 }
 
-void WriteEntries(SettingsStore& settings, std::string_view section, const ExclusionEntries& entries) {
-    settings.WriteSetting(section, "a", "a");
-    settings.DeleteSection(section);
-    for (std::size_t i = 0; i < entries.size(); ++i) settings.WriteSetting(section, ListEntryKey(i + 1), entries[i]);
+Status WriteEntries(SettingsStore& settings, std::string_view section, const ExclusionEntries& entries) {
+    if (Status s = settings.WriteSetting(section, "a", "a"); !s) return s;
+    if (Status s = settings.DeleteSection(section); !s) return s;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (Status s = settings.WriteSetting(section, ListEntryKey(i + 1), entries[i]); !s) return s;
+    return Status::Ok();
 }
 
 }  // namespace quorin

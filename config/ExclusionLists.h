@@ -47,6 +47,6 @@ ExclusionEntries DefaultEntries(const std::vector<Drive>& drives, const std::fil
 ExclusionEntries ReadEntries(SettingsStore& settings, std::string_view section);
 // Rewrites the section whole: "a"="a" so that it surely exists, then the section is deleted, then
 // file1, file2, ... in list order. An empty list leaves no section.
-void WriteEntries(SettingsStore& settings, std::string_view section, const ExclusionEntries& entries);
+Status WriteEntries(SettingsStore& settings, std::string_view section, const ExclusionEntries& entries);
 
 }  // namespace quorin

@@ -52,8 +52,22 @@ std::optional<std::string> unescape(std::string_view text) {
 }  // namespace
 
 std::optional<IniDocument> IniDocument::Parse(std::string_view text) {
+    bool whole = true;
+    IniDocument doc = read(text, whole);
+    if (!whole) return std::nullopt;
+    return doc;
+}
+
+IniDocument IniDocument::Salvage(std::string_view text) {
+    bool whole = true;
+    return read(text, whole);
+}
+
+// Reads every line that parses; a broken line clears `whole`. The entries under a broken section
+// header are dropped with it, as nothing tells which section they belonged to.
+IniDocument IniDocument::read(std::string_view text, bool& whole) {
     IniDocument doc;
-    IniSection* current = nullptr;
+    const IniSection* current = nullptr;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
@@ -63,18 +77,21 @@ std::optional<IniDocument> IniDocument::Parse(std::string_view text) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
         if (line.front() == '[') {
-            if (line.back() != ']') return std::nullopt;
-            auto name = unescape(line.substr(1, line.size() - 2));
-            if (!name) return std::nullopt;
-            current = &doc.section(*name);
+            auto name = line.back() == ']' ? unescape(line.substr(1, line.size() - 2)) : std::nullopt;
+            if (!name) whole = false;
+            current = name ? &doc.section(*name) : nullptr;
             continue;
         }
         const std::size_t eq = line.find('=');
-        if (!current || eq == std::string_view::npos) return std::nullopt;
-        auto key = unescape(line.substr(0, eq));
-        auto value = unescape(line.substr(eq + 1));
-        if (!key || !value) return std::nullopt;
-        doc.set(current->name, *key, *value);
+        auto key = eq == std::string_view::npos ? std::nullopt : unescape(line.substr(0, eq));
+        auto value = eq == std::string_view::npos ? std::nullopt : unescape(line.substr(eq + 1));
+        if (!current || !key || !value) {
+            whole = false;
+            continue;
+        }
+        const std::string name = current->name;
+        doc.set(name, *key, *value);
+        current = doc.find(name);
     }
     return doc;
 }

@@ -17,6 +17,8 @@ class IniDocument {
 public:
     // nullopt when the text is not a well-formed document (a damaged file).
     static std::optional<IniDocument> Parse(std::string_view text);
+    // What can be kept of a damaged text: every line that parses, broken lines dropped.
+    static IniDocument Salvage(std::string_view text);
     std::string Print() const;
 
     const IniSection* find(std::string_view section) const;
@@ -25,6 +27,8 @@ public:
     void remove(std::string_view section);
 
 private:
+    static IniDocument read(std::string_view text, bool& whole);
+
     std::vector<IniSection> sections_;
 };
 

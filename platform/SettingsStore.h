@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Result.h"
+
 namespace quorin {
 
 inline constexpr std::string_view kAppName = "Korvela Quorin";
@@ -15,11 +17,11 @@ using SettingPairs = std::vector<std::pair<std::string, std::string>>;
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
-    virtual std::string ReadSetting(std::string_view section, std::string_view key,
-                                    std::string_view defaultValue) = 0;
-    virtual void WriteSetting(std::string_view section, std::string_view key, std::string_view value) = 0;
+    virtual std::string ReadSetting(std::string_view section, std::string_view key, std::string_view defaultValue) = 0;
+    // A write that could not reach the store fails with a reason a user can read.
+    virtual Status WriteSetting(std::string_view section, std::string_view key, std::string_view value) = 0;
     virtual SettingPairs ReadSection(std::string_view section) = 0;
-    virtual void DeleteSection(std::string_view section) = 0;
+    virtual Status DeleteSection(std::string_view section) = 0;
 };
 
 }  // namespace quorin

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTreeView>
 
+#include "platform/qt/Messages.h"
 #include "platform/qt/Shell.h"
 #include "report/FolderTreeModel.h"
 #include "report/ModifiedListModel.h"
@@ -151,7 +152,9 @@ void frmReport::ShowFileMenu(QMenu& menu, const std::filesystem::path& path, con
     if (path.empty()) return;
     switch (chosen->data().toInt()) {
         case kReportMenuOpen:
-            (void)services_.shell.Open(QFile::decodeName(path.c_str()));
+            // No program for the file, or no launcher at all: say so rather than do nothing.
+            if (const Status opened = services_.shell.Open(QFile::decodeName(path.c_str())); !opened)
+                services_.messages.Show(QString::fromStdString(opened.message()), MessageIcon::Error);
             break;
         case kReportMenuProperties:
             services_.shell.ShowProperties(path);

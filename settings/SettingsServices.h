@@ -16,4 +16,10 @@ struct SettingsServices {
     FolderPicker& picker;
 };
 
+// OK in a settings dialog that could not write: the dialog stays open with its values.
+inline void ShowSaveFailure(Messages& messages, const Status& failure) {
+    messages.Show(QStringLiteral("The settings could not be saved: ") + QString::fromStdString(failure.message()),
+                  MessageIcon::Error);
+}
+
 }  // namespace quorin

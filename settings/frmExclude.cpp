@@ -144,7 +144,8 @@ void frmExclude::DefaultCommand() {
 }
 
 void frmExclude::OkCommand() {
-    WriteEntries(services_.settings, setup_.section, Entries());
+    const Status saved = WriteEntries(services_.settings, setup_.section, Entries());
+    if (!saved) return ShowSaveFailure(services_.messages, saved);
     accept();
 }
 

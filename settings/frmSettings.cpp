@@ -124,9 +124,11 @@ void frmSettings::ReadSwitches() {
 
 void frmSettings::OkCommand() {
     const auto boxes = Boxes();
-    for (std::size_t i = 0; i < kSwitchKeys.size(); ++i)
-        services_.settings.WriteSetting(kSettingsSection, kSwitchKeys[i],
-                                        boxes[i]->isChecked() ? kSwitchOn : kSwitchOff);
+    for (std::size_t i = 0; i < kSwitchKeys.size(); ++i) {
+        const Status saved = services_.settings.WriteSetting(kSettingsSection, kSwitchKeys[i],
+                                                             boxes[i]->isChecked() ? kSwitchOn : kSwitchOff);
+        if (!saved) return ShowSaveFailure(services_.messages, saved);
+    }
     accept();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/linux/AtomicFile.h"
 #include "platform/DateTimeText.h"
 #include "platform/linux/FileLock.h"
+#include "platform/linux/FileHead.h"
 #include "store/SnapName.h"
 
 namespace quorin {
@@ -91,10 +92,16 @@ Status SnapshotStore::Delete(char letter, std::string_view displayName) const {
 }
 
 std::string SnapshotStore::ReadComment(char letter, std::string_view displayName) const {
-    std::ifstream in(CommentPath(letter, displayName), std::ios::binary);
-    std::string line;
-    if (!in || !std::getline(in, line)) return {};
+    // Room for the longest comment and its CR LF.
+    std::string line = ReadRegularFileHead(CommentPath(letter, displayName), kMaxCommentBytes + 2);
+    if (const auto end = line.find('\n'); end != std::string::npos) line.resize(end);
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kMaxCommentBytes) {
+        // Written by something else: cut at a character boundary rather than inside one.
+        std::size_t cut = kMaxCommentBytes;
+        while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+        line.resize(cut);
+    }
     return line;
 }
 
@@ -106,6 +113,9 @@ Status SnapshotStore::WriteComment(char letter, std::string_view displayName, st
             return Status::Fail(CodeOf(ec), "Can't delete " + path.string() + ": " + ec.message());
         return Status::Ok();
     }
+    if (comment.size() > kMaxCommentBytes)
+        return Status::Fail(StatusCode::BadRequest, "The comment is too long: it may hold at most " +
+                                                        std::to_string(kMaxCommentBytes) + " bytes.");
     if (Status made = EnsureDriveFolder(letter); !made) return made;
     return WriteFileAtomically(path, std::string(comment) + "\r\n");
 }

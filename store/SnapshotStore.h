@@ -2,6 +2,7 @@
 // Where SnapShots, their comments and the comparison result lie: Data/<letter>/<stem>.mdb (complete),
 // <stem>.tmp (being written), <stem>.cmt (comment), tempcomp.tmp (comparison result), and drive.lock
 // (held by the one program working in the folder, see DriveLock.h).
+#include <cstddef>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,9 @@
 #include "platform/Result.h"
 
 namespace quorin {
+
+// The longest comment kept, in bytes of UTF-8: longer ones are refused on writing and cut on reading.
+inline constexpr std::size_t kMaxCommentBytes = 64 * 1024;
 
 struct SnapshotEntry {
     std::string displayName;
@@ -36,9 +40,11 @@ public:
     // Deletes the .mdb, then the .cmt when there is one.
     Status Delete(char letter, std::string_view displayName) const;
 
-    // The first line of the comment file, or "" (no file, or an empty one).
+    // The first line of the comment file, at most kMaxCommentBytes, or "" (no file, an empty one, or
+    // anything but a regular file).
     std::string ReadComment(char letter, std::string_view displayName) const;
-    // A non-empty comment is written as its text and a line end; an empty one deletes the file.
+    // A non-empty comment is written as its text and a line end; an empty one deletes the file. One
+    // longer than kMaxCommentBytes is refused (BadRequest) and the file is left as it was.
     Status WriteComment(char letter, std::string_view displayName, std::string_view comment) const;
 
     // Claims the stem of a new SnapShot taken at `moment` by creating its empty ".tmp" file, which no

@@ -1,9 +1,11 @@
 #include "platform/linux/IniSettingsStore.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "platform/linux/AtomicFile.h"
 
@@ -28,19 +30,46 @@ IniDocument IniSettingsStore::load() {
     if (!in) return IniDocument();
     std::stringstream buffer;
     buffer << in.rdbuf();
+    in.close();
     if (auto doc = IniDocument::Parse(buffer.str())) return *doc;
-    std::error_code ec;
-    std::filesystem::path bad = file_;
-    bad += ".bad";
-    std::filesystem::rename(file_, bad, ec);
-    return IniDocument();
+    // The damaged file is kept under a dated name that no later damage reuses, and what parses of
+    // it (drive letters, lists) goes on in a fresh file.
+    IniDocument salvaged = IniDocument::Salvage(buffer.str());
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H%M%S", &local);
+    for (int n = 1; n < 1000; ++n) {
+        std::filesystem::path bad = file_;
+        bad += ".bad-" + std::string(stamp) + (n == 1 ? std::string() : "-" + std::to_string(n));
+        if (Status moved = RenameNoReplace(file_, bad); moved) {
+            setAside_ = bad;
+            break;
+        }
+        std::error_code ec;
+        if (!std::filesystem::exists(bad, ec)) return salvaged;  // can't move it: leave it, read what parses
+    }
+    if (!setAside_.empty()) (void)save(salvaged);
+    return salvaged;
 }
 
-void IniSettingsStore::save(const IniDocument& doc) {
+std::string IniSettingsStore::DamageNotice(const std::filesystem::path& setAside) {
+    return "The settings file was damaged. It was set aside as " + setAside.string() +
+           ", and what could be read of it was kept.";
+}
+
+std::filesystem::path IniSettingsStore::CheckDamage() {
+    (void)load();
+    return std::exchange(setAside_, {});
+}
+
+Status IniSettingsStore::save(const IniDocument& doc) {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
     Status written = WriteFileAtomically(file_, doc.Print());
     lastError_ = written.ok() ? std::string() : written.message();
+    return written;
 }
 
 std::string IniSettingsStore::ReadSetting(std::string_view section, std::string_view key,
@@ -53,10 +82,10 @@ std::string IniSettingsStore::ReadSetting(std::string_view section, std::string_
     return std::string(defaultValue);
 }
 
-void IniSettingsStore::WriteSetting(std::string_view section, std::string_view key, std::string_view value) {
+Status IniSettingsStore::WriteSetting(std::string_view section, std::string_view key, std::string_view value) {
     IniDocument doc = load();
     doc.set(section, key, value);
-    save(doc);
+    return save(doc);
 }
 
 SettingPairs IniSettingsStore::ReadSection(std::string_view section) {
@@ -65,11 +94,11 @@ SettingPairs IniSettingsStore::ReadSection(std::string_view section) {
     return s ? s->entries : SettingPairs{};
 }
 
-void IniSettingsStore::DeleteSection(std::string_view section) {
+Status IniSettingsStore::DeleteSection(std::string_view section) {
     IniDocument doc = load();
-    if (!doc.find(section)) return;
+    if (!doc.find(section)) return Status::Ok();
     doc.remove(section);
-    save(doc);
+    return save(doc);
 }
 
 }  // namespace quorin

@@ -1,7 +1,8 @@
 #pragma once
 // The settings store as an ordered INI file. Every call reads the file afresh (nothing caches
 // settings) and every write replaces it atomically. A file that can't be parsed is set aside as
-// "<name>.bad" and reading goes on as if it were empty, so a damaged file never stops the program.
+// "<name>.bad-<date and time>" (never overwriting an earlier one) and what parses of it is written
+// back, so a damaged file never stops the program and loses only its broken lines.
 #include <filesystem>
 
 #include "platform/IniDocument.h"
@@ -16,20 +17,26 @@ public:
     static std::filesystem::path DefaultPath();
 
     std::string ReadSetting(std::string_view section, std::string_view key, std::string_view defaultValue) override;
-    void WriteSetting(std::string_view section, std::string_view key, std::string_view value) override;
+    Status WriteSetting(std::string_view section, std::string_view key, std::string_view value) override;
     SettingPairs ReadSection(std::string_view section) override;
-    void DeleteSection(std::string_view section) override;
+    Status DeleteSection(std::string_view section) override;
 
     const std::filesystem::path& path() const { return file_; }
+    // Reads the file once; when it was damaged and set aside since the last call, where it now lies
+    // (so the user can be told), else an empty path.
+    std::filesystem::path CheckDamage();
+    // What the user is told of a damaged file set aside at `setAside`.
+    static std::string DamageNotice(const std::filesystem::path& setAside);
     // The last write failure, empty when every write worked.
     const std::string& lastError() const { return lastError_; }
 
 private:
     IniDocument load();
-    void save(const IniDocument& doc);
+    Status save(const IniDocument& doc);
 
     std::filesystem::path file_;
     std::string lastError_;
+    std::filesystem::path setAside_;
 };
 
 }  // namespace quorin

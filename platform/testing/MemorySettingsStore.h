@@ -13,17 +13,25 @@ public:
                 if (k == key) return v;
         return std::string(defaultValue);
     }
-    void WriteSetting(std::string_view section, std::string_view key, std::string_view value) override {
+    Status WriteSetting(std::string_view section, std::string_view key, std::string_view value) override {
+        if (!failure.empty()) return Status::Fail(StatusCode::Io, failure);
         doc_.set(section, key, value);
         ++writes_;
+        return Status::Ok();
     }
     SettingPairs ReadSection(std::string_view section) override {
         const IniSection* s = doc_.find(section);
         return s ? s->entries : SettingPairs{};
     }
-    void DeleteSection(std::string_view section) override { doc_.remove(section); }
+    Status DeleteSection(std::string_view section) override {
+        if (!failure.empty()) return Status::Fail(StatusCode::Io, failure);
+        doc_.remove(section);
+        return Status::Ok();
+    }
 
     int writes() const { return writes_; }
+    // When set, every write fails with this reason and changes nothing.
+    std::string failure;
 
 private:
     IniDocument doc_;

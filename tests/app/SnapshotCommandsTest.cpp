@@ -9,6 +9,7 @@
 
 #include "app/frmStats.h"
 #include "store/DriveLock.h"
+#include "store/SnapshotStore.h"
 #include "tests/app/MainWindowFixture.h"
 
 using namespace quorin;
@@ -198,6 +199,36 @@ TEST_F(SnapshotCommands, KeysOfTheSnapshotListRunTheirCommandsOnTheCurrentRow) {
         EXPECT_EQ(asked.text, QStringLiteral("Are you sure you want to delete selected snapshots?"));
     EXPECT_EQ(Rows(), QStringList({"01/01/2006 10:00:00", "02/01/2006 10:00:00"}));
     EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
+}
+
+TEST_F(SnapshotCommands, StatsKeepsALongCommentWholeAndRefusesOneBeyondTheBound) {
+    // 65,536 characters once came back as 32,767: the text box cut them without a word.
+    const QString longest(static_cast<int>(kMaxCommentBytes), QLatin1Char('x'));
+    QString typed = longest;
+    bool stillOpen = false;
+    window->setDialogRunner([&](QDialog& dialog) {
+        auto& stats = static_cast<frmStats&>(dialog);
+        stats.txtComments->setText(typed);
+        QTest::mouseClick(stats.cmdOK, Qt::LeftButton);
+        stillOpen = dialog.result() != QDialog::Accepted;
+        if (stillOpen) {
+            EXPECT_EQ(stats.txtComments->text(), typed);
+        }
+    });
+    listSnaps()->setCurrentItem(listSnaps()->topLevelItem(0));
+    QTest::mouseClick(cmdViewStats(), Qt::LeftButton);
+    EXPECT_FALSE(stillOpen);
+    EXPECT_EQ(Rows(1).at(0), longest);
+    EXPECT_EQ(quorin::test::ReadAll(DataFolder() / "C" / "01-01-2006 10#00#00.cmt"), longest.toStdString() + "\r\n");
+    EXPECT_TRUE(messages->shown.empty());
+
+    typed = longest + QStringLiteral("y");
+    listSnaps()->setCurrentItem(listSnaps()->topLevelItem(0));
+    QTest::mouseClick(cmdViewStats(), Qt::LeftButton);
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(Rows(1).at(0), longest);  // the old comment stays
 }
 
 TEST_F(SnapshotCommands, OnlyARightButtonReleaseOpensAListMenu) {

@@ -1,5 +1,8 @@
 // quorin-cli as a user runs it: its outputs and exit statuses, on drives rooted at temporary folders.
+#include <sys/stat.h>
+
 #include <csignal>
+#include <fstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -34,7 +37,8 @@ struct CliFixture {
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
     std::size_t at = 0;
-    for (std::size_t nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1) out.push_back(text.substr(at, nl - at));
+    for (std::size_t nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
+        out.push_back(text.substr(at, nl - at));
     return out;
 }
 
@@ -88,6 +92,37 @@ TEST(Cli, ScanPrintsTheNewSnapshotAndListShowsIt) {
     EXPECT_EQ(lines(list.out), (std::vector<std::string>{made[0] + "\tbefore the update"}));
 }
 
+// A comment is text from the disk: its escape sequences reach the terminal only as visible text,
+// and a comment file that is a FIFO (which nothing writes to) neither hangs the listing nor shows.
+TEST(Cli, ListShowsCommentsHarmlesslyAndNeverWaitsOnAFifo) {
+    CliFixture s;
+    std::filesystem::create_directories(s.driveFolder('D'));
+    std::ofstream(s.driveFolder('D') / "01-01-2006.mdb") << "";
+    std::ofstream(s.driveFolder('D') / "02-01-2006.mdb") << "";
+    std::ofstream(s.driveFolder('D') / "01-01-2006.cmt") << "\x1b]0;title\x07\x1b[2J\xc2\x9b"
+                                                            "cleared\r\n";
+    ASSERT_EQ(::mkfifo((s.driveFolder('D') / "02-01-2006.cmt").c_str(), 0600), 0);
+    const auto list = s.cli.Run({"--data", s.data(), "list", "D"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(lines(list.out),
+              (std::vector<std::string>{"01/01/2006\t\\x1b]0;title\\x07\\x1b[2J\\u009bcleared", "02/01/2006\t"}));
+}
+
+// A damaged settings file is named on stderr, and its lists still apply.
+TEST(Cli, DamagedSettingsAreNamedAndTheirListsSalvaged) {
+    CliFixture s;
+    s.dir.write("config/Korvela Quorin/settings.ini", "[ExcludeS]\nfile1=D:\\SKIP\\\nnot a line\n");
+    const auto scan = s.cli.Run({"--data", s.data(), "--drive", s.drive('D', "d"), "scan", "d:"});
+    ASSERT_EQ(scan.exitCode, 0) << scan.err;
+    EXPECT_NE(scan.err.find("The settings file was damaged. It was set aside as " +
+                            (s.dir / "config" / "Korvela Quorin" / "settings.ini.bad-").string()),
+              std::string::npos)
+        << scan.err;
+    const auto mdbs = FilesWithExtension(s.driveFolder('D'), ".mdb");
+    ASSERT_EQ(mdbs.size(), 1u);
+    for (const Row& r : ReadRows(mdbs[0])) EXPECT_EQ(r.put.find("SKIP"), std::string::npos) << r.put;
+}
+
 TEST(Cli, ExitStatuses) {
     CliFixture s;
     s.dir.write("not-a-folder", "");
@@ -100,10 +135,14 @@ TEST(Cli, ExitStatuses) {
     const Case cases[] = {
         {{"--data", s.data(), "--drive", s.drive('D', "d"), "scan", "Q"}, 2, "Drive Q: is unknown", 0},
         {{"--data", s.data(), "--drive", s.drive('D', "d"), "--drive", s.drive('E', "missing"), "scan", "E", "D"},
-         2, "Drive E: is not ready!", 1},
+         2,
+         "Drive E: is not ready!",
+         1},
         {{"--data", s.data(), "--drive", "D", "scan", "D"}, 2, "--drive wants", 0},
-        {{"--data", (s.dir / "not-a-folder").string(), "--drive", s.drive('D', "d"), "scan", "D"}, 1,
-         "SnapShot of drive D: could not be made", 0},
+        {{"--data", (s.dir / "not-a-folder").string(), "--drive", s.drive('D', "d"), "scan", "D"},
+         1,
+         "SnapShot of drive D: could not be made",
+         0},
         {{"--data", s.data()}, 2, "subcommand", 0},
     };
     for (const Case& c : cases) {
@@ -118,7 +157,8 @@ TEST(Cli, ExitStatuses) {
 TEST(Cli, InterruptStopsTheScanAndLeavesNothing) {
     CliFixture s;
     for (int i = 0; i < 80; ++i)
-        for (int j = 0; j < 80; ++j) std::filesystem::create_directories(s.dir / "big" / std::to_string(i) / std::to_string(j));
+        for (int j = 0; j < 80; ++j)
+            std::filesystem::create_directories(s.dir / "big" / std::to_string(i) / std::to_string(j));
     const pid_t pid = s.cli.Start({"--data", s.data(), "--drive", s.drive('B', "big"), "scan", "B"});
     // Wait for the unfinished SnapShot to appear: the scan is under way and Ctrl+C is caught.
     bool started = false;

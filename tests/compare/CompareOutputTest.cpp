@@ -45,7 +45,7 @@ TEST(CompareOutput, EachFormatWritesTheSameChanges) {
     };
     const Case cases[] = {
         {OutputFormat::Text, true,
-         "+ C:\\NEW,1.TXT\n+ C:\\X\\N?EWLINE\n- C:\\GONE \"Q\"\n* C:\\M\\F\tSize changed from 1 to 2\n"},
+         "+ C:\\NEW,1.TXT\n+ C:\\X\\N\\nEWLINE\n- C:\\GONE \"Q\"\n* C:\\M\\F\tSize changed from 1 to 2\n"},
         {OutputFormat::Text, false, ""},
         {OutputFormat::Csv, true,
          "kind,path,change\r\nnew,\"C:\\NEW,1.TXT\",\r\nnew,\"C:\\X\\N\nEWLINE\",\r\n"

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -43,16 +44,45 @@ TEST(SettingsStore, WritesReplaceTheFileWholeAndLeaveNoTemporary) {
     EXPECT_EQ(store.ReadSection("S").size(), 20u);
 }
 
-TEST(SettingsStore, DamagedFileIsSetAsideAndDefaultsApply) {
+namespace {
+
+std::vector<std::filesystem::path> SetAsideFiles(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("settings.ini.bad-", 0) == 0) found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+}  // namespace
+
+// Once a damaged file cost the drive letters and both lists, and the next damage overwrote it.
+TEST(SettingsStore, DamagedFileIsKeptUnderADatedNameAndWhatParsesIsSalvaged) {
     TempDir dir;
-    const auto file = dir.write("settings.ini", "garbage without a section\n[Settings]\nFirstRun=NO\n");
+    const std::string damaged =
+        "garbage without a section\n[Drives]\nD=/media/usb\nbroken line\n[Broken\nlost=1\n"
+        "[ExcludeS]\nfile1=C:\\TMP\\\n[ExcludeT]\nfile1=C:\\CACHE\\\n";
+    const auto file = dir.write("settings.ini", damaged);
     IniSettingsStore store(file);
-    EXPECT_EQ(store.ReadSetting("Settings", "FirstRun", "YES"), "YES");
-    EXPECT_TRUE(std::filesystem::exists(dir / "settings.ini.bad"));
-    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(store.ReadSetting("Drives", "D", ""), "/media/usb");
+    EXPECT_EQ(store.ReadSetting("ExcludeS", "file1", ""), "C:\\TMP\\");
+    EXPECT_EQ(store.ReadSetting("ExcludeT", "file1", ""), "C:\\CACHE\\");
+    EXPECT_TRUE(store.ReadSection("Broken").empty());
+    auto aside = SetAsideFiles(dir.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(store.CheckDamage(), aside[0]);
+    EXPECT_EQ(store.CheckDamage(), std::filesystem::path());  // told once
+    EXPECT_EQ(ReadAll(aside[0]), damaged);
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    // A second damage, even within the same second, keeps the first set-aside file.
+    dir.write("settings.ini", "[Drives\nE=/media/other\n");
+    EXPECT_FALSE(store.CheckDamage().empty());
+    aside = SetAsideFiles(dir.path());
+    ASSERT_EQ(aside.size(), 2u);
+    EXPECT_EQ(ReadAll(aside[0]) + ReadAll(aside[1]), damaged + "[Drives\nE=/media/other\n");
     store.WriteSetting("Settings", "FirstRun", "NO");
     EXPECT_EQ(store.ReadSetting("Settings", "FirstRun", "YES"), "NO");
-    EXPECT_EQ(ReadAll(dir / "settings.ini.bad").substr(0, 7), "garbage");
 }
 
 TEST(SettingsStore, UnwritableFolderReportsTheFailure) {
@@ -60,8 +90,8 @@ TEST(SettingsStore, UnwritableFolderReportsTheFailure) {
     ::chmod(dir.path().c_str(), 0555);
     const int failed = RunUnprivileged([&] {
         IniSettingsStore store(dir / "settings.ini");
-        store.WriteSetting("S", "k", "v");
-        return store.lastError().empty() ? 1 : 0;
+        const Status written = store.WriteSetting("S", "k", "v");
+        return written.ok() || store.lastError().empty() ? 1 : 0;
     });
     ::chmod(dir.path().c_str(), 0700);
     EXPECT_EQ(failed, 0) << "the write into a read-only folder was not reported";

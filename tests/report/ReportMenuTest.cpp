@@ -113,6 +113,17 @@ TEST_F(ReportMenu, AFolderNodeOpensTheFolderUntilItIsGone) {
     EXPECT_EQ(world.shell.opened.size(), 1);
 }
 
+TEST_F(ReportMenu, AnOpenThatFailsSaysSoNamingTheFile) {
+    world.shell.openFailure = "No program could open " + Real("Docs/Report.txt").toStdString();
+    FolderTreeModel& tree = report->newFiles();
+    Select("tvNewFiles", tree.index(0, 0, tree.index(0, 0)));
+    choose = kReportMenuOpen;
+    Release("tvNewFiles");
+    ASSERT_EQ(world.messages.shown.size(), 1u);
+    EXPECT_EQ(world.messages.shown[0].text, QString::fromStdString(world.shell.openFailure));
+    EXPECT_EQ(world.messages.shown[0].icon, MessageIcon::Error);
+}
+
 TEST_F(ReportMenu, ARemovedFileGetsOnlyTheGreyedItemAndNothingReachesTheShell) {
     FolderTreeModel& tree = report->deletedFiles();
     Select("tvDeletedFiles", tree.index(0, 0, tree.index(0, 0)));

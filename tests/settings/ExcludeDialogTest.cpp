@@ -199,6 +199,19 @@ TEST_F(ExcludeDialog, OkSavesTheListInOrderAndTheNextOpeningShowsItSo) {
     EXPECT_TRUE(settings.ReadSection("ExcludeS").empty());
 }
 
+TEST_F(ExcludeDialog, OkThatCannotSaveSaysWhyAndStaysOpenWithTheList) {
+    picker.answers = {Folder('D', "Music")};
+    frmExclude d(kExcludeS, Services());
+    d.AddCommand();
+    settings.failure = "Read-only file system";
+    d.OkCommand();
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_EQ(Items(*d.list), QStringList{"D:\\MUSIC\\"});
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("The settings could not be saved: Read-only file system"));
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+}
+
 TEST_F(ExcludeDialog, TheCloseBoxDiscardsEveryChange) {
     WriteEntries(settings, "ExcludeS", {"C:\\A\\", "C:\\B\\"});
     const int writes = settings.writes();

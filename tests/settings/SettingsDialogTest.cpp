@@ -66,6 +66,18 @@ TEST_F(SettingsDialog, OkWritesTheFourSwitchesInOrder) {
     EXPECT_EQ(settings.ReadSection("Settings"), expected);
 }
 
+TEST_F(SettingsDialog, OkThatCannotSaveSaysWhyAndStaysOpenWithItsValues) {
+    frmSettings d(Services());
+    d.chkScan->setChecked(false);
+    settings.failure = "Permission denied";
+    QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_FALSE(d.chkScan->isChecked());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("The settings could not be saved: Permission denied"));
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+}
+
 TEST_F(SettingsDialog, EachStoredValueSetsItsOwnBoxAndAValueItCantShowSavesAsOne) {
     settings.WriteSetting("Settings", "SizeChanges", "0");
     settings.WriteSetting("Settings", "DateChanges", "maybe");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <sys/stat.h>
 
 #include "platform/DateTimeText.h"
 #include "platform/linux/FileLock.h"
@@ -115,4 +116,37 @@ TEST(SnapshotStore, RemoveLeftoversSparesTheShownResult) {
         left.push_back(e.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"01-01-2006 10#00#00.cmt", "01-01-2006 10#00#00.mdb"}));
+}
+
+TEST(SnapshotStore, CommentIsReadOnlyFromARegularFileAndNeverBlocks) {
+    TempDir dir;
+    SnapshotStore store(dir / "Data");
+    dir.write("Data/C/01-01-2006.mdb", "");
+    dir.write("Data/C/02-01-2006.mdb", "");
+    dir.write("Data/C/03-01-2006.mdb", "");
+    dir.write("Data/C/elsewhere.txt", "linked text\r\n");
+    // A FIFO without a writer would hang a plain open; a link to a device would never end.
+    ASSERT_EQ(::mkfifo((dir / "Data/C/01-01-2006.cmt").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "Data/C/02-01-2006.cmt");
+    std::filesystem::create_symlink(dir / "Data/C/elsewhere.txt", dir / "Data/C/03-01-2006.cmt");
+    const auto rows = store.List('C');
+    ASSERT_EQ(rows.size(), 3u);
+    for (const auto& row : rows) EXPECT_EQ(row.comment, "") << row.displayName;
+}
+
+TEST(SnapshotStore, CommentRoundTripIsExactUpToTheBoundAndRefusedBeyond) {
+    TempDir dir;
+    SnapshotStore store(dir / "Data");
+    dir.write("Data/C/01-01-2006.mdb", "");
+    const std::string longest(kMaxCommentBytes, 'x');
+    ASSERT_TRUE(store.WriteComment('C', "01/01/2006", longest));
+    EXPECT_EQ(store.ReadComment('C', "01/01/2006"), longest);
+
+    const Status refused = store.WriteComment('C', "01/01/2006", longest + "y");
+    EXPECT_EQ(refused.code(), StatusCode::BadRequest);
+    EXPECT_EQ(store.ReadComment('C', "01/01/2006"), longest);  // the old comment stays
+
+    // A longer first line written by something else is cut at a character boundary.
+    dir.write("Data/C/01-01-2006.cmt", std::string(kMaxCommentBytes - 1, 'x') + "\xc3\xa9" + "tail\r\nsecond\r\n");
+    EXPECT_EQ(store.ReadComment('C', "01/01/2006"), std::string(kMaxCommentBytes - 1, 'x'));
 }

@@ -1,0 +1,14 @@
+#pragma once
+// Text from the disk (folder names, comments, volume labels) printed for a person to read: a
+// control character would move the cursor, clear the screen or retitle the window, so each one is
+// shown as a visible escape instead. CSV and JSON output keep the exact bytes and don't use this.
+#include <string>
+#include <string_view>
+
+namespace quorin {
+
+// C0 controls and DEL become \t, \n, \r or \xHH; C1 controls (U+0080..U+009F) become \u00HH; a byte
+// that is not part of valid UTF-8 becomes \xHH. Everything else passes through unchanged.
+std::string TerminalText(std::string_view bytes);
+
+}  // namespace quorin
