@@ -13,5 +13,6 @@ void RegisterCompareCommand(CLI::App& app, CliEnvironment& env);
 void RegisterCommentCommand(CLI::App& app, CliEnvironment& env);
 void RegisterDeleteCommand(CLI::App& app, CliEnvironment& env);
 void RegisterPruneCommand(CLI::App& app, CliEnvironment& env);
+void RegisterTraceCommand(CLI::App& app, CliEnvironment& env);
 
 }  // namespace quorin::cli

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     quorin::cli::RegisterCommentCommand(app, env);
     quorin::cli::RegisterDeleteCommand(app, env);
     quorin::cli::RegisterPruneCommand(app, env);
+    quorin::cli::RegisterTraceCommand(app, env);
     quorin::cli::SetUpUsage(app, env);
 
     try {
