@@ -97,7 +97,7 @@ void RegisterTraceCommand(CLI::App& app, CliEnvironment& env) {
         "COMMAND's (127 when it is not found, 126 when it can't be run, 128 + N when signal N ended it), "
         "or quorin-cli's own when a SnapShot or a comparison fails");
     auto options = std::make_shared<TraceOptions>();
-    sub->add_option("-d,--drive", options->letters, "A drive to watch, such as C (C when none is given); repeatable")
+    sub->add_option("-d", options->letters, "A drive to watch, such as C (C when none is given); repeatable")
         ->allow_extra_args(false);
     sub->add_option("--format", options->format, "Output: text (default), csv or json")
         ->check(CLI::IsMember({"text", "csv", "json"}));
