@@ -10,5 +10,9 @@ void RegisterDrivesCommand(CLI::App& app, CliEnvironment& env);
 void RegisterScanCommand(CLI::App& app, CliEnvironment& env);
 void RegisterListCommand(CLI::App& app, CliEnvironment& env);
 void RegisterCompareCommand(CLI::App& app, CliEnvironment& env);
+void RegisterCommentCommand(CLI::App& app, CliEnvironment& env);
+void RegisterDeleteCommand(CLI::App& app, CliEnvironment& env);
+void RegisterPruneCommand(CLI::App& app, CliEnvironment& env);
+void RegisterTraceCommand(CLI::App& app, CliEnvironment& env);
 
 }  // namespace quorin::cli

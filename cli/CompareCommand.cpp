@@ -1,10 +1,12 @@
-// quorin-cli compare LETTER FIRST SECOND [--format text|csv|json]: what changed between two
-// SnapShots of a drive, given by their display names in either order.
+// quorin-cli compare LETTER [FIRST SECOND] [--format text|csv|json]: what changed between two
+// SnapShots of a drive, named in either order (cli/SnapshotNames.h); the previous and the latest
+// when none is named.
 #include <iostream>
 
 #include "cli/Commands.h"
 #include "cli/CompareRun.h"
 #include "cli/Interrupt.h"
+#include "cli/SnapshotNames.h"
 
 namespace quorin::cli {
 
@@ -30,6 +32,11 @@ int runCompare(CliEnvironment& env, const CompareOptions& options) {
         Complain(store.message());
         return ExitStatus(store.status());
     }
+    const auto names = ResolveComparedPair(store->List(*letter), options.first, options.second, *letter);
+    if (!names) {
+        Complain(names.message());
+        return ExitStatus(names.status());
+    }
 
     bool stop = false;
     WorkContext work;
@@ -38,7 +45,7 @@ int runCompare(CliEnvironment& env, const CompareOptions& options) {
         if (InterruptSignal() != 0) stop = true;
     };
     CatchInterrupts();
-    const CompareArgs args{*letter, options.first, options.second, *ParseOutputFormat(options.format)};
+    const CompareArgs args{*letter, names->first, names->second, *ParseOutputFormat(options.format)};
     const Status compared = RunCompare(args, {env.Settings(), *store, work, std::cout, std::cerr});
     return ExitStatus(compared, InterruptSignal());
 }
@@ -49,11 +56,17 @@ void RegisterCompareCommand(CLI::App& app, CliEnvironment& env) {
     CLI::App* sub = app.add_subcommand("compare", "Show what changed between two SnapShots of a drive");
     auto options = std::make_shared<CompareOptions>();
     sub->add_option("LETTER", options->letter, "Drive letter, such as C")->required();
-    sub->add_option("FIRST", options->first, "Display name of one SnapShot, as list shows it")->required();
-    sub->add_option("SECOND", options->second, "Display name of the other SnapShot")->required();
+    CLI::Option* first = sub->add_option(
+        "FIRST", options->first,
+        "One SnapShot: its display name as list shows it, latest, previous, or a position (1 the oldest, "
+        "-1 the newest); with SECOND left out too, previous and latest");
+    sub->add_option("SECOND", options->second, "The other SnapShot, named the same ways")->needs(first);
     sub->add_option("--format", options->format, "Output: text (default), csv or json")
         ->check(CLI::IsMember({"text", "csv", "json"}));
-    sub->callback([&env, options] { env.exitCode = runCompare(env, *options); });
+    sub->callback([&env, options] {
+        if (!options->first.empty() && options->second.empty()) throw CLI::RequiredError("SECOND");
+        env.exitCode = runCompare(env, *options);
+    });
 }
 
 }  // namespace quorin::cli

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "cli/Commands.h"
+#include "cli/DriveSnapshots.h"
 #include "cli/ListLong.h"
 #include "compare/TerminalText.h"
 
@@ -15,40 +16,21 @@ void RegisterListCommand(CLI::App& app, CliEnvironment& env) {
     sub->add_option("LETTER", *letter, "Drive letter, such as C")->required();
     sub->add_flag("--long", *longList, "Add files, folders, size on disk in bytes, before the comment");
     sub->callback([&env, letter, longList] {
-        const std::optional<char> l = CliEnvironment::ParseLetter(*letter);
-        if (!l) {
-            Complain("\"" + *letter + "\" is not a drive letter");
-            env.exitCode = ExitStatus(StatusCode::BadRequest);
+        Result<DriveSnapshots> drive = OpenDriveSnapshots(env, *letter);
+        if (!drive) {
+            Complain(drive.message());
+            env.exitCode = ExitStatus(drive.status());
             return;
         }
-        Result<DriveInfo*> drives = env.Drives();
-        if (!drives) {
-            Complain(drives.message());
-            env.exitCode = ExitStatus(StatusCode::BadRequest);
-            return;
-        }
-        Result<SnapshotStore> store = env.Store();
-        if (!store) {
-            Complain(store.message());
-            env.exitCode = ExitStatus(store.status());
-            return;
-        }
-        // A drive that is not mounted now keeps its SnapShots; only a letter with neither is unknown,
-        // and listing it must not leave an empty folder behind.
-        const std::string name = std::string(1, *l) + ":";
-        std::error_code ec;
-        if (!(*drives)->GetDrive(name) && !std::filesystem::is_directory(store->DriveFolder(*l), ec)) {
-            Complain("Drive " + name + " is unknown");
-            env.exitCode = ExitStatus(StatusCode::BadRequest);
-            return;
-        }
-        for (const SnapshotEntry& e : store->List(*l)) {
+        const SnapshotStore& store = drive->store;
+        const char l = drive->letter;
+        for (const SnapshotEntry& e : store.List(l)) {
             if (!*longList) {
                 std::cout << TerminalText(e.displayName) << '\t' << TerminalText(e.comment) << '\n';
                 continue;
             }
             Status problem = Status::Ok();
-            std::cout << LongListLine(*store, *l, e, problem) << '\n';
+            std::cout << LongListLine(store, l, e, problem) << '\n';
             if (!problem) {
                 Complain(problem.message());
                 env.exitCode = ExitStatus(problem);

@@ -4,12 +4,8 @@
 
 #include "cli/Commands.h"
 #include "cli/Interrupt.h"
+#include "cli/ScanRun.h"
 #include "cli/ScheduledDrives.h"
-#include "cli/ScanProgress.h"
-#include "platform/DateTimeText.h"
-#include "platform/linux/LinuxFolderListing.h"
-#include "platform/linux/LinuxMountWatch.h"
-#include "scan/ScanCommand.h"
 
 namespace quorin::cli {
 
@@ -37,36 +33,17 @@ int runScan(CliEnvironment& env, const std::vector<std::string>& letters) {
         return ExitStatus(store.status());
     }
 
-    SystemClock clock;
-    LinuxFolderListing listing;
-    ScanCounters counters;
-    ScanProgress progress(counters);
-    bool stop = false;
-    WorkContext work;
-    work.stopFlag = &stop;
-    work.yield = [&] {
-        if (InterruptSignal() != 0) stop = true;
-        progress.Tick();
-    };
-    work.status = [&](std::string_view text) { progress.Folder(text); };
-    CatchInterrupts();
-
-    LinuxMountWatch mounts;
-    const ScanOutcome outcome =
-        RunScan(names, {**drives, *store, env.Settings(), clock, listing, &mounts}, work, &counters);
+    const ScanOutcome outcome = ScanDrives(names, **drives, *store, env.Settings());
     for (const std::string& made : outcome.made) std::cout << made << '\n';
     std::cout.flush();
     switch (outcome.end) {
-    case ScanEnd::Completed:
-        progress.Finish("Scan completed");
-        break;
-    case ScanEnd::Stopped:
-        progress.Finish("Scan stopped");
-        return ExitStatus(StatusCode::Stopped, InterruptSignal());
-    case ScanEnd::Failed:
-        progress.Finish("Scan failed");
-        Complain(outcome.message);
-        return ExitStatus(outcome.code);
+        case ScanEnd::Completed:
+            break;
+        case ScanEnd::Stopped:
+            return ExitStatus(StatusCode::Stopped, InterruptSignal());
+        case ScanEnd::Failed:
+            Complain(outcome.message);
+            return ExitStatus(outcome.code);
     }
     for (const std::string& drive : outcome.notReady) Complain("Drive " + drive + " is not ready!");
     return ExitStatus(outcome.notReady.empty() ? StatusCode::Ok : StatusCode::NotReady);

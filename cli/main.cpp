@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
     quorin::cli::RegisterScanCommand(app, env);
     quorin::cli::RegisterListCommand(app, env);
     quorin::cli::RegisterCompareCommand(app, env);
+    quorin::cli::RegisterCommentCommand(app, env);
+    quorin::cli::RegisterDeleteCommand(app, env);
+    quorin::cli::RegisterPruneCommand(app, env);
+    quorin::cli::RegisterTraceCommand(app, env);
     quorin::cli::SetUpUsage(app, env);
 
     try {

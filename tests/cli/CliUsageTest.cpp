@@ -62,7 +62,7 @@ TEST(CliUsage, HelpVersionAndUnknownSubcommands) {
                                std::to_string(QUORIN_VERSION_MINOR) + "." +
                                std::to_string(QUORIN_VERSION_PATCH) + "\n");
 
-    const std::string known = "drives, scan, list, compare, help";
+    const std::string known = "drives, scan, list, compare, comment, delete, prune, trace, help";
     for (const std::vector<std::string>& args : {std::vector<std::string>{"snap", "C"}, {"help", "snap"}}) {
         const auto r = s.cli.Run(args);
         EXPECT_EQ(r.exitCode, 2);

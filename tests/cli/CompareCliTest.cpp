@@ -34,6 +34,9 @@ TEST(CompareCli, ShowsWhatChangedBetweenTwoScans) {
     s.dir.write("d/grow.txt", "1");
     s.dir.write("d/gone/old.txt", "x");
     const std::string first = s.Scan();
+    const auto one = s.Run({"compare", "D"});
+    EXPECT_EQ(one.exitCode, 2);
+    EXPECT_NE(one.err.find("Drive D: has fewer than two SnapShots to compare"), std::string::npos) << one.err;
     std::filesystem::remove_all(s.dir / "d" / "gone");
     s.dir.write("d/grow.txt", "12345");
     std::filesystem::last_write_time(s.dir / "d/grow.txt", std::filesystem::last_write_time(s.dir / "d/keep.txt"));
@@ -46,6 +49,15 @@ TEST(CompareCli, ShowsWhatChangedBetweenTwoScans) {
     EXPECT_EQ(r.out, "+ D:\\NEW DIR\\FRESH.TXT\n- D:\\GONE\\OLD.TXT\n* D:\\GROW.TXT\tSize changed from 1 to 5\n");
     EXPECT_NE(r.err.find("D: 1 new, 1 deleted, 1 modified"), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(s.dir / "home" / "Data" / "D" / "tempcomp.tmp"));
+
+    // Named by position or keyword, and with no names at all: the previous and the latest.
+    for (const std::vector<std::string>& names : {std::vector<std::string>{"1", "-1"}, {"latest", "previous"}, {}}) {
+        std::vector<std::string> args{"compare", "D"};
+        args.insert(args.end(), names.begin(), names.end());
+        const auto same = s.Run(args);
+        EXPECT_EQ(same.exitCode, 0) << same.err;
+        EXPECT_EQ(same.out, r.out) << same.err;
+    }
 
     const auto csv = s.Run({"compare", "D", first, second, "--format", "csv"});
     EXPECT_EQ(csv.out,
@@ -66,7 +78,8 @@ TEST(CompareCli, ExitStatuses) {
     const Case cases[] = {
         {{"compare", "Q", made, made}, 2, "Drive Q is unknown"},
         {{"compare", "DD", made, made}, 2, "Drive DD is unknown"},
-        {{"compare", "D", made, "01/01/2020 10:00:00"}, 2, "01-01-2020 10#00#00.mdb"},
+        {{"compare", "D", made, "01/01/2020 10:00:00"}, 2, "has no SnapShot \"01/01/2020 10:00:00\""},
+        {{"compare", "D", "-1", "-9"}, 2, "has no SnapShot -9"},
         {{"compare", "D", made, "damaged"}, 3, "damaged.mdb"},
         {{"compare", "D", made, made, "--format", "xml"}, 2, "xml"},
         {{"compare", "D", made}, 2, "SECOND"},

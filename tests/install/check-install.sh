@@ -27,6 +27,8 @@ installed=$(cd "$stage" && find . ! -type d | sed 's|^\.||' | LC_ALL=C sort)
 for p in quorin quorin-cli; do [ -x "$stage/usr/bin/$p" ] || fail "$p is not executable"; done
 grep -qx 'ExecStart=/usr/bin/quorin-cli scan --scheduled' "$stage/usr/lib/systemd/user/quorin-scan.service" ||
     fail "the service does not run the installed quorin-cli"
+grep -qx 'ExecStart=/usr/bin/quorin-cli prune --scheduled --keep 30' "$stage/usr/lib/systemd/user/quorin-scan.service" ||
+    fail "the service does not prune after the scan"
 
 # Desktop entry and AppStream file: no error, no warning (AppStream's notes of kind "info" pass).
 out=$(desktop-file-validate "$stage/usr/share/applications/example.korvela.Quorin.desktop" 2>&1) || fail "$out"
@@ -77,11 +79,13 @@ complete() {
         _quorin_cli
         printf "%s\n" "${COMPREPLY[@]}"' "$stage/usr/share/bash-completion/completions/quorin-cli" quorin-cli "$@"
 }
-[ "$(complete "" | LC_ALL=C sort | tr '\n' ' ')" = "--data --drive --help --version compare drives help list scan " ] ||
+[ "$(complete "" | LC_ALL=C sort | tr '\n' ' ')" = "--data --drive --help --version comment compare delete drives help list prune scan trace " ] ||
     fail "subcommands: $(complete "")"
 [ "$(complete "${cli[@]}" list "")" = "D" ] || fail "drive letters: $(complete "${cli[@]}" list "")"
-[ "$(complete "${cli[@]}" compare d "")" = "$(printf '%q' "$made")" ] ||
+[ "$(complete "${cli[@]}" compare d "")" = "$(printf '%q\nlatest\nprevious' "$made")" ] ||
     fail "SnapShot names: $(complete "${cli[@]}" compare d "") for $made"
+[ "$(complete "${cli[@]}" delete D "" | LC_ALL=C sort | tr '\n' ' ')" = "$(printf '%q' "$made") latest previous " ] ||
+    fail "SnapShot names to delete: $(complete "${cli[@]}" delete D "")"
 # Typed up to a colon, readline replaces only what follows it.
 typed=$(printf '%q' "${made%:*}:")
 [ "$(complete "${cli[@]}" compare d "$typed")" = "${made##*:}" ] ||

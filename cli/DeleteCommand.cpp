@@ -1,0 +1,108 @@
+// quorin-cli delete LETTER SNAPSHOT... and prune: SnapShots deleted as the window's Delete deletes
+// them (the .mdb, then its comment), under the drive's lock. Standard output gets the display name
+// of each deleted SnapShot.
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+
+#include "cli/Commands.h"
+#include "cli/DriveSnapshots.h"
+#include "cli/ScheduledDrives.h"
+#include "cli/SnapshotNames.h"
+#include "store/DriveLock.h"
+
+namespace quorin::cli {
+
+namespace {
+
+Status deleteAll(const SnapshotStore& store, char letter, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        if (Status deleted = store.Delete(letter, name); !deleted) return deleted;
+        std::cout << name << '\n';
+    }
+    return Status::Ok();
+}
+
+Status runDelete(CliEnvironment& env, const std::string& letterText, const std::vector<std::string>& given) {
+    Result<DriveSnapshots> drive = OpenDriveSnapshots(env, letterText);
+    if (!drive) return drive.status();
+    auto lock = LockDrive(drive->store, drive->letter);
+    if (!lock) return lock.status();
+    // Every name is resolved before the first deletion, so positions mean the list the user saw
+    // and a wrong name deletes nothing.
+    const std::vector<SnapshotEntry> list = drive->store.List(drive->letter);
+    std::vector<std::string> names;
+    for (const std::string& g : given) {
+        Result<std::string> name = ResolveSnapshotName(list, g, drive->letter);
+        if (!name) return name.status();
+        if (std::find(names.begin(), names.end(), *name) == names.end()) names.push_back(*name);
+    }
+    return deleteAll(drive->store, drive->letter, names);
+}
+
+// Deletes the oldest SnapShots of a drive beyond the newest `keep`.
+Status pruneDrive(const SnapshotStore& store, char letter, std::size_t keep) {
+    auto lock = LockDrive(store, letter);
+    if (!lock) return lock.status();
+    const std::vector<SnapshotEntry> list = store.List(letter);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i + keep < list.size(); ++i) names.push_back(list[i].displayName);
+    return deleteAll(store, letter, names);
+}
+
+Status runPrune(CliEnvironment& env, const std::string& letterText, bool scheduled, std::size_t keep) {
+    if (!scheduled) {
+        Result<DriveSnapshots> drive = OpenDriveSnapshots(env, letterText);
+        if (!drive) return drive.status();
+        return pruneDrive(drive->store, drive->letter, keep);
+    }
+    Result<SnapshotStore> store = env.Store();
+    if (!store) return store.status();
+    // A scheduled drive with no SnapShots yet has nothing to prune; the others are still pruned
+    // when one fails, and the first failure is the run's.
+    Status end = Status::Ok();
+    for (const std::string& text : ScheduledDrives(env.Settings())) {
+        const std::optional<char> letter = CliEnvironment::ParseLetter(text);
+        std::error_code ec;
+        if (!letter || !std::filesystem::is_directory(store->DriveFolder(*letter), ec)) continue;
+        if (Status pruned = pruneDrive(*store, *letter, keep); !pruned) {
+            Complain(pruned.message());
+            if (end) end = pruned;
+        }
+    }
+    return end ? end : Status::Fail(end.code(), "");
+}
+
+void finish(CliEnvironment& env, const Status& done) {
+    if (!done && !done.message().empty()) Complain(done.message());
+    env.exitCode = ExitStatus(done);
+}
+
+}  // namespace
+
+void RegisterDeleteCommand(CLI::App& app, CliEnvironment& env) {
+    CLI::App* sub = app.add_subcommand("delete", "Delete SnapShots of a drive, with their comments");
+    auto letter = std::make_shared<std::string>();
+    auto names = std::make_shared<std::vector<std::string>>();
+    sub->add_option("LETTER", *letter, "Drive letter, such as C")->required();
+    sub->add_option("SNAPSHOT", *names, "SnapShots: display names, latest, previous, or positions")->required();
+    sub->callback([&env, letter, names] { finish(env, runDelete(env, *letter, *names)); });
+}
+
+void RegisterPruneCommand(CLI::App& app, CliEnvironment& env) {
+    CLI::App* sub = app.add_subcommand("prune", "Delete the oldest SnapShots of a drive beyond the newest N");
+    auto letter = std::make_shared<std::string>();
+    auto keep = std::make_shared<std::size_t>(0);
+    auto scheduled = std::make_shared<bool>(false);
+    CLI::Option* given = sub->add_option("LETTER", *letter, "Drive letter, such as C");
+    sub->add_option("--keep", *keep, "How many of the newest SnapShots to keep, at least 1")->required();
+    sub->add_flag("--scheduled", *scheduled, "The drives of the settings section Scheduled, as scan --scheduled")
+        ->excludes(given);
+    sub->callback([&env, letter, keep, scheduled] {
+        if (!*scheduled && letter->empty()) throw CLI::RequiredError("LETTER or --scheduled");
+        if (*keep < 1) throw CLI::ValidationError("--keep", "N is at least 1: the newest SnapShot is always kept");
+        finish(env, runPrune(env, *letter, *scheduled, *keep));
+    });
+}
+
+}  // namespace quorin::cli

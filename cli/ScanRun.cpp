@@ -1,0 +1,43 @@
+#include "cli/ScanRun.h"
+
+#include "cli/Interrupt.h"
+#include "cli/ScanProgress.h"
+#include "platform/DateTimeText.h"
+#include "platform/linux/LinuxFolderListing.h"
+#include "platform/linux/LinuxMountWatch.h"
+
+namespace quorin::cli {
+
+ScanOutcome ScanDrives(const std::vector<std::string>& names, DriveInfo& drives, const SnapshotStore& store,
+                       SettingsStore& settings) {
+    SystemClock clock;
+    LinuxFolderListing listing;
+    ScanCounters counters;
+    ScanProgress progress(counters);
+    bool stop = false;
+    WorkContext work;
+    work.stopFlag = &stop;
+    work.yield = [&] {
+        if (InterruptSignal() != 0) stop = true;
+        progress.Tick();
+    };
+    work.status = [&](std::string_view text) { progress.Folder(text); };
+    CatchInterrupts();
+
+    LinuxMountWatch mounts;
+    const ScanOutcome outcome = RunScan(names, {drives, store, settings, clock, listing, &mounts}, work, &counters);
+    switch (outcome.end) {
+        case ScanEnd::Completed:
+            progress.Finish("Scan completed");
+            break;
+        case ScanEnd::Stopped:
+            progress.Finish("Scan stopped");
+            break;
+        case ScanEnd::Failed:
+            progress.Finish("Scan failed");
+            break;
+    }
+    return outcome;
+}
+
+}  // namespace quorin::cli
