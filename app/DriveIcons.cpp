@@ -19,13 +19,18 @@ const struct {
 
 QString DriveIconKey(int driveType) {
     switch (driveType) {
-    case kDriveUnknown:
-    case kDriveFixed:
-    case kDriveRamDisk: return QStringLiteral("drive");
-    case kDriveRemovable: return QStringLiteral("floppy");
-    case kDriveNetwork: return QStringLiteral("network");
-    case kDriveCdRom: return QStringLiteral("cd");
-    default: return {};
+        case kDriveUnknown:
+        case kDriveFixed:
+        case kDriveRamDisk:
+            return QStringLiteral("drive");
+        case kDriveRemovable:
+            return QStringLiteral("floppy");
+        case kDriveNetwork:
+            return QStringLiteral("network");
+        case kDriveCdRom:
+            return QStringLiteral("cd");
+        default:
+            return {};
     }
 }
 

@@ -17,8 +17,7 @@ public:
     // One frame of a 60 Hz screen.
     static constexpr std::chrono::milliseconds kFrame{16};
 
-    explicit FrameGate(std::function<void()> show, std::chrono::milliseconds frame = kFrame,
-                       QObject* parent = nullptr);
+    explicit FrameGate(std::function<void()> show, std::chrono::milliseconds frame = kFrame, QObject* parent = nullptr);
 
     // There is something new to show.
     void Changed();

@@ -10,21 +10,21 @@
 namespace quorin {
 
 struct MainControl {
-    const char* name;           // the control's name, also its object name
-    QRect place;                // in window coordinates
-    const char* picture;        // a path of resources/Pictures.h, or nullptr
+    const char* name;            // the control's name, also its object name
+    QRect place;                 // in window coordinates
+    const char* picture;         // a path of resources/Pictures.h, or nullptr
     const char* hint = nullptr;  // the text of the hint line while the mouse is over it, or nullptr
 };
 
 // In the order in which the window creates them, top row first.
 inline constexpr MainControl kCmdSettings{"cmdSettings", {16, 80, 81, 57}, pictures::kSettings, "Open Settings dialog"};
-inline constexpr MainControl kCmdCompare{"cmdCompare", {208, 80, 81, 57}, pictures::kCompare,
-                                         "Select SnapShot that you want to Compare"};
-inline constexpr MainControl kCmdViewStats{"cmdViewStats", {296, 80, 81, 57}, pictures::kStats,
-                                           "View/Edit selected SnapShot stats and comments"};
+inline constexpr MainControl kCmdCompare{
+    "cmdCompare", {208, 80, 81, 57}, pictures::kCompare, "Select SnapShot that you want to Compare"};
+inline constexpr MainControl kCmdViewStats{
+    "cmdViewStats", {296, 80, 81, 57}, pictures::kStats, "View/Edit selected SnapShot stats and comments"};
 inline constexpr MainControl kCmdDelete{"cmdDelete", {384, 80, 81, 57}, pictures::kDelete, "Delete selected SnapShots"};
-inline constexpr MainControl kCmdDeleteAll{"cmdDeleteAll", {472, 80, 81, 57}, pictures::kDeleteAll,
-                                           "Delete ALL SnapShots for current drive"};
+inline constexpr MainControl kCmdDeleteAll{
+    "cmdDeleteAll", {472, 80, 81, 57}, pictures::kDeleteAll, "Delete ALL SnapShots for current drive"};
 inline constexpr MainControl kCdmAbout{"cdmAbout", {600, 80, 81, 57}, pictures::kAbout, "About"};
 inline constexpr MainControl kCmdHelp{"cmdHelp", {688, 80, 81, 57}, pictures::kHelp, "Help dialog"};
 inline constexpr MainControl kCmdMinimize{"cmdMinimize", {664, 8, 49, 25}, pictures::kMinimize, "Minimize to taskbar"};
@@ -32,9 +32,10 @@ inline constexpr MainControl kCmdExit{"cmdExit", {720, 8, 49, 25}, pictures::kEx
 inline constexpr MainControl kLblCmd{"lblCmd", {24, 144, 569, 25}, nullptr};
 // Sized to its text.
 inline constexpr MainControl kLblWebLink{"lblWebLink", {608, 144, 0, 0}, nullptr, "Visit Korvela on Web"};
-inline constexpr MainControl kCmdScan{"cmdScan", {16, 184, 81, 57}, pictures::kScan, "Make SnapShot for checked drives"};
-inline constexpr MainControl kCmdProps{"cmdProps", {104, 184, 81, 57}, pictures::kProperties,
-                                       "Display selected drive properties"};
+inline constexpr MainControl kCmdScan{
+    "cmdScan", {16, 184, 81, 57}, pictures::kScan, "Make SnapShot for checked drives"};
+inline constexpr MainControl kCmdProps{
+    "cmdProps", {104, 184, 81, 57}, pictures::kProperties, "Display selected drive properties"};
 inline constexpr MainControl kListDrives{"listDrives", {16, 252, 169, 201}, nullptr};
 inline constexpr MainControl kTabSnapShots{"tabSnapShots", {208, 184, 561, 273}, nullptr};
 // Lies over the tab strip's page.

@@ -5,9 +5,13 @@
 namespace quorin {
 
 StatusLine::StatusLine(QLabel* label, std::chrono::milliseconds frame)
-    : QObject(label), label_(label), gate_([this] {
-          if (label_) label_->setText(QString::fromUtf8(text_.data(), qsizetype(text_.size())));
-      }, frame) {}
+    : QObject(label),
+      label_(label),
+      gate_(
+          [this] {
+              if (label_) label_->setText(QString::fromUtf8(text_.data(), qsizetype(text_.size())));
+          },
+          frame) {}
 
 void StatusLine::Show(std::string_view text) {
     text_.assign(text);

@@ -10,8 +10,8 @@ namespace quorin {
 
 QFont TrebuchetFont(double pointSize) {
     QFont font;
-    font.setFamilies({QStringLiteral("Trebuchet MS"), QStringLiteral("DejaVu Sans Condensed"),
-                      QStringLiteral("DejaVu Sans")});
+    font.setFamilies(
+        {QStringLiteral("Trebuchet MS"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
     font.setPointSizeF(pointSize);
     return font;
 }

@@ -16,7 +16,6 @@
 #include "app/DriveIcons.h"
 #include "app/ExitSequence.h"
 #include "app/FirstRun.h"
-#include "settings/frmExclude.h"
 #include "app/Hints.h"
 #include "app/MainControls.h"
 #include "app/Maker.h"
@@ -25,6 +24,7 @@
 #include "app/WindowLook.h"
 #include "app/frmSplash.h"
 #include "report/ReportHost.h"
+#include "settings/frmExclude.h"
 
 namespace quorin {
 
@@ -71,7 +71,8 @@ frmMain::frmMain(AppContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("Korvela Quorin"));
     setWindowIcon(QIcon(QString::fromLatin1(pictures::kScan)));
     setFixedSize(780, 550);
-    exit_ = new ExitSequence(*this, ctx_.stopFlag, [this] { return IsBusy(); }, [this] { RunClosingSteps(); });
+    exit_ = new ExitSequence(
+        *this, ctx_.stopFlag, [this] { return IsBusy(); }, [this] { RunClosingSteps(); });
     menuTracker_ = [](QMenu& menu, const QPoint& at) { return menu.exec(at); };
     dialogRunner_ = [](QDialog& dialog) { dialog.exec(); };
     CreateControls();
@@ -306,7 +307,8 @@ void frmMain::RefreshSnapshots() {
     const QIcon icon = SnapshotRowIcon();
     QList<QTreeWidgetItem*> rows;
     for (const SnapshotEntry& entry : ctx_.snapshots->List(letter)) {
-        auto* row = new QTreeWidgetItem({QString::fromStdString(entry.displayName), QString::fromStdString(entry.comment)});
+        auto* row =
+            new QTreeWidgetItem({QString::fromStdString(entry.displayName), QString::fromStdString(entry.comment)});
         row->setIcon(0, icon);
         rows << row;
     }

@@ -54,8 +54,8 @@ void frmMain::ScanCommand() {
     SetBusy(kScanningText);
     std::vector<std::string> names;
     for (const QString& path : paths) names.push_back(path.toStdString());
-    const ScanSources sources{*ctx_.drives, *ctx_.snapshots, *ctx_.settings, *ctx_.clock, *ctx_.listing,
-                              ctx_.mountNotifier.get()};
+    const ScanSources sources{*ctx_.drives, *ctx_.snapshots, *ctx_.settings,
+                              *ctx_.clock,  *ctx_.listing,   ctx_.mountNotifier.get()};
     const ScanOutcome outcome = RunScan(names, sources, MakeWorkContext());
 
     switch (outcome.end) {

@@ -10,7 +10,10 @@
 namespace quorin {
 
 QString VersionText() {
-    return QStringLiteral("Version %1.%2.%3").arg(QUORIN_VERSION_MAJOR).arg(QUORIN_VERSION_MINOR).arg(QUORIN_VERSION_PATCH);
+    return QStringLiteral("Version %1.%2.%3")
+        .arg(QUORIN_VERSION_MAJOR)
+        .arg(QUORIN_VERSION_MINOR)
+        .arg(QUORIN_VERSION_PATCH);
 }
 
 frmSplash::frmSplash(QWidget* parent)

@@ -3,8 +3,8 @@
 
 #include <iostream>
 
-#include "platform/linux/AppFolder.h"
 #include "platform/FolderDriveInfo.h"
+#include "platform/linux/AppFolder.h"
 #include "platform/linux/IniSettingsStore.h"
 #include "platform/linux/LinuxDriveInfo.h"
 

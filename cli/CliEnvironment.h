@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/ExitStatus.h"
 #include "platform/DriveInfo.h"
 #include "platform/Result.h"
 #include "platform/SettingsStore.h"
-#include "cli/ExitStatus.h"
 #include "store/SnapshotStore.h"
 
 namespace quorin::cli {

@@ -10,7 +10,6 @@
 namespace quorin::cli {
 
 // A SnapShot that can't be read gives "?" for what it could not tell and the reason in `problem`.
-std::string LongListLine(const SnapshotStore& store, char letter, const SnapshotEntry& entry,
-                         Status& problem);
+std::string LongListLine(const SnapshotStore& store, char letter, const SnapshotEntry& entry, Status& problem);
 
 }  // namespace quorin::cli

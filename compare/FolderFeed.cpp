@@ -29,9 +29,7 @@ FolderFeed::~FolderFeed() {
     thread_.join();
 }
 
-bool FolderFeed::Full() const {
-    return !ready_.empty() && (readyRows_ >= kReadyRows || ready_.size() >= kReadySlots);
-}
+bool FolderFeed::Full() const { return !ready_.empty() && (readyRows_ >= kReadyRows || ready_.size() >= kReadySlots); }
 
 std::unique_ptr<FolderFeed::Slot> FolderFeed::TakeFreeSlot() {
     std::lock_guard lock(mutex_);

@@ -15,12 +15,8 @@
 
 namespace quorin {
 
-inline bool Going(const CompareOutcome& outcome) {
-    return outcome.kind == CompareOutcome::Completed;
-}
-inline CompareOutcome StoppedOutcome() {
-    return {CompareOutcome::Stopped, {}, StatusCode::Stopped};
-}
+inline bool Going(const CompareOutcome& outcome) { return outcome.kind == CompareOutcome::Completed; }
+inline CompareOutcome StoppedOutcome() { return {CompareOutcome::Stopped, {}, StatusCode::Stopped}; }
 inline CompareOutcome FailedOutcome(const Status& failure) {
     return {CompareOutcome::Failed, failure.message(), failure.code()};
 }

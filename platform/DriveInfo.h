@@ -18,11 +18,11 @@ enum DriveType : int {
 };
 
 struct Drive {
-    char letter = 'C';                   // DriveLetter
-    int type = kDriveUnknown;            // DriveType
-    bool ready = false;                  // IsReady
-    std::string volumeName;              // VolumeName, empty when not ready
-    std::filesystem::path mountPoint;    // where the drive's root is on this machine
+    char letter = 'C';                 // DriveLetter
+    int type = kDriveUnknown;          // DriveType
+    bool ready = false;                // IsReady
+    std::string volumeName;            // VolumeName, empty when not ready
+    std::filesystem::path mountPoint;  // where the drive's root is on this machine
 
     std::string path() const { return std::string(1, letter) + ":"; }  // Path, "C:"
 };

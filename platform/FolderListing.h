@@ -12,10 +12,10 @@
 namespace quorin {
 
 struct FolderEntry {
-    std::string_view name;     // raw bytes; valid until the next call on the folder that gave it
+    std::string_view name;  // raw bytes; valid until the next call on the folder that gave it
     bool isFolder = false;
-    std::uint64_t size = 0;    // files only
-    std::int64_t modified = 0; // files only: last write, seconds since 1970 UTC, fractions cut off
+    std::uint64_t size = 0;     // files only
+    std::int64_t modified = 0;  // files only: last write, seconds since 1970 UTC, fractions cut off
 };
 
 class Folder {

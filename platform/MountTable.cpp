@@ -24,9 +24,12 @@ std::vector<std::string_view> splitFields(std::string_view line) {
 
 int digit(char c, int base) {
     int v = -1;
-    if (c >= '0' && c <= '9') v = c - '0';
-    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        v = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        v = c - 'A' + 10;
     return v < base ? v : -1;
 }
 
@@ -72,8 +75,8 @@ bool IsRuntimePlace(std::string_view mountPoint) {
     // Removable media that the desktop mounts under /run/media are the user's drives.
     constexpr std::string_view media = "/run/media/";
     if (mountPoint.rfind(media, 0) == 0 && mountPoint.size() > media.size()) return false;
-    for (std::string_view place : {"/run", "/proc", "/sys", "/dev", "/var/lib/docker", "/var/lib/containers",
-                                   "/snap", "/var/lib/snapd"})
+    for (std::string_view place :
+         {"/run", "/proc", "/sys", "/dev", "/var/lib/docker", "/var/lib/containers", "/snap", "/var/lib/snapd"})
         if (isAtOrUnder(mountPoint, place)) return true;
     return false;
 }
@@ -81,10 +84,10 @@ bool IsRuntimePlace(std::string_view mountPoint) {
 bool IsPseudoFileSystem(std::string_view fsType, std::string_view mountPoint) {
     if (mountPoint == "/") return false;  // drive C, whatever it is
     static constexpr std::array<std::string_view, 28> pseudo = {
-        "proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "securityfs", "debugfs", "tracefs",
-        "pstore", "bpf", "mqueue", "hugetlbfs", "configfs", "fusectl", "autofs", "binfmt_misc", "nsfs",
-        "efivarfs", "rpc_pipefs", "selinuxfs", "nfsd", "xenfs", "squashfs", "fuse.portal", "fuse.lxcfs",
-        "fuse.snapfuse", "fuse.gvfsd-fuse"};
+        "proc",    "sysfs",   "devtmpfs",    "devpts",      "cgroup",     "cgroup2",       "securityfs",
+        "debugfs", "tracefs", "pstore",      "bpf",         "mqueue",     "hugetlbfs",     "configfs",
+        "fusectl", "autofs",  "binfmt_misc", "nsfs",        "efivarfs",   "rpc_pipefs",    "selinuxfs",
+        "nfsd",    "xenfs",   "squashfs",    "fuse.portal", "fuse.lxcfs", "fuse.snapfuse", "fuse.gvfsd-fuse"};
     if (std::find(pseudo.begin(), pseudo.end(), fsType) != pseudo.end()) return true;
     // A container's root is an overlay and is the machine's disk as far as it can tell; every other
     // overlay is a container's or a sandbox's view of folders that lie on other drives.
@@ -94,8 +97,8 @@ bool IsPseudoFileSystem(std::string_view fsType, std::string_view mountPoint) {
 
 bool IsNetworkFileSystem(std::string_view fsType) {
     static constexpr std::array<std::string_view, 12> network = {
-        "nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "9p",
-        "fuse.sshfs", "fuse.rclone", "fuse.s3fs", "fuse.curlftpfs"};
+        "nfs", "nfs4", "cifs",       "smb3",        "smbfs",     "ncpfs",
+        "afs", "9p",   "fuse.sshfs", "fuse.rclone", "fuse.s3fs", "fuse.curlftpfs"};
     if (std::find(network.begin(), network.end(), fsType) != network.end()) return true;
     return fsType.rfind("fuse.sshfs", 0) == 0 || fsType.rfind("fuse.davfs", 0) == 0;
 }

@@ -10,7 +10,7 @@ struct Mount {
     std::string root;        // the folder of its file system that is mounted, "/" for the whole
     std::string mountPoint;  // unescaped
     std::string fsType;
-    std::string source;      // such as /dev/sda1
+    std::string source;  // such as /dev/sda1
     unsigned major = 0;
     unsigned minor = 0;
 };

@@ -27,10 +27,16 @@ enum class StatusCode {
 // The code of an OS error number.
 inline StatusCode CodeOfErrno(int error) {
     switch (error) {
-    case ENOENT: return StatusCode::NotFound;
-    case ENOSPC: case EDQUOT: return StatusCode::NoSpace;
-    case EBUSY: case ETXTBSY: return StatusCode::Busy;
-    default: return StatusCode::Io;
+        case ENOENT:
+            return StatusCode::NotFound;
+        case ENOSPC:
+        case EDQUOT:
+            return StatusCode::NoSpace;
+        case EBUSY:
+        case ETXTBSY:
+            return StatusCode::Busy;
+        default:
+            return StatusCode::Io;
     }
 }
 inline StatusCode CodeOf(const std::error_code& ec) {

@@ -19,20 +19,36 @@ namespace {
 
 StatusCode Error::status() const {
     switch (code_ & 0xff) {
-    case SQLITE_FULL: return StatusCode::NoSpace;
-    case SQLITE_CORRUPT: case SQLITE_NOTADB: return StatusCode::Damaged;
-    case SQLITE_BUSY: case SQLITE_LOCKED: return StatusCode::Busy;
-    case SQLITE_IOERR: case SQLITE_CANTOPEN: case SQLITE_READONLY: case SQLITE_PERM: return StatusCode::Io;
-    default: return StatusCode::Failed;
+        case SQLITE_FULL:
+            return StatusCode::NoSpace;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return StatusCode::Damaged;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return StatusCode::Busy;
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            return StatusCode::Io;
+        default:
+            return StatusCode::Failed;
     }
 }
 
 Database::Database(const std::filesystem::path& path, OpenMode mode) {
     int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
-    case OpenMode::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
-    case OpenMode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
-    case OpenMode::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+        case OpenMode::ReadOnly:
+            flags |= SQLITE_OPEN_READONLY;
+            break;
+        case OpenMode::ReadWrite:
+            flags |= SQLITE_OPEN_READWRITE;
+            break;
+        case OpenMode::Create:
+            flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+            break;
     }
     const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -83,9 +99,7 @@ std::int32_t Database::applicationId() {
     return s.step() ? static_cast<std::int32_t>(s.integer(0)) : 0;
 }
 
-void Database::setApplicationId(std::int32_t id) {
-    exec("PRAGMA application_id = " + std::to_string(id) + ";");
-}
+void Database::setApplicationId(std::int32_t id) { exec("PRAGMA application_id = " + std::to_string(id) + ";"); }
 
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
     const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
@@ -96,8 +110,7 @@ Statement::~Statement() {
     if (stmt_) sqlite3_finalize(stmt_);
 }
 
-Statement::Statement(Statement&& other) noexcept
-    : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)) {}
+Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
@@ -135,8 +148,7 @@ bool Statement::step() {
 }
 
 void Statement::run() {
-    while (step()) {
-    }
+    while (step()) {}
     reset();
 }
 

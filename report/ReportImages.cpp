@@ -15,14 +15,9 @@ struct Picture {
 
 // The order is the order of the image list: positions 1 to 8.
 constexpr Picture kPictures[] = {
-    {pictures::kFolderClosed, ""},
-    {pictures::kFolderClosedLight, ""},
-    {pictures::kFolderOpenLight, ""},
-    {pictures::kFolderOpen, ""},
-    {pictures::kDocument, ""},
-    {pictures::kPlainFile, "fcustom.vorn"},
-    {pictures::kProgram, "f.EXE"},
-    {pictures::kIconFile, "f.ICO"},
+    {pictures::kFolderClosed, ""}, {pictures::kFolderClosedLight, ""}, {pictures::kFolderOpenLight, ""},
+    {pictures::kFolderOpen, ""},   {pictures::kDocument, ""},          {pictures::kPlainFile, "fcustom.vorn"},
+    {pictures::kProgram, "f.EXE"}, {pictures::kIconFile, "f.ICO"},
 };
 
 QPixmap load(const char* path) { return ReportPicture(path, QSize(kImageSize, kImageSize)); }

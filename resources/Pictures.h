@@ -37,7 +37,7 @@ inline constexpr const char* kCdDrive = ":/drives/cd.svg";
 inline constexpr const char* kSnapshotRow = ":/list/snapshot.svg";
 
 // The report's 16 x 16 pictures; the exclusion lists show kFolderClosed too.
-inline constexpr const char* kFolderClosed = ":/report/folder-closed.svg";            // yellow
+inline constexpr const char* kFolderClosed = ":/report/folder-closed.svg";             // yellow
 inline constexpr const char* kFolderClosedLight = ":/report/folder-closed-light.svg";  // lighter
 inline constexpr const char* kFolderOpenLight = ":/report/folder-open-light.svg";      // lighter
 inline constexpr const char* kFolderOpen = ":/report/folder-open.svg";                 // yellow
@@ -54,14 +54,41 @@ inline constexpr const char* kReportHeaderRight = ":/report/header-second.svg";
 
 // All of the above, for the check that each one is built in.
 inline constexpr const char* kAll[] = {
-    kMainWindow,   kSplashWindow,      kStatsWindow,     kAboutWindow,
-    kScan,         kCompare,           kStats,           kDelete,           kDeleteAll,        kAbout,
-    kHelp,         kMinimize,          kExit,            kProperties,       kSettings,         kStop,
-    kIdle,         kBusy,
-    kFixedDrive,   kRemovableDrive,    kNetworkDrive,    kCdDrive,          kSnapshotRow,
-    kFolderClosed, kFolderClosedLight, kFolderOpenLight, kFolderOpen,       kDocument,         kPlainFile,
-    kProgram,      kIconFile,
-    kReportSymbol, kReportStrip,       kReportHeaderLeft, kReportHeaderRight,
+    kMainWindow,
+    kSplashWindow,
+    kStatsWindow,
+    kAboutWindow,
+    kScan,
+    kCompare,
+    kStats,
+    kDelete,
+    kDeleteAll,
+    kAbout,
+    kHelp,
+    kMinimize,
+    kExit,
+    kProperties,
+    kSettings,
+    kStop,
+    kIdle,
+    kBusy,
+    kFixedDrive,
+    kRemovableDrive,
+    kNetworkDrive,
+    kCdDrive,
+    kSnapshotRow,
+    kFolderClosed,
+    kFolderClosedLight,
+    kFolderOpenLight,
+    kFolderOpen,
+    kDocument,
+    kPlainFile,
+    kProgram,
+    kIconFile,
+    kReportSymbol,
+    kReportStrip,
+    kReportHeaderLeft,
+    kReportHeaderRight,
 };
 
 }  // namespace quorin::pictures

@@ -17,7 +17,7 @@ FolderWalker::FolderWalker(SnapshotWriter& rows, const ScanExclusion& exclusion,
     : rows_(rows), exclusion_(exclusion), work_(work), counters_(counters) {}
 
 Result<WalkEnd> FolderWalker::ScanFolder(FolderListing& listing, const std::filesystem::path& root,
-                                             std::string_view drivePath) {
+                                         std::string_view drivePath) {
     stored_.assign(drivePath);
     stored_ += '\\';
     shown_ = stored_;

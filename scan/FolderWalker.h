@@ -33,8 +33,7 @@ public:
     // Walks the drive `drivePath` ("C:") whose root folder on this machine is `root`. A failure
     // means the SnapShot can't be complete (the database failed, or a folder couldn't be opened
     // for want of resources).
-    Result<WalkEnd> ScanFolder(FolderListing& listing, const std::filesystem::path& root,
-                                   std::string_view drivePath);
+    Result<WalkEnd> ScanFolder(FolderListing& listing, const std::filesystem::path& root, std::string_view drivePath);
 
 private:
     // One folder on the current path. Only its subfolders' names are held; its files stream.

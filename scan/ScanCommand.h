@@ -28,11 +28,11 @@ enum class ScanEnd { Completed, Stopped, Failed };
 
 struct ScanOutcome {
     ScanEnd end = ScanEnd::Completed;
-    std::string lastDrive;                // "X:" of the last drive looked up: the tab to select
-    std::string message;                  // Failed: which drive and why
-    StatusCode code = StatusCode::Ok;     // Failed: the kind of failure
-    std::vector<std::string> made;        // display names of the new SnapShots, in order
-    std::vector<std::string> notReady;    // "X:" of each drive passed over as not ready
+    std::string lastDrive;              // "X:" of the last drive looked up: the tab to select
+    std::string message;                // Failed: which drive and why
+    StatusCode code = StatusCode::Ok;   // Failed: the kind of failure
+    std::vector<std::string> made;      // display names of the new SnapShots, in order
+    std::vector<std::string> notReady;  // "X:" of each drive passed over as not ready
 };
 
 // Takes one SnapShot of each named drive ("C:", the checked ones in list order, or the selected

@@ -21,8 +21,7 @@ Result<sqlite::Database> OpenOurDatabase(const std::filesystem::path& path, std:
     } catch (const sqlite::Error& e) {
         // A file that can't be read at all is an I/O failure, not damage.
         const StatusCode code = e.status() == StatusCode::Failed ? StatusCode::Damaged : e.status();
-        return Status::Fail(code,
-                            what + " is damaged and can't be read: " + path.string() + " (" + e.what() + ")");
+        return Status::Fail(code, what + " is damaged and can't be read: " + path.string() + " (" + e.what() + ")");
     }
 }
 

@@ -5,8 +5,10 @@ namespace quorin {
 std::string EncodeSnapName(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
-        if (c == '/' || c == '.') c = '-';
-        else if (c == ':') c = '#';
+        if (c == '/' || c == '.')
+            c = '-';
+        else if (c == ':')
+            c = '#';
     }
     return out;
 }
@@ -14,8 +16,10 @@ std::string EncodeSnapName(std::string_view text) {
 std::string DecodeSnapName(std::string_view stem) {
     std::string out(stem);
     for (char& c : out) {
-        if (c == '-') c = '/';
-        else if (c == '#') c = ':';
+        if (c == '-')
+            c = '/';
+        else if (c == '#')
+            c = ':';
     }
     return out;
 }

@@ -9,10 +9,10 @@
 #include <random>
 #include <system_error>
 
-#include "platform/linux/AtomicFile.h"
 #include "platform/DateTimeText.h"
-#include "platform/linux/FileLock.h"
+#include "platform/linux/AtomicFile.h"
 #include "platform/linux/FileHead.h"
+#include "platform/linux/FileLock.h"
 #include "store/SnapName.h"
 
 namespace quorin {

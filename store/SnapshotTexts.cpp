@@ -80,9 +80,11 @@ std::size_t ModifiedTimeText::Format(std::int64_t secondsUtc, char* out) {
     const int h = secondOfDay / 3600, m = secondOfDay / 60 % 60, s = secondOfDay % 60;
     if (c.year < 0 || c.year > 9999) {
         const int n = std::snprintf(out, kRowTextBuffer, "%02d%c%02d%c%04lld %02d%c%02d%c%02d", c.day, separators_.date,
-                                    c.month, separators_.date, static_cast<long long>(c.year), h, separators_.time,
-                                    m, separators_.time, s);
-        return n < 0 ? 0 : static_cast<std::size_t>(n) < kRowTextBuffer ? static_cast<std::size_t>(n) : kRowTextBuffer - 1;
+                                    c.month, separators_.date, static_cast<long long>(c.year), h, separators_.time, m,
+                                    separators_.time, s);
+        return n < 0                                          ? 0
+               : static_cast<std::size_t>(n) < kRowTextBuffer ? static_cast<std::size_t>(n)
+                                                              : kRowTextBuffer - 1;
     }
     const int year = static_cast<int>(c.year);
     two(out, c.day);

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/linux/AtomicFile.h"
 #include "platform/Sqlite.h"
+#include "platform/linux/AtomicFile.h"
 #include "store/DatabaseFormat.h"
 #include "store/RowBatch.h"
 #include "store/SnapshotTexts.h"
@@ -44,8 +44,9 @@ public:
         // other settings, it let the memory grow with the file. Large pages split less often and
         // hold more of a folder's rows, so the index, which grows at its end, costs fewer
         // comparisons and copies per row.
-        db_.exec("PRAGMA page_size=65536; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
-                 "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-8192;");
+        db_.exec(
+            "PRAGMA page_size=65536; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
+            "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-8192;");
         db_.setApplicationId(kSnapshotAppId);
         transaction_.emplace(db_);
         db_.exec(kSnapshotSchema);
@@ -184,8 +185,7 @@ private:
         char time[kRowTextBuffer];
     };
 
-    void bindRow(sqlite::Statement& insert, int first, const RowBatch& batch, const RowBatch::Row& r,
-                 RowTexts& texts) {
+    void bindRow(sqlite::Statement& insert, int first, const RowBatch& batch, const RowBatch::Row& r, RowTexts& texts) {
         const std::size_t sizeLength = FormatFileSize(r.size, texts.size);
         const std::size_t timeLength = times_.Format(r.modified, texts.time);
         insert.bindStatic(first + 1, batch.text(r.put, r.putSize))

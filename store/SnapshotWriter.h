@@ -9,8 +9,8 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/linux/LocaleSeparators.h"
 #include "platform/Result.h"
+#include "platform/linux/LocaleSeparators.h"
 
 namespace quorin {
 

@@ -8,9 +8,9 @@
 namespace quorin {
 
 struct WorkContext {
-    const bool* stopFlag = nullptr;                     // StopFlag, owned by the caller
-    std::function<void()> yield;                        // let the window process pending events
-    std::function<void(std::string_view)> status;      // the status line (lblStatus)
+    const bool* stopFlag = nullptr;                // StopFlag, owned by the caller
+    std::function<void()> yield;                   // let the window process pending events
+    std::function<void(std::string_view)> status;  // the status line (lblStatus)
 
     bool stopRequested() const { return stopFlag && *stopFlag; }
     void doYield() const {

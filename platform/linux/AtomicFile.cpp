@@ -16,7 +16,6 @@ std::string describe(const std::string& what, const std::filesystem::path& path)
     return what + " " + path.string() + ": " + std::strerror(errno);
 }
 
-
 }  // namespace
 
 Status SyncFolder(const std::filesystem::path& folder) {

@@ -148,14 +148,23 @@ class LinuxFolder final : public Folder {
 public:
     // A held folder keeps its descriptor and lists through it.
     LinuxFolder(std::shared_ptr<const Walk> walk, LinuxFolder* parent, int depth, Descriptor fd, ino_t inode)
-        : walk_(std::move(walk)), parent_(parent), depth_(depth), fd_(std::move(fd)), inode_(inode),
+        : walk_(std::move(walk)),
+          parent_(parent),
+          depth_(depth),
+          fd_(std::move(fd)),
+          inode_(inode),
           buffer_(new char[kListingBuffer]) {}
 
     // A deep folder is read whole when opened. It keeps its descriptor only while it is the
     // deepest folder of the walk, so a long chain of folders costs one open per folder.
     LinuxFolder(std::shared_ptr<const Walk> walk, LinuxFolder* parent, int depth, Descriptor fd, ino_t inode,
                 std::string_view name)
-        : walk_(std::move(walk)), parent_(parent), depth_(depth), fd_(std::move(fd)), inode_(inode), whole_(true),
+        : walk_(std::move(walk)),
+          parent_(parent),
+          depth_(depth),
+          fd_(std::move(fd)),
+          inode_(inode),
+          whole_(true),
           name_(name) {
         readWhole(fd_.get());
     }
@@ -250,7 +259,8 @@ private:
                 at += d->d_reclen;
                 FolderEntry entry;
                 if (isDots(d->d_name) || !describe(fd, d->d_name, d->d_type, entry)) continue;
-                stored_.push_back({static_cast<std::uint32_t>(names_.size()), entry.isFolder, entry.size, entry.modified});
+                stored_.push_back(
+                    {static_cast<std::uint32_t>(names_.size()), entry.isFolder, entry.size, entry.modified});
                 names_.append(entry.name);
                 names_.push_back('\0');
             }

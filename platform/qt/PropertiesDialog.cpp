@@ -34,9 +34,7 @@ QString kindText(const QFileInfo& info) {
 // Used space dark, free space light, with a legend under the pie.
 class SpacePie : public QWidget {
 public:
-    explicit SpacePie(DriveSpace space, QWidget* parent) : QWidget(parent), space_(space) {
-        setMinimumSize(160, 120);
-    }
+    explicit SpacePie(DriveSpace space, QWidget* parent) : QWidget(parent), space_(space) { setMinimumSize(160, 120); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -51,8 +49,9 @@ protected:
         p.drawEllipse(pie);
         p.setBrush(QColor(0x25, 0x63, 0xeb));
         p.drawPie(pie, 90 * 16, -usedSpan);
-        p.drawText(QRectF(0, height() - 20, width(), 20), Qt::AlignCenter,
-                   QStringLiteral("Used %1%   Free %2%").arg(qRound(usedShare * 100)).arg(100 - qRound(usedShare * 100)));
+        p.drawText(
+            QRectF(0, height() - 20, width(), 20), Qt::AlignCenter,
+            QStringLiteral("Used %1%   Free %2%").arg(qRound(usedShare * 100)).arg(100 - qRound(usedShare * 100)));
     }
 
 private:

@@ -53,8 +53,8 @@ TEST_F(CompareWindow, CompletedComparisonOpensTheReportAndReturnsToIdle) {
     EXPECT_TRUE(report->isVisible());
     EXPECT_EQ(report->findChild<QLabel*>(QStringLiteral("lblChanges"))->text(),
               QStringLiteral("Changes since ") + older + QStringLiteral(" to ") + newer);
-    EXPECT_EQ(Rows(report, "tvNewFiles"), 1);      // the folder NEW
-    EXPECT_EQ(Rows(report, "tvDeletedFiles"), 2);  // the root (GONE.TXT) and OLD
+    EXPECT_EQ(Rows(report, "tvNewFiles"), 1);       // the folder NEW
+    EXPECT_EQ(Rows(report, "tvDeletedFiles"), 2);   // the root (GONE.TXT) and OLD
     EXPECT_GE(Rows(report, "lvModifiedFiles"), 1);  // the size row, and a time row when the clock moved
     EXPECT_TRUE(std::filesystem::exists(ResultFile()));
 

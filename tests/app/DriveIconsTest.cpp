@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/DriveIcons.h"
 #include <QSvgRenderer>
+#include "app/DriveIcons.h"
 
 #include "resources/Pictures.h"
 #include "resources/Resources.h"

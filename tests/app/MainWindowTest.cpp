@@ -53,15 +53,17 @@ TEST_F(MainWindow, OpensFramelessWithEveryControlInItsPlaceAndIdle) {
     EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvela Quorin"));
 
-    const Place places[] = {
-        {"cmdSettings", {16, 80, 81, 57}},   {"cmdCompare", {208, 80, 81, 57}},    {"cmdViewStats", {296, 80, 81, 57}},
-        {"cmdDelete", {384, 80, 81, 57}},    {"cmdDeleteAll", {472, 80, 81, 57}},  {"cdmAbout", {600, 80, 81, 57}},
-        {"cmdHelp", {688, 80, 81, 57}},      {"cmdMinimize", {664, 8, 49, 25}},    {"cmdExit", {720, 8, 49, 25}},
-        {"lblCmd", {24, 144, 569, 25}},      {"cmdScan", {16, 184, 81, 57}},       {"cmdProps", {104, 184, 81, 57}},
-        {"listDrives", {16, 252, 169, 201}}, {"tabSnapShots", {208, 184, 561, 273}}, {"listSnaps", {216, 216, 545, 233}},
-        {"lblProgress", {16, 472, 737, 25}}, {"lblStatus", {16, 504, 633, 33}},    {"pbarFiles", {16, 504, 625, 12}},
-        {"pbarTotal", {16, 525, 625, 15}},   {"cmdStop", {656, 502, 57, 40}},      {"imgPBOK", {728, 504, 32, 32}},
-        {"imgPBWorking", {728, 504, 32, 32}}};
+    const Place places[] = {{"cmdSettings", {16, 80, 81, 57}},   {"cmdCompare", {208, 80, 81, 57}},
+                            {"cmdViewStats", {296, 80, 81, 57}}, {"cmdDelete", {384, 80, 81, 57}},
+                            {"cmdDeleteAll", {472, 80, 81, 57}}, {"cdmAbout", {600, 80, 81, 57}},
+                            {"cmdHelp", {688, 80, 81, 57}},      {"cmdMinimize", {664, 8, 49, 25}},
+                            {"cmdExit", {720, 8, 49, 25}},       {"lblCmd", {24, 144, 569, 25}},
+                            {"cmdScan", {16, 184, 81, 57}},      {"cmdProps", {104, 184, 81, 57}},
+                            {"listDrives", {16, 252, 169, 201}}, {"tabSnapShots", {208, 184, 561, 273}},
+                            {"listSnaps", {216, 216, 545, 233}}, {"lblProgress", {16, 472, 737, 25}},
+                            {"lblStatus", {16, 504, 633, 33}},   {"pbarFiles", {16, 504, 625, 12}},
+                            {"pbarTotal", {16, 525, 625, 15}},   {"cmdStop", {656, 502, 57, 40}},
+                            {"imgPBOK", {728, 504, 32, 32}},     {"imgPBWorking", {728, 504, 32, 32}}};
     for (const Place& p : places) EXPECT_EQ(Control(p.name)->geometry(), p.rect) << p.name;
     EXPECT_EQ(Control("lblWebLink")->pos(), QPoint(608, 144));
 
@@ -89,10 +91,12 @@ TEST_F(MainWindow, OpensFramelessWithEveryControlInItsPlaceAndIdle) {
     EXPECT_EQ(settings->ReadSetting("Settings", "ExScan", ""), "1");
     ASSERT_TRUE(window->DriveMenu() && window->SnapShotMenu());
     QStringList items;
-    for (const QAction* a : window->SnapShotMenu()->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    for (const QAction* a : window->SnapShotMenu()->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(items, QStringList({"Set Comment", "Compare", "-", "Delete"}));
     items.clear();
-    for (const QAction* a : window->DriveMenu()->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    for (const QAction* a : window->DriveMenu()->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(items, QStringList({"Scan", "-", "Properties"}));
 }
 

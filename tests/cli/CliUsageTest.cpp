@@ -26,18 +26,13 @@ struct UsageFixture {
     std::string drive(char letter, const std::string& folder) const {
         return std::string(1, letter) + "=" + (dir / folder).string();
     }
-    std::filesystem::path driveFolder(char letter) const {
-        return dir / "home" / "Data" / std::string(1, letter);
-    }
+    std::filesystem::path driveFolder(char letter) const { return dir / "home" / "Data" / std::string(1, letter); }
     void setting(const char* section, const char* key, const char* value) const {
-        IniSettingsStore(dir / "config" / "Korvela Quorin" / "settings.ini")
-            .WriteSetting(section, key, value);
+        IniSettingsStore(dir / "config" / "Korvela Quorin" / "settings.ini").WriteSetting(section, key, value);
     }
 };
 
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 }  // namespace
 
@@ -46,8 +41,8 @@ TEST(CliUsage, HelpVersionAndUnknownSubcommands) {
     const auto help = s.cli.Run({"--help"});
     EXPECT_EQ(help.exitCode, 0) << help.err;
     // Every subcommand's own arguments, not only its name.
-    for (const char* part : {"drives", "scan", "--scheduled", "list", "--long", "compare", "FIRST",
-                             "--format", "help", "SUBCOMMAND", "--data", "--drive", "--version"})
+    for (const char* part : {"drives", "scan", "--scheduled", "list", "--long", "compare", "FIRST", "--format", "help",
+                             "SUBCOMMAND", "--data", "--drive", "--version"})
         EXPECT_TRUE(contains(help.out, part)) << part << "\n" << help.out;
 
     const auto list = s.cli.Run({"help", "list"});
@@ -59,8 +54,8 @@ TEST(CliUsage, HelpVersionAndUnknownSubcommands) {
     const auto version = s.cli.Run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "quorin-cli " + std::to_string(QUORIN_VERSION_MAJOR) + "." +
-                               std::to_string(QUORIN_VERSION_MINOR) + "." +
-                               std::to_string(QUORIN_VERSION_PATCH) + "\n");
+                               std::to_string(QUORIN_VERSION_MINOR) + "." + std::to_string(QUORIN_VERSION_PATCH) +
+                               "\n");
 
     const std::string known = "drives, scan, list, compare, comment, delete, prune, trace, help";
     for (const std::vector<std::string>& args : {std::vector<std::string>{"snap", "C"}, {"help", "snap"}}) {
@@ -80,9 +75,7 @@ TEST(CliUsage, RefusalsCreateNothing) {
         const char* err;
         std::filesystem::path absent;
     } cases[] = {
-        {{"--data", s.data(), "--drive", s.drive('D', "d"), "list", "Q"},
-         "Drive Q: is unknown",
-         s.dir / "home"},
+        {{"--data", s.data(), "--drive", s.drive('D', "d"), "list", "Q"}, "Drive Q: is unknown", s.dir / "home"},
         {{"--data", nested, "--drive", s.drive('D', "d"), "list", "D"}, "does not exist", s.dir / "missing"},
         {{"--data", nested, "--drive", s.drive('D', "d"), "scan", "D"}, "does not exist", s.dir / "missing"},
     };
@@ -123,8 +116,7 @@ TEST(CliUsage, ScheduledScanTakesTheDrivesOfTheSettingsOrC) {
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_TRUE(contains(unknown.err, "Drive Q: is unknown")) << unknown.err;
 
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"scan"}, {"scan", "--scheduled", "D"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"scan"}, {"scan", "--scheduled", "D"}}) {
         const auto r = s.cli.Run(with(args));
         EXPECT_EQ(r.exitCode, 2) << r.err;
     }

@@ -13,10 +13,9 @@ TEST(ExitStatus, EachKindOfEndingHasItsStatus) {
         int exitStatus;
     };
     const Case cases[] = {
-        {StatusCode::Ok, 0},         {StatusCode::Failed, 1},      {StatusCode::Io, 1},
-        {StatusCode::NoSpace, 1},    {StatusCode::BadRequest, 2},  {StatusCode::NotFound, 2},
-        {StatusCode::NotReady, 2},   {StatusCode::Damaged, 3},     {StatusCode::NewerFormat, 3},
-        {StatusCode::Busy, 4},       {StatusCode::Stopped, 130},
+        {StatusCode::Ok, 0},          {StatusCode::Failed, 1},   {StatusCode::Io, 1},        {StatusCode::NoSpace, 1},
+        {StatusCode::BadRequest, 2},  {StatusCode::NotFound, 2}, {StatusCode::NotReady, 2},  {StatusCode::Damaged, 3},
+        {StatusCode::NewerFormat, 3}, {StatusCode::Busy, 4},     {StatusCode::Stopped, 130},
     };
     for (const Case& c : cases) EXPECT_EQ(ExitStatus(c.code), c.exitStatus) << static_cast<int>(c.code);
     // A stop by another signal tells which one, as a shell expects.

@@ -31,9 +31,9 @@ TEST(LocaleSeparators, TakenFromTheFormats) {
         const char *date, *time;
         char d, t;
     };
-    const Case cases[] = {{"%d/%m/%Y", "%H:%M:%S", '/', ':'}, {"%d.%m.%Y", "%T", '.', ':'},
-                          {"%m/%d/%y", "%r", '/', ':'},       {"%Y-%m-%d", "%H.%M.%S", '-', '.'},
-                          {"%D", "%R", '/', ':'},             {"", "", '/', ':'}};
+    const Case cases[] = {
+        {"%d/%m/%Y", "%H:%M:%S", '/', ':'}, {"%d.%m.%Y", "%T", '.', ':'}, {"%m/%d/%y", "%r", '/', ':'},
+        {"%Y-%m-%d", "%H.%M.%S", '-', '.'}, {"%D", "%R", '/', ':'},       {"", "", '/', ':'}};
     for (const auto& c : cases) {
         const auto s = SeparatorsOfFormats(c.date, c.time);
         EXPECT_EQ(s.date, c.d) << c.date;

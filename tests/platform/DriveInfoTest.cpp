@@ -2,9 +2,9 @@
 
 #include <set>
 
+#include "platform/MountTable.h"
 #include "platform/linux/LinuxDriveInfo.h"
 #include "platform/testing/MemorySettingsStore.h"
-#include "platform/MountTable.h"
 #include "tests/TempDir.h"
 
 using namespace quorin;
@@ -183,12 +183,9 @@ TEST(DriveInfo, TypesFromFileSystemAndDevice) {
     };
     const std::vector<Case> cases = {
         {"overlay", "overlay", "0:40", -1, kDriveFixed},  // as "/" below
-        {"tmpfs", "tmpfs", "0:41", -1, kDriveRamDisk},
-        {"nfs4", "server:/export", "0:42", -1, kDriveNetwork},
-        {"fuse.sshfs", "me@host:", "0:43", -1, kDriveNetwork},
-        {"iso9660", "/dev/sr0", "11:0", -1, kDriveCdRom},
-        {"vfat", "/dev/sdb1", "8:17", 1, kDriveRemovable},
-        {"ext4", "/dev/sda2", "8:2", 0, kDriveFixed},
+        {"tmpfs", "tmpfs", "0:41", -1, kDriveRamDisk},         {"nfs4", "server:/export", "0:42", -1, kDriveNetwork},
+        {"fuse.sshfs", "me@host:", "0:43", -1, kDriveNetwork}, {"iso9660", "/dev/sr0", "11:0", -1, kDriveCdRom},
+        {"vfat", "/dev/sdb1", "8:17", 1, kDriveRemovable},     {"ext4", "/dev/sda2", "8:2", 0, kDriveFixed},
         {"zfs", "pool/data", "0:44", -1, kDriveUnknown},
     };
     std::string text;

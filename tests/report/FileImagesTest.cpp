@@ -9,8 +9,8 @@ using quorin::test::CountingIcons;
 
 TEST(FileImages, KeyIsTheTailFromTheLastDot) {
     const std::pair<const char*, const char*> cases[] = {
-        {"NOTEPAD.EXE", "f.EXE"},    {"ARCHIVE.TAR.GZ", "f.GZ"}, {".PROFILE", "f.PROFILE"},
-        {"README.", "f."},           {"MAKEFILE", "fcustom.vorn"}, {"", "fcustom.vorn"},
+        {"NOTEPAD.EXE", "f.EXE"}, {"ARCHIVE.TAR.GZ", "f.GZ"},   {".PROFILE", "f.PROFILE"},
+        {"README.", "f."},        {"MAKEFILE", "fcustom.vorn"}, {"", "fcustom.vorn"},
     };
     for (auto [name, key] : cases) EXPECT_EQ(FileImageKey(name), key) << name;
 }
@@ -26,9 +26,9 @@ TEST(FileImages, OnlyAKeyTheListLacksIsLookedUpAndOnlyAFoundIconIsKept) {
     };
     // In order: each row sees what the rows before it left in the image list.
     const Case cases[] = {
-        {"NOTEPAD.EXE", "f.EXE", 0},         {"SETUP.EXE", "f.EXE", 0},   {"FAVICON.ICO", "f.ICO", 0},
-        {"MAKEFILE", "fcustom.vorn", 0},     {"ARCHIVE.TAR.GZ", "f.GZ", 1}, {"OTHER.GZ", "f.GZ", 1},
-        {".PROFILE", "fcustom.vorn", 1},     {"X.PROFILE", "fcustom.vorn", 2}, {"README.", "fcustom.vorn", 1},
+        {"NOTEPAD.EXE", "f.EXE", 0},     {"SETUP.EXE", "f.EXE", 0},        {"FAVICON.ICO", "f.ICO", 0},
+        {"MAKEFILE", "fcustom.vorn", 0}, {"ARCHIVE.TAR.GZ", "f.GZ", 1},    {"OTHER.GZ", "f.GZ", 1},
+        {".PROFILE", "fcustom.vorn", 1}, {"X.PROFILE", "fcustom.vorn", 2}, {"README.", "fcustom.vorn", 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(images.KeyOf(files.ImageFor(c.name)), c.shown) << c.name;

@@ -22,7 +22,8 @@ struct Node {
 
 Node Look(const FolderTreeModel& tree, const QModelIndex& folder) {
     Node node{folder.data(FolderTreeModel::TagRole).toString().toStdString(),
-              folder.data(FolderTreeModel::ImageRole).toInt(), folder.data(FolderTreeModel::SelectedImageRole).toInt(),
+              folder.data(FolderTreeModel::ImageRole).toInt(),
+              folder.data(FolderTreeModel::SelectedImageRole).toInt(),
               {}};
     for (int row = 0; row < tree.rowCount(folder); ++row)
         node.files.push_back(tree.index(row, 0, folder).data().toString().toStdString());

@@ -51,8 +51,10 @@ void touch(const std::filesystem::path& file, off_t size, std::time_t seconds, l
 TEST(LinuxFolderListing, NamesAreKeptWholeAndUpperCasedInAsciiOnly) {
     TempDir dir;
     const std::string names[] = {
-        "it's", "say \"hi\"", "back\\slash", "tab\there", "new\nline", " lead", "trail ", "caf\xc3\xa9",
-        std::string("raw\xff\xfe", 5), "abc", "ABC", std::string(255, 'n'),
+        "it's",      "say \"hi\"",  "back\\slash",
+        "tab\there", "new\nline",   " lead",
+        "trail ",    "caf\xc3\xa9", std::string("raw\xff\xfe", 5),
+        "abc",       "ABC",         std::string(255, 'n'),
     };
     for (const auto& n : names) dir.write("d/" + n, "x");
     LinuxFolderListing listing;
@@ -66,15 +68,15 @@ TEST(LinuxFolderListing, NamesAreKeptWholeAndUpperCasedInAsciiOnly) {
 
 TEST(LinuxFolderListing, SizesAndTimesFromTheEntriesOwnData) {
     TempDir dir;
-    touch(dir / "empty", 0, 1136073599, 900000000);  // 23:59:59.9: the fraction is cut off
+    touch(dir / "empty", 0, 1136073599, 900000000);              // 23:59:59.9: the fraction is cut off
     touch(dir / "two-gib", 2147483648, -1000000000, 500000000);  // 1938
-    touch(dir / "four-gib", 4294967296, 4102444800, 0);            // 2100
+    touch(dir / "four-gib", 4294967296, 4102444800, 0);          // 2100
     LinuxFolderListing listing;
     const auto w = WalkToRows(listing, dir.path());
     ASSERT_EQ(w.rows.size(), 3u);
-    const std::tuple<const char*, const char*, std::time_t> want[] = {
-        {"C:\\EMPTY", "0", 1136073599}, {"C:\\TWO-GIB", "2147483648", -1000000000},
-        {"C:\\FOUR-GIB", "4294967296", 4102444800}};
+    const std::tuple<const char*, const char*, std::time_t> want[] = {{"C:\\EMPTY", "0", 1136073599},
+                                                                      {"C:\\TWO-GIB", "2147483648", -1000000000},
+                                                                      {"C:\\FOUR-GIB", "4294967296", 4102444800}};
     for (const auto& [full, size, when] : want) {
         const Row* r = find(w.rows, full);
         ASSERT_TRUE(r) << full;
@@ -131,8 +133,8 @@ TEST(LinuxFolderListing, LinksPipesSocketsAndDevicesAreFilesNeverFollowedOrOpene
     const auto w = WalkToRows(listing, dir / "t");
     ::close(sock);
     ASSERT_EQ(w.result, "");
-    std::vector<std::string> want = {"C:\\FIFO", "C:\\DANGLING", "C:\\LOOP-A", "C:\\LOOP-B", "C:\\SOCK",
-                                     "C:\\SUB\\INNER.TXT", "C:\\SUB\\UP"};
+    std::vector<std::string> want = {"C:\\FIFO", "C:\\DANGLING",       "C:\\LOOP-A", "C:\\LOOP-B",
+                                     "C:\\SOCK", "C:\\SUB\\INNER.TXT", "C:\\SUB\\UP"};
     if (device) want.push_back("C:\\NULL");
     std::sort(want.begin(), want.end());
     EXPECT_EQ(FullNames(w.rows, true), want);

@@ -31,8 +31,8 @@ TEST(FolderWalker, DepthFirstFilesBeforeSubfoldersWithStatusAsReceived) {
     ScanCounters counters;
     const auto w = WalkToRows(listing, "/", {}, work, &counters);
     ASSERT_EQ(w.result, "");
-    EXPECT_EQ(FullNames(w.rows), (std::vector<std::string>{"C:\\A.TXT", "C:\\B", "C:\\XX\\X1", "C:\\XX\\X2",
-                                                           "C:\\XX\\Y IT'S\\Y1"}));
+    EXPECT_EQ(FullNames(w.rows),
+              (std::vector<std::string>{"C:\\A.TXT", "C:\\B", "C:\\XX\\X1", "C:\\XX\\X2", "C:\\XX\\Y IT'S\\Y1"}));
     EXPECT_EQ(w.rows[0].size, "5");
     EXPECT_EQ(statuses, (std::vector<std::string>{"C:\\", "C:\\Xx\\", "C:\\Xx\\y it's\\"}));
     EXPECT_EQ(yields, 3);  // one before each subfolder
@@ -104,7 +104,8 @@ TEST(FolderWalker, ExclusionIsAnExactMatchOfTheUpperCasedFolder) {
 }
 
 TEST(ScanExclusion, ListAppliesOnlyWhenTheSwitchIsExactlyOne) {
-    const std::pair<const char*, bool> cases[] = {{nullptr, true}, {"1", true}, {"0", false}, {"true", false}, {" 1", false}};
+    const std::pair<const char*, bool> cases[] = {
+        {nullptr, true}, {"1", true}, {"0", false}, {"true", false}, {" 1", false}};
     for (const auto& [value, active] : cases) {
         MemorySettingsStore settings;
         if (value) settings.WriteSetting("Settings", "ExScan", value);
@@ -125,8 +126,8 @@ TEST(FolderWalker, StopIsTestedOnlyBeforeEnteringASubfolder) {
         std::vector<std::string> rows;
     };
     const Case cases[] = {
-        {"C:\\A\\", "stopped", {}},                   // next subfolder is B, one level down
-        {"C:\\A\\B\\", "stopped", {}},                // next subfolder is C, two levels up
+        {"C:\\A\\", "stopped", {}},     // next subfolder is B, one level down
+        {"C:\\A\\B\\", "stopped", {}},  // next subfolder is C, two levels up
         {"C:\\C\\", "", {"C:\\R", "C:\\A\\A1", "C:\\A\\A2", "C:\\A\\B\\B1", "C:\\C\\C1"}},  // none follows
     };
     for (const Case& c : cases) {

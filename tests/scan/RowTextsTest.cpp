@@ -19,8 +19,10 @@ public:
         tzset();
     }
     ~ZoneScope() {
-        if (hadOld_) setenv("TZ", old_.c_str(), 1);
-        else unsetenv("TZ");
+        if (hadOld_)
+            setenv("TZ", old_.c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
 
@@ -47,9 +49,11 @@ std::string expected(std::int64_t t) {
 }  // namespace
 
 TEST(RowTexts, FileSizeIsPlainDecimal) {
-    const std::pair<std::uint64_t, const char*> cases[] = {
-        {0, "0"}, {7, "7"}, {2147483648ull, "2147483648"}, {4294967296ull, "4294967296"},
-        {18446744073709551615ull, "18446744073709551615"}};
+    const std::pair<std::uint64_t, const char*> cases[] = {{0, "0"},
+                                                           {7, "7"},
+                                                           {2147483648ull, "2147483648"},
+                                                           {4294967296ull, "4294967296"},
+                                                           {18446744073709551615ull, "18446744073709551615"}};
     for (const auto& [size, want] : cases) {
         char buffer[kRowTextBuffer];
         EXPECT_EQ(std::string(buffer, FormatFileSize(size, buffer)), want);
@@ -63,7 +67,7 @@ TEST(RowTexts, DayFirstFractionsCutAndLocaleSeparators) {
     EXPECT_EQ(text(slashes, 1115078400), "03/05/2005 00:00:00");  // 3 May, day first
     EXPECT_EQ(text(slashes, -1), "31/12/1969 23:59:59");
     EXPECT_EQ(text(slashes, -2208988800), "01/01/1900 00:00:00");
-    EXPECT_EQ(text(slashes, 4102444800), "01/01/2100 00:00:00");   // past 2038
+    EXPECT_EQ(text(slashes, 4102444800), "01/01/2100 00:00:00");  // past 2038
     ModifiedTimeText dots({'.', '.'});
     EXPECT_EQ(text(dots, 1110031387), "05.03.2005 14.03.07");
 }
@@ -75,14 +79,14 @@ TEST(RowTexts, EachTimeUsesTheOffsetOfItsOwnDate) {
         ZoneScope scope(zone);
         ModifiedTimeText times({'/', ':'});
         const std::int64_t moments[] = {
-            1120212000,          // 1 July 2005, summer
-            1104580800,          // 1 January 2005, winter
-            1111885199, 1111885200, 1111888799, 1111888800,  // around 27 March 2005, 01:00 UTC
-            1130633999, 1130634000,                          // around 30 October 2005, 01:00 UTC
-            -1000000000,         // 1938
-            -2500000000,         // 1890, local mean time in many zones
-            4000000000,          // 2096
-            2500000000,          // 2049 summer
+            1120212000,                                       // 1 July 2005, summer
+            1104580800,                                       // 1 January 2005, winter
+            1111885199,  1111885200, 1111888799, 1111888800,  // around 27 March 2005, 01:00 UTC
+            1130633999,  1130634000,                          // around 30 October 2005, 01:00 UTC
+            -1000000000,                                      // 1938
+            -2500000000,                                      // 1890, local mean time in many zones
+            4000000000,                                       // 2096
+            2500000000,                                       // 2049 summer
         };
         for (std::int64_t t : moments) EXPECT_EQ(text(times, t), expected(t)) << zone << " " << t;
         // Every quarter hour through a year with two transitions, twice, so cached hours are reused.

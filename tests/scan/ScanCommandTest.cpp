@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "SnapshotRows.h"
-#include "platform/testing/FakeMountWatch.h"
 #include "platform/linux/LinuxFolderListing.h"
+#include "platform/testing/FakeMountWatch.h"
 #include "platform/testing/MemorySettingsStore.h"
 #include "scan/ScanCommand.h"
 #include "store/SnapName.h"

@@ -28,7 +28,8 @@ inline std::vector<Row> ReadRows(const std::filesystem::path& file) {
     if (!db) throw std::runtime_error(db.message());
     auto s = db->prepare("SELECT Put,FileName,FileSize,FileLastModified FROM Spisok ORDER BY Num;");
     while (s.step())
-        rows.push_back({std::string(s.text(0)), std::string(s.text(1)), std::string(s.text(2)), std::string(s.text(3))});
+        rows.push_back(
+            {std::string(s.text(0)), std::string(s.text(1)), std::string(s.text(2)), std::string(s.text(3))});
     return rows;
 }
 

@@ -13,9 +13,8 @@ struct Walked {
     std::vector<Row> rows;
 };
 
-inline Walked WalkToRows(FolderListing& listing, const std::filesystem::path& root,
-                         const ScanExclusion& exclusion = {}, const WorkContext& work = {},
-                         ScanCounters* counters = nullptr) {
+inline Walked WalkToRows(FolderListing& listing, const std::filesystem::path& root, const ScanExclusion& exclusion = {},
+                         const WorkContext& work = {}, ScanCounters* counters = nullptr) {
     TempDir out;
     const auto file = out / "walk.tmp";
     auto writer = SnapshotWriter::Create(file, {'/', ':'});

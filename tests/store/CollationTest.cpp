@@ -9,10 +9,35 @@ using namespace quorin;
 
 // The merge must walk rows in exactly the order SQLite's NOCASE returns them.
 TEST(Collation, NoCaseCompareGivesSqliteOrder) {
-    const std::vector<std::string> texts = {
-        "C:\\", "C:\\A\\", "C:\\a\\", "C:\\A B\\", "C:\\AB\\", "C:\\A_\\", "C:\\A[\\", "C:\\A^\\", "C:\\A`\\",
-        "C:\\A{\\", "C:\\Z\\", "C:\\z\\", "C:\\_\\", "C:\\~\\", "C:\\\xc3\x89T\xc3\x89\\", "C:\\\xc3\xa9t\xc3\xa9\\",
-        "C:\\\xff\\", "C:\\A", "C:\\A\\B\\", "C:\\A'S\\", "C:\\A%\\", "", "A", "a", "Ab", "aB", "@", "[", "\x7f"};
+    const std::vector<std::string> texts = {"C:\\",
+                                            "C:\\A\\",
+                                            "C:\\a\\",
+                                            "C:\\A B\\",
+                                            "C:\\AB\\",
+                                            "C:\\A_\\",
+                                            "C:\\A[\\",
+                                            "C:\\A^\\",
+                                            "C:\\A`\\",
+                                            "C:\\A{\\",
+                                            "C:\\Z\\",
+                                            "C:\\z\\",
+                                            "C:\\_\\",
+                                            "C:\\~\\",
+                                            "C:\\\xc3\x89T\xc3\x89\\",
+                                            "C:\\\xc3\xa9t\xc3\xa9\\",
+                                            "C:\\\xff\\",
+                                            "C:\\A",
+                                            "C:\\A\\B\\",
+                                            "C:\\A'S\\",
+                                            "C:\\A%\\",
+                                            "",
+                                            "A",
+                                            "a",
+                                            "Ab",
+                                            "aB",
+                                            "@",
+                                            "[",
+                                            "\x7f"};
     sqlite::Database db(":memory:", sqlite::OpenMode::Create);
     db.exec("CREATE TABLE t (s TEXT COLLATE NOCASE, n INTEGER)");
     auto insert = db.prepare("INSERT INTO t VALUES (?, ?)");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <algorithm>
 #include <sys/stat.h>
+#include <algorithm>
 
 #include "platform/DateTimeText.h"
 #include "platform/linux/FileLock.h"

@@ -19,9 +19,12 @@ public:
             return a;
         }
         switch (request.buttons) {
-        case MessageButtons::YesNo: return MessageAnswer::No;
-        case MessageButtons::OkCancel: return MessageAnswer::Cancel;
-        case MessageButtons::Ok: break;
+            case MessageButtons::YesNo:
+                return MessageAnswer::No;
+            case MessageButtons::OkCancel:
+                return MessageAnswer::Cancel;
+            case MessageButtons::Ok:
+                break;
         }
         return MessageAnswer::Ok;
     }
