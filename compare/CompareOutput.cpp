@@ -1,5 +1,6 @@
 #include "compare/CompareOutput.h"
 #include "compare/TerminalText.h"
+#include "compare/Utf8.h"
 
 #include <cstdio>
 
@@ -12,52 +13,14 @@ std::optional<OutputFormat> ParseOutputFormat(std::string_view name) {
     return std::nullopt;
 }
 
-namespace {
-
-// Length of the valid UTF-8 sequence at `i`, or 0. Overlong forms, surrogates and code points above
-// U+10FFFF are not valid.
-std::size_t utf8Length(std::string_view s, std::size_t i) {
-    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = at(i);
-    std::size_t n;
-    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-    if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        if (c == 0xE0) low = 0xA0;
-        if (c == 0xED) high = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        if (c == 0xF0) low = 0x90;
-        if (c == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + n > s.size()) return 0;
-    if (at(i + 1) < low || at(i + 1) > high) return 0;
-    for (std::size_t k = 2; k < n; ++k)
-        if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
-    return n;
-}
-
-void appendHex(std::string& out, const char* prefix, unsigned value) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%s%02x", prefix, value);
-    out += buffer;
-}
-
-}  // namespace
-
 std::string JsonEscape(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + 2);
     for (std::size_t i = 0; i < bytes.size();) {
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        const std::size_t n = utf8Length(bytes, i);
+        const std::size_t n = Utf8SequenceLength(bytes, i);
         if (n == 0) {
-            appendHex(out, "\\udc", c);
+            AppendHex(out, "\\udc", c);
             ++i;
             continue;
         }
@@ -90,7 +53,7 @@ std::string JsonEscape(std::string_view bytes) {
                 break;
             default:
                 if (c < 0x20)
-                    appendHex(out, "\\u00", c);
+                    AppendHex(out, "\\u00", c);
                 else
                     out += static_cast<char>(c);
         }
