@@ -7,7 +7,9 @@ namespace quorin::cli {
 PrintedReport::PrintedReport(std::filesystem::path resultPath, CompareOutput& output, CompareHeading heading)
     : resultPath_(std::move(resultPath)), output_(output), heading_(std::move(heading)) {}
 
-void PrintedReport::AddModified(std::string_view path, std::string_view modification) {
+void PrintedReport::AddNotCompared(std::string_view, std::string_view) {}
+
+void PrintedReport::AddModified(std::string_view path, std::string_view modification, std::string_view /*real*/) {
     modified_.emplace_back(path, modification);
 }
 

@@ -26,7 +26,8 @@ public:
     void SetChanges(std::string_view) override {}
     void SetDrive(std::string_view) override {}
     void SetSnapshots(std::string_view, std::string_view) override {}
-    void AddModified(std::string_view path, std::string_view modification) override;
+    void AddModified(std::string_view path, std::string_view modification, std::string_view real) override;
+    void AddNotCompared(std::string_view put, std::string_view reason) override;
     Status GetData(char) override;  // reads the result file given, whatever the drive
     void Show() override;
 

@@ -15,8 +15,11 @@ public:
     virtual void SetDrive(std::string_view drive) = 0;      // lblDrive, such as "C:"
     // The display names of the two SnapShots, older first, for what the caption can't carry.
     virtual void SetSnapshots(std::string_view older, std::string_view newer) = 0;
-    // One row of lvModifiedFiles: the file's full path and the modification text.
-    virtual void AddModified(std::string_view path, std::string_view modification) = 0;
+    // One row of lvModifiedFiles: the file's full path, the modification text, and the file's real
+    // path on this machine ("" when the SnapShots don't know it).
+    virtual void AddModified(std::string_view path, std::string_view modification, std::string_view real) = 0;
+    // A folder whose files were not compared (unread or excluded in either SnapShot), and why.
+    virtual void AddNotCompared(std::string_view put, std::string_view reason) = 0;
     // Loads the two trees from the drive's comparison result database.
     virtual Status GetData(char driveLetter) = 0;
     virtual void Show() = 0;

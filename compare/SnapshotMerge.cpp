@@ -146,11 +146,11 @@ void SnapshotMerge::ReportChanges(std::string_view folder, const SnapshotFile& o
     path_.assign(folder).append(older.name);
     if (size) {
         change_.assign("Size changed from ").append(older.size).append(" to ").append(newer.size);
-        report_.AddModified(path_, change_);
+        report_.AddModified(path_, change_, {});
     }
     if (date) {
         change_.assign("File last modified changed from ").append(older.modified).append(" to ").append(newer.modified);
-        report_.AddModified(path_, change_);
+        report_.AddModified(path_, change_, {});
     }
 }
 

@@ -18,6 +18,7 @@ inline constexpr std::string_view kSizeChangesKey = "SizeChanges";
 inline constexpr std::string_view kDateChangesKey = "DateChanges";
 inline constexpr std::string_view kExScanKey = "ExScan";
 inline constexpr std::string_view kExTrackKey = "ExTrack";
+inline constexpr std::string_view kModeChangesKey = "ModeChanges";
 // The four switches in the order in which the dialog and the first start write them.
 inline constexpr std::array<std::string_view, 4> kSwitchKeys = {kSizeChangesKey, kDateChangesKey, kExScanKey,
                                                                 kExTrackKey};

@@ -67,6 +67,10 @@ public:
     Statement& bind(int index, std::string_view text);
     Statement& bindStatic(int index, std::string_view text);
     Statement& bind(int index, std::int64_t value);
+    // Bytes that are no text (real names, reasons): stored as they are, never read as UTF-8.
+    Statement& bindBlob(int index, std::string_view bytes);
+    Statement& bindBlobStatic(int index, std::string_view bytes);
+    Statement& bindNull(int index);
 
     // One step: true while a row is available, false when done.
     bool step();
@@ -76,6 +80,8 @@ public:
 
     std::string_view text(int column) const;
     std::int64_t integer(int column) const;
+    std::string_view blob(int column) const;
+    bool isNull(int column) const;
 
 private:
     void check(int rc) const;

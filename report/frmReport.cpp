@@ -254,7 +254,9 @@ void frmReport::SetDrive(std::string_view drive) {
     lblDrive->adjustSize();
 }
 
-void frmReport::AddModified(std::string_view path, std::string_view modification) {
+void frmReport::AddNotCompared(std::string_view, std::string_view) {}
+
+void frmReport::AddModified(std::string_view path, std::string_view modification, std::string_view /*real*/) {
     modifiedModel_->Append(path, modification);
 }
 

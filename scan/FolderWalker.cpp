@@ -39,7 +39,7 @@ Result<WalkEnd> FolderWalker::ScanFolder(FolderListing& listing, const std::file
             } else if (entry.isFolder) {
                 level.addSub(entry.name);
             } else if (!addFile(level, entry)) {
-                Status failed = rows_.Finish();  // tells why the database failed
+                Status failed = rows_.Finish(MadeRecord{});  // tells why the database failed
                 if (failed) failed = Status::Fail("The SnapShot's database failed");
                 return failed;
             }
@@ -110,7 +110,7 @@ bool FolderWalker::addFile(Level& level, const FolderEntry& entry) {
     fileName_.clear();
     AppendUpperAscii(fileName_, entry.name);
     if (counters_) ++counters_->files;
-    return rows_.Add(stored_, fileName_, entry.size, entry.modified);
+    return rows_.Add(stored_, fileName_, entry.size, entry.modified, FileDetail{entry.name});
 }
 
 void FolderWalker::leave() {

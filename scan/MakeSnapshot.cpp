@@ -54,7 +54,7 @@ Result<SnapshotMade> MakeSnapshot(const Drive& drive, const SnapshotScan& scan, 
         writer->reset();
         return SnapshotMade{true, {}};
     }
-    if (Status finished = (*writer)->Finish(); !finished) return finished;
+    if (Status finished = (*writer)->Finish(MadeRecord{}); !finished) return finished;
     writer->reset();
     if (Status renamed = RenameNoReplace(tmp, mdb); !renamed) return renamed;
     cleanup.keep();

@@ -22,13 +22,14 @@ inline constexpr const char* kSnapshotSchema =
     "CREATE TABLE Tech (Fineshed INTEGER);";
 inline constexpr const char* kSnapshotIndex = "CREATE INDEX SecondaryKey ON Spisok (Put);";
 
-// FileSize (bytes) lets the report sum up what was added and removed without the SnapShots.
+// FileSize (bytes) lets the report sum up what was added and removed without the SnapShots; Real
+// (the file's real path bytes, NULL when the SnapShot has none) lets it open the very file.
 inline constexpr const char* kResultSchema =
     "CREATE TABLE Spisok (Num INTEGER PRIMARY KEY, Put TEXT NOT NULL COLLATE NOCASE, FileName TEXT COLLATE NOCASE,"
-    " FileSize INTEGER NOT NULL DEFAULT 0);"
+    " FileSize INTEGER NOT NULL DEFAULT 0, Real BLOB);"
     "CREATE INDEX SecondaryKey ON Spisok (Put);"
     "CREATE TABLE SpisokDel (Num INTEGER PRIMARY KEY, Put TEXT NOT NULL COLLATE NOCASE, FileName TEXT COLLATE NOCASE,"
-    " FileSize INTEGER NOT NULL DEFAULT 0);"
+    " FileSize INTEGER NOT NULL DEFAULT 0, Real BLOB);"
     "CREATE INDEX SpisokDelSecondaryKey ON SpisokDel (Put);";
 
 // Opens an existing database of ours read-only, or says in plain words why it can't:

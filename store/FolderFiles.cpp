@@ -16,7 +16,8 @@ void FolderFiles::Release() {
     std::vector<Row>().swap(rows_);
 }
 
-void FolderFiles::Add(std::string_view name, std::string_view size, std::string_view modified) {
+void FolderFiles::Add(std::string_view name, std::string_view size, std::string_view modified,
+                      const FileDetail* /*detail*/) {
     Row row;
     row.name = text_.size();
     text_.append(name);
@@ -37,9 +38,11 @@ void FolderFiles::SortByName() {
 SnapshotFile FolderFiles::operator[](std::size_t i) const {
     const Row& row = rows_[i];
     const char* base = text_.data();
-    return {{base + row.name, row.size - row.name},
-            {base + row.size, row.modified - row.size},
-            {base + row.modified, row.end - row.modified}};
+    SnapshotFile file;
+    file.name = {base + row.name, row.size - row.name};
+    file.size = {base + row.size, row.modified - row.size};
+    file.modified = {base + row.modified, row.end - row.modified};
+    return file;
 }
 
 }  // namespace quorin

@@ -7,12 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "store/SnapshotRecord.h"
+
 namespace quorin {
 
 struct SnapshotFile {
     std::string_view name;      // FileName
     std::string_view size;      // FileSize
     std::string_view modified;  // FileLastModified
+    bool detailed = false;      // the SnapShot has a Detail row for the file
+    FileDetail detail;          // when detailed
 };
 
 class FolderFiles {
@@ -20,7 +24,8 @@ public:
     void Clear();
     // Clears and gives the memory back.
     void Release();
-    void Add(std::string_view name, std::string_view size, std::string_view modified);
+    void Add(std::string_view name, std::string_view size, std::string_view modified,
+             const FileDetail* detail = nullptr);
     // Stable, so rows with equal names keep the order the database gave them.
     void SortByName();
 

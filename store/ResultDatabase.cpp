@@ -31,8 +31,8 @@ struct ResultWriter::Impl {
         db.setApplicationId(kResultAppId);
         db.exec(kResultSchema);
         transaction.emplace(db);
-        insertNew.emplace(db.prepare("INSERT INTO Spisok (Put, FileName, FileSize) VALUES (?, ?, ?)"));
-        insertDeleted.emplace(db.prepare("INSERT INTO SpisokDel (Put, FileName, FileSize) VALUES (?, ?, ?)"));
+        insertNew.emplace(db.prepare("INSERT INTO Spisok (Put, FileName, FileSize, Real) VALUES (?, ?, ?, ?)"));
+        insertDeleted.emplace(db.prepare("INSERT INTO SpisokDel (Put, FileName, FileSize, Real) VALUES (?, ?, ?, ?)"));
     }
 };
 
@@ -63,10 +63,15 @@ Result<std::unique_ptr<ResultWriter>> ResultWriter::Create(const std::filesystem
     }
 }
 
-Status ResultWriter::Add(ResultTable table, std::string_view put, std::string_view fileName, long long fileSize) {
+Status ResultWriter::Add(ResultTable table, std::string_view put, std::string_view fileName, long long fileSize,
+                         std::string_view real) {
     auto& insert = table == ResultTable::New ? *impl_->insertNew : *impl_->insertDeleted;
     try {
         insert.bindStatic(1, put).bindStatic(2, fileName).bind(3, static_cast<std::int64_t>(fileSize));
+        if (real.empty())
+            insert.bindNull(4);
+        else
+            insert.bindBlobStatic(4, real);
         insert.run();
         return Status::Ok();
     } catch (const sqlite::Error& e) {
@@ -94,6 +99,7 @@ struct ResultReader::Impl {
     // One prepared lookup per table and kind, reused for every folder of the report.
     std::optional<sqlite::Statement> files[2];
     std::optional<sqlite::Statement> firstFile[2];
+    std::optional<sqlite::Statement> realPath[2];
 
     sqlite::Statement& lookup(std::optional<sqlite::Statement>& slot, ResultTable table, const char* limit) {
         if (!slot)
@@ -112,7 +118,7 @@ Result<std::unique_ptr<ResultReader>> ResultReader::Open(const std::filesystem::
     if (!db) return db.status();
     auto inUse = FileLock::Share(path);
     if (!inUse) return inUse.status();
-    auto impl = std::make_unique<Impl>(Impl{std::move(db.value()), std::move(inUse.value()), {}, {}});
+    auto impl = std::make_unique<Impl>(Impl{std::move(db.value()), std::move(inUse.value()), {}, {}, {}});
     return std::unique_ptr<ResultReader>(new ResultReader(std::move(impl)));
 }
 
@@ -161,6 +167,23 @@ Result<std::optional<std::string>> ResultReader::FirstFile(ResultTable table, st
         files.bind(1, put);
         if (!files.step()) return std::optional<std::string>();
         return std::optional<std::string>(std::string(files.text(0)));
+    } catch (const sqlite::Error& e) {
+        return failure("Can't read the comparison result", e);
+    }
+}
+
+// Names equal but for case are told apart: FileName is matched byte for byte.
+Result<std::optional<std::string>> ResultReader::RealPath(ResultTable table, std::string_view put,
+                                                          std::string_view fileName) {
+    try {
+        auto& slot = impl_->realPath[table == ResultTable::New ? 0 : 1];
+        if (!slot)
+            slot.emplace(impl_->db.prepare(std::string("SELECT Real FROM ") + tableName(table) +
+                                           " WHERE Put=? AND FileName=? COLLATE BINARY AND Real IS NOT NULL LIMIT 1;"));
+        slot->reset();
+        slot->bind(1, put).bind(2, fileName);
+        if (!slot->step()) return std::optional<std::string>();
+        return std::optional<std::string>(std::string(slot->blob(0)));
     } catch (const sqlite::Error& e) {
         return failure("Can't read the comparison result", e);
     }

@@ -33,7 +33,9 @@ public:
     ResultWriter(const ResultWriter&) = delete;
     ResultWriter& operator=(const ResultWriter&) = delete;
 
-    Status Add(ResultTable table, std::string_view put, std::string_view fileName, long long fileSize = 0);
+    // `real`: the file's real path on this machine, when the SnapShot knows it.
+    Status Add(ResultTable table, std::string_view put, std::string_view fileName, long long fileSize = 0,
+               std::string_view real = {});
     // Commits and closes; the file is complete and may be opened by the report.
     Status Finish();
 
@@ -59,6 +61,8 @@ public:
     Result<std::vector<std::string>> Files(ResultTable table, std::string_view put);
     // Only the first file of a folder, for the report's lazy trees.
     Result<std::optional<std::string>> FirstFile(ResultTable table, std::string_view put);
+    // The real path a row was written with, or nothing (an older SnapShot's row).
+    Result<std::optional<std::string>> RealPath(ResultTable table, std::string_view put, std::string_view fileName);
 
 private:
     struct Impl;

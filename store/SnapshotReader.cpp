@@ -182,4 +182,8 @@ Result<FileChunks*> SnapshotReader::LargeFolder(std::string_view put) {
     return &*largeFolder_;
 }
 
+Result<std::optional<std::string>> SnapshotReader::RealFolder(std::string_view) { return std::optional<std::string>(); }
+
+Status SnapshotReader::CheckDigest() { return Status::Ok(); }
+
 }  // namespace quorin

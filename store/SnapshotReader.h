@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Result.h"
 #include "store/FolderFiles.h"
+#include "store/SnapshotRecord.h"
 
 namespace quorin {
 
@@ -89,6 +91,19 @@ public:
 
     const std::string& what() const { return what_; }
 
+    // 0 for a SnapShot without the extra tables, else kSnapshotFormatVersion (a higher one is
+    // refused by Open).
+    int FormatVersion() const { return version_; }
+    // Table Made, Unread and Excluded as read by Open (empty for version 0).
+    const std::optional<MadeRecord>& Made() const { return made_; }
+    const std::vector<UnreadFolder>& Unread() const { return unread_; }
+    const std::vector<std::string>& Excluded() const { return excluded_; }
+    // The real path bytes of a folder under the drive's mount point (table Folder), or nothing.
+    Result<std::optional<std::string>> RealFolder(std::string_view put);
+    // After a whole pass of Folders(): refuses (Damaged) a SnapShot whose rows don't add up to the
+    // digest of table Made. Always Ok for version 0.
+    Status CheckDigest();
+
 private:
     friend class FolderScan;
     friend class FileChunks;
@@ -99,6 +114,10 @@ private:
     std::string what_;  // "the SnapShot <name> (<file>)", for messages
     std::optional<FolderScan> folders_;
     std::optional<FileChunks> largeFolder_;
+    int version_ = 0;
+    std::optional<MadeRecord> made_;
+    std::vector<UnreadFolder> unread_;
+    std::vector<std::string> excluded_;
 };
 
 }  // namespace quorin

@@ -230,11 +230,15 @@ Result<std::unique_ptr<SnapshotWriter>> SnapshotWriter::Create(const std::filesy
     }
 }
 
-bool SnapshotWriter::Add(std::string_view put, std::string_view fileName, std::uint64_t size,
-                         std::int64_t modifiedUtc) {
+bool SnapshotWriter::Add(std::string_view put, std::string_view fileName, std::uint64_t size, std::int64_t modifiedUtc,
+                         const FileDetail& /*detail*/) {
     return impl_->add(put, fileName, size, modifiedUtc);
 }
 
-Status SnapshotWriter::Finish() { return impl_->finish(); }
+bool SnapshotWriter::AddFolder(std::string_view, std::string_view) { return true; }
+bool SnapshotWriter::AddUnread(std::string_view, std::string_view) { return true; }
+bool SnapshotWriter::AddExcluded(std::string_view) { return true; }
+
+Status SnapshotWriter::Finish(const MadeRecord& /*made*/) { return impl_->finish(); }
 
 }  // namespace quorin

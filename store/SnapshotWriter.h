@@ -11,6 +11,7 @@
 
 #include "platform/Result.h"
 #include "platform/linux/LocaleSeparators.h"
+#include "store/SnapshotRecord.h"
 
 namespace quorin {
 
@@ -26,9 +27,18 @@ public:
     // Adds one row: Put and FileName as given, FileSize and FileLastModified in their text forms
     // (store/SnapshotTexts.h). The texts are copied. False once the database has failed; Finish
     // then tells why, and nothing more is written.
-    bool Add(std::string_view put, std::string_view fileName, std::uint64_t size, std::int64_t modifiedUtc);
-    // Commits, closes and flushes the file to disk.
-    Status Finish();
+    bool Add(std::string_view put, std::string_view fileName, std::uint64_t size, std::int64_t modifiedUtc,
+             const FileDetail& detail);
+    // One folder the walk entered: its Put and its real path bytes under the drive's mount point
+    // ("" for the root). Table Folder.
+    bool AddFolder(std::string_view put, std::string_view real);
+    // A folder the walk could not list, with the system's reason. Table Unread.
+    bool AddUnread(std::string_view put, std::string_view reason);
+    // A do-not-scan entry in force, or one of the program's own folders. Table Excluded.
+    bool AddExcluded(std::string_view put);
+    // Writes table Made (the totals and the digest are the writer's own count of what it was
+    // given; `made` brings the moment, zone and version), commits, closes and flushes the file.
+    Status Finish(const MadeRecord& made);
 
     class Impl;
 

@@ -142,11 +142,11 @@ bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
     report.SetChanges("Changes since 23/07/2006 15:13:10 to 02/08/2006 09:05:42");
     report.SetSnapshots("23/07/2006 15:13:10", "02/08/2006 09:05:42");
     report.SetDrive("C:");
-    report.AddModified("C:\\HOME\\ANNA\\NOTES.TXT", "Size changed from 120 to 348");
+    report.AddModified("C:\\HOME\\ANNA\\NOTES.TXT", "Size changed from 120 to 348", {});
     report.AddModified("C:\\HOME\\ANNA\\NOTES.TXT",
-                       "File last modified changed from 20/07/2006 10:02:11 to 01/08/2006 16:40:05");
+                       "File last modified changed from 20/07/2006 10:02:11 to 01/08/2006 16:40:05", {});
     report.AddModified("C:\\WINDOWS\\SYSTEM.INI",
-                       "File last modified changed from 01/01/2006 09:00:00 to 28/07/2006 08:12:54");
+                       "File last modified changed from 01/01/2006 09:00:00 to 28/07/2006 08:12:54", {});
     if (!report.GetData('C')) return false;
     report.Show();
     frmReport* window = main.Reports().current();

@@ -27,7 +27,10 @@ public:
         older = olderName;
         newer = newerName;
     }
-    void AddModified(std::string_view path, std::string_view change) override { modified.emplace_back(path, change); }
+    void AddModified(std::string_view path, std::string_view change, std::string_view) override {
+        modified.emplace_back(path, change);
+    }
+    void AddNotCompared(std::string_view, std::string_view) override {}
     Status GetData(char letter) override {
         ++getDataCalls;
         if (failGetData) return Status::Fail("The comparison result can't be shown");

@@ -263,7 +263,7 @@ protected:
         world.drives.drives().push_back(d);
         WriteResult(world.result('D'), {{"D:\\DOCS\\", "REPORT.TXT"}}, {{"D:\\OLD\\", "GONE.TXT"}});
         report = std::make_unique<frmReport>(world.services());
-        report->AddModified("D:\\DOCS\\REPORT.TXT", "Size changed from 1 to 2");
+        report->AddModified("D:\\DOCS\\REPORT.TXT", "Size changed from 1 to 2", {});
         ASSERT_TRUE(report->GetData('D'));
         report->Show();
         report->setMenuTracker([this](QMenu& menu, const QPoint&) -> QAction* {

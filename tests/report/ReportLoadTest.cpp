@@ -116,8 +116,8 @@ TEST(ReportLoad, ModifiedRowsAddedWhileHiddenAreAllShown) {
     frmReport report(world.services());
     report.SetDrive("C:");
     report.SetChanges("Changes since 01/02/2024 to 03/02/2024");
-    report.AddModified("C:\\A\\B.TXT", "Size changed from 1 to 2");
-    report.AddModified("C:\\A\\B.TXT", "File last modified changed from 01/02/2024 to 03/02/2024");
+    report.AddModified("C:\\A\\B.TXT", "Size changed from 1 to 2", {});
+    report.AddModified("C:\\A\\B.TXT", "File last modified changed from 01/02/2024 to 03/02/2024", {});
     ASSERT_TRUE(report.GetData('C'));
     const ModifiedListModel& list = report.modifiedFiles();
     ASSERT_EQ(list.rowCount(), 2);

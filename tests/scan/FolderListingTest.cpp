@@ -211,7 +211,7 @@ TEST(LinuxFolderListing, UnreadableFolderIsPassedOverSilently) {
         LinuxFolderListing listing;
         FolderWalker walker(**writer, {}, {});
         auto end = walker.ScanFolder(listing, dir / "t", "C:");
-        return end && *end == WalkEnd::Completed && (*writer)->Finish() ? 0 : 5;
+        return end && *end == WalkEnd::Completed && (*writer)->Finish(MadeRecord{}) ? 0 : 5;
     });
     ::chmod((dir / "t" / "locked").c_str(), 0755);
     ASSERT_EQ(walked, 0);

@@ -25,12 +25,12 @@ TEST(SnapshotWriter, WritesTablesIndexAndRowsInOrder) {
     auto writer = SnapshotWriter::Create(file, {'/', ':'});
     ASSERT_TRUE(writer) << writer.message();
     const std::string odd("it's \"q\" \\ \t\n \xff\xfe", 15);
-    ASSERT_TRUE((*writer)->Add("C:\\", "A.TXT", 0, 0));
-    ASSERT_TRUE((*writer)->Add("C:\\", odd, 4294967296ull, -1));
+    ASSERT_TRUE((*writer)->Add("C:\\", "A.TXT", 0, 0, FileDetail{}));
+    ASSERT_TRUE((*writer)->Add("C:\\", odd, 4294967296ull, -1, FileDetail{}));
     // Enough rows to cross several batches, with a change of folder inside them.
     for (int i = 0; i < 10000; ++i)
-        ASSERT_TRUE((*writer)->Add(i < 5000 ? "C:\\X\\" : "C:\\Y\\", "F" + std::to_string(i), i, 86400));
-    ASSERT_TRUE((*writer)->Finish()) << "finish";
+        ASSERT_TRUE((*writer)->Add(i < 5000 ? "C:\\X\\" : "C:\\Y\\", "F" + std::to_string(i), i, 86400, FileDetail{}));
+    ASSERT_TRUE((*writer)->Finish(MadeRecord{})) << "finish";
     writer->reset();
 
     const auto rows = ReadRows(file);
@@ -58,7 +58,7 @@ TEST(SnapshotWriter, EmptySnapshotHasBothTables) {
     TempDir dir;
     auto writer = SnapshotWriter::Create(dir / "e.tmp", {'/', ':'});
     ASSERT_TRUE(writer);
-    ASSERT_TRUE((*writer)->Finish());
+    ASSERT_TRUE((*writer)->Finish(MadeRecord{}));
     writer->reset();
     EXPECT_TRUE(ReadRows(dir / "e.tmp").empty());
     auto db = OpenOurDatabase(dir / "e.tmp", kSnapshotAppId, "SnapShot");

@@ -27,7 +27,7 @@ inline Walked WalkToRows(FolderListing& listing, const std::filesystem::path& ro
         return w;
     }
     if (*walked == WalkEnd::Stopped) w.result = "stopped";
-    if (Status s = (*writer)->Finish(); !s) throw std::runtime_error(s.message());
+    if (Status s = (*writer)->Finish(MadeRecord{}); !s) throw std::runtime_error(s.message());
     writer->reset();
     w.rows = ReadRows(file);
     return w;

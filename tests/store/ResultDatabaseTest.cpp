@@ -65,6 +65,28 @@ TEST(ResultDatabase, FolderTotalsCountAndSumEachFolderOnce) {
     EXPECT_EQ(folders[1], std::make_tuple(std::string("C:\\B\\"), 1LL, 5'000'000'000LL));
 }
 
+// Real paths are bytes (a name need not be UTF-8), and twins equal but for case keep their own.
+TEST(ResultDatabase, RealPathIsKeptPerRowAsBytes) {
+    TempDir dir;
+    const auto file = dir / "tempcomp.tmp";
+    const std::string odd = std::string("/mnt/d/caf\xe9/A.txt");
+    {
+        auto writer = ResultWriter::Create(file);
+        ASSERT_TRUE(writer) << writer.message();
+        ASSERT_TRUE((*writer)->Add(ResultTable::New, "D:\\CAF\xe9\\", "A.TXT", 1, odd));
+        ASSERT_TRUE((*writer)->Add(ResultTable::Deleted, "D:\\X\\", "Y", 1, "/mnt/d/x/Y"));
+        ASSERT_TRUE((*writer)->Add(ResultTable::Deleted, "D:\\X\\", "y", 1, "/mnt/d/x/y"));
+        ASSERT_TRUE((*writer)->Add(ResultTable::Deleted, "D:\\OLD\\", "Z", 1));
+        ASSERT_TRUE((*writer)->Finish());
+    }
+    auto reader = ResultReader::Open(file);
+    ASSERT_TRUE(reader) << reader.message();
+    EXPECT_EQ((*reader)->RealPath(ResultTable::New, "d:\\caf\xe9\\", "A.TXT").value(), odd);
+    EXPECT_EQ((*reader)->RealPath(ResultTable::Deleted, "D:\\X\\", "y").value(), "/mnt/d/x/y");
+    EXPECT_EQ((*reader)->RealPath(ResultTable::Deleted, "D:\\OLD\\", "Z").value(), std::nullopt);
+    EXPECT_EQ((*reader)->RealPath(ResultTable::New, "D:\\X\\", "Y").value(), std::nullopt);
+}
+
 TEST(ResultDatabase, RefusesFilesThatAreNotResults) {
     TempDir dir;
     struct Case {
