@@ -209,7 +209,8 @@ TEST(LinuxFolderListing, UnreadableFolderIsPassedOverSilently) {
         auto writer = SnapshotWriter::Create(file, {'/', ':'});
         if (!writer) return 4;
         LinuxFolderListing listing;
-        FolderWalker walker(**writer, {}, {});
+        WriterSink sink(**writer);
+        FolderWalker walker(sink, {}, {});
         auto end = walker.ScanFolder(listing, dir / "t", "C:");
         return end && *end == WalkEnd::Completed && (*writer)->Finish(MadeRecord{}) ? 0 : 5;
     });
