@@ -211,12 +211,16 @@ TEST(WalkRecord, WhatTheWalkHandsOverFromRealFolders) {
             EXPECT_EQ(Sorted(r.lines), Sorted(c.want));
             continue;
         }
-        // Both sources of mount ids give the same walk.
+        // Both sources of mount ids give the same walk, and so do folders read whole when opened
+        // (one held level: every subfolder).
         for (MountIds ids : {MountIds::Statx, MountIds::Table}) {
-            LinuxFolderListing listing(64, ids);
-            const Recorded r = WalkAndRecord(listing, d.root, exclusion);
-            EXPECT_EQ(r.result, "");
-            EXPECT_EQ(Sorted(r.lines), Sorted(c.want)) << "mount ids " << static_cast<int>(ids);
+            for (int held : {64, 1}) {
+                LinuxFolderListing listing(held, ids);
+                const Recorded r = WalkAndRecord(listing, d.root, exclusion);
+                EXPECT_EQ(r.result, "");
+                EXPECT_EQ(Sorted(r.lines), Sorted(c.want))
+                    << "mount ids " << static_cast<int>(ids) << ", held " << held;
+            }
         }
     }
 }
