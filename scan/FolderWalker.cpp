@@ -51,7 +51,7 @@ Result<WalkEnd> FolderWalker::ScanFolder(FolderListing& listing, const std::file
     for (const std::string& put : exclusion_.InForce(drivePath))
         if (!sink_.AddExcluded(put)) return sink_.Failure();
     if (exclusion_.Excludes(stored_)) return WalkEnd::Completed;
-    if (isOwn()) {  // a drive mounted inside the program's own folder
+    if (isOwn()) {  // the drive is mounted right at one of the program's own folders
         if (!sink_.AddExcluded(stored_)) return sink_.Failure();
         return WalkEnd::Completed;
     }
@@ -116,8 +116,8 @@ Result<WalkEnd> FolderWalker::ScanFolder(FolderListing& listing, const std::file
         Result<OpenedFolder> sub = level.folder->OpenSub(name);
         if (!sub) return Status::Fail(sub.code(), "Can't read folder " + shown_ + ": " + sub.message());
         if (!sub->folder) {
-            // Another mount is a drive of its own and no longer a folder is nothing to read; any
-            // other refusal is a folder whose files the SnapShot lacks.
+            // Another mount is a drive of its own, and a name that is no longer a folder has
+            // nothing to list; any other refusal is a folder whose files the SnapShot lacks.
             const bool recorded = sub->unread.empty() || sink_.AddUnread(stored_, sub->unread);
             if (!sub->unread.empty() && counters_) ++counters_->unread;
             back();
