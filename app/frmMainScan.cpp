@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "app/frmMain.h"
+#include "platform/linux/IniSettingsStore.h"
 #include "scan/ScanCommand.h"
 
 namespace quorin {
@@ -28,8 +29,7 @@ QString DriveList(const std::vector<std::string>& paths) {
 // is cleared by the idle state, and with no drive scanned "Scan completed" alone would claim a
 // SnapShot that does not exist.
 ScanMessage CompletedMessage(const ScanOutcome& outcome) {
-    if (outcome.notReady.empty()) return {kScanCompleted, MessageIcon::Information};
-    if (outcome.made.empty()) {
+    if (!outcome.notReady.empty() && outcome.made.empty()) {
         const bool one = outcome.notReady.size() == 1;
         return {QStringLiteral("No SnapShot was made: ") +
                     (one ? QStringLiteral("drive ") : QStringLiteral("drives ")) + DriveList(outcome.notReady) +
@@ -37,6 +37,8 @@ ScanMessage CompletedMessage(const ScanOutcome& outcome) {
                 MessageIcon::Warning};
     }
     QString text = kScanCompleted;
+    // Folders the SnapShot lacks are the user's to know: their changes will not be traced.
+    if (outcome.unread > 0) text += QStringLiteral("\n") + QString::fromStdString(UnreadSummary(outcome.unread));
     for (const std::string& path : outcome.notReady)
         text += QStringLiteral("\nDrive ") + QString::fromStdString(path) + QStringLiteral(" is not ready!");
     return {text, MessageIcon::Information};
@@ -54,8 +56,10 @@ void frmMain::ScanCommand() {
     SetBusy(kScanningText);
     std::vector<std::string> names;
     for (const QString& path : paths) names.push_back(path.toStdString());
-    const ScanSources sources{*ctx_.drives, *ctx_.snapshots, *ctx_.settings,
-                              *ctx_.clock,  *ctx_.listing,   ctx_.mountNotifier.get()};
+    ScanSources sources{*ctx_.drives, *ctx_.snapshots, *ctx_.settings,
+                        *ctx_.clock,  *ctx_.listing,   ctx_.mountNotifier.get()};
+    if (const auto* ini = dynamic_cast<const IniSettingsStore*>(ctx_.settings.get()))
+        sources.settingsFolder = ini->path().parent_path();
     const ScanOutcome outcome = RunScan(names, sources, MakeWorkContext());
 
     switch (outcome.end) {

@@ -50,10 +50,10 @@ void ScanProgress::Tick() {
     std::fflush(stderr);
 }
 
-void ScanProgress::Finish(std::string_view ending) {
+void ScanProgress::Finish(std::string_view ending, std::string_view note) {
     if (live_) std::fputs("\r\033[K", stderr);
-    std::fprintf(stderr, "%.*s: %s in %.1f s\n", static_cast<int>(ending.size()), ending.data(), line().c_str(),
-                 seconds());
+    std::fprintf(stderr, "%.*s: %s in %.1f s%s%.*s\n", static_cast<int>(ending.size()), ending.data(), line().c_str(),
+                 seconds(), note.empty() ? "" : "; ", static_cast<int>(note.size()), note.data());
 }
 
 }  // namespace quorin::cli

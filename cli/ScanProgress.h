@@ -15,8 +15,8 @@ public:
     void Folder(std::string_view shown) { folder_.assign(shown); }
     // Called at the scan's yields; redraws when enough time has passed.
     void Tick();
-    // Clears the live line and prints the summary.
-    void Finish(std::string_view ending);
+    // Clears the live line and prints the summary, with `note` after it when there is one.
+    void Finish(std::string_view ending, std::string_view note = {});
 
 private:
     double seconds() const;

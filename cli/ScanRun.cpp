@@ -3,6 +3,7 @@
 #include "cli/Interrupt.h"
 #include "cli/ScanProgress.h"
 #include "platform/DateTimeText.h"
+#include "platform/linux/IniSettingsStore.h"
 #include "platform/linux/LinuxFolderListing.h"
 #include "platform/linux/LinuxMountWatch.h"
 
@@ -25,10 +26,13 @@ ScanOutcome ScanDrives(const std::vector<std::string>& names, DriveInfo& drives,
     CatchInterrupts();
 
     LinuxMountWatch mounts;
-    const ScanOutcome outcome = RunScan(names, {drives, store, settings, clock, listing, &mounts}, work, &counters);
+    ScanSources sources{drives, store, settings, clock, listing, &mounts};
+    if (const auto* ini = dynamic_cast<const IniSettingsStore*>(&settings))
+        sources.settingsFolder = ini->path().parent_path();
+    const ScanOutcome outcome = RunScan(names, sources, work, &counters);
     switch (outcome.end) {
         case ScanEnd::Completed:
-            progress.Finish("Scan completed");
+            progress.Finish("Scan completed", UnreadSummary(outcome.unread));
             break;
         case ScanEnd::Stopped:
             progress.Finish("Scan stopped");

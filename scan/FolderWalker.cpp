@@ -1,6 +1,8 @@
 #include "scan/FolderWalker.h"
 
 #include <algorithm>
+#include <optional>
+#include <system_error>
 
 #include "store/Collation.h"
 
@@ -10,23 +12,53 @@ namespace {
 
 constexpr int kFilesPerYield = 500;
 
+// `folder` as a path under `root` in the walk's real form (names joined by "/", "" for the root
+// itself), or nothing when it lies elsewhere. Links in either are resolved first, as the walk
+// never follows one.
+std::optional<std::string> RealUnder(const std::filesystem::path& root, const std::filesystem::path& folder) {
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::weakly_canonical(root, ec);
+    if (ec) return std::nullopt;
+    const std::filesystem::path own = std::filesystem::weakly_canonical(folder, ec);
+    if (ec) return std::nullopt;
+    const std::filesystem::path rel = own.lexically_relative(base);
+    if (rel.empty() || *rel.begin() == "..") return std::nullopt;
+    if (rel == ".") return std::string();
+    std::string real = rel.generic_string();
+    while (!real.empty() && real.back() == '/') real.pop_back();
+    return real;
+}
+
 }  // namespace
 
-FolderWalker::FolderWalker(SnapshotWriter& rows, const ScanExclusion& exclusion, const WorkContext& work,
+FolderWalker::FolderWalker(WalkSink& sink, const ScanExclusion& exclusion, const WorkContext& work,
                            ScanCounters* counters)
-    : rows_(rows), exclusion_(exclusion), work_(work), counters_(counters) {}
+    : sink_(sink), exclusion_(exclusion), work_(work), counters_(counters) {}
 
 Result<WalkEnd> FolderWalker::ScanFolder(FolderListing& listing, const std::filesystem::path& root,
                                          std::string_view drivePath) {
     stored_.assign(drivePath);
     stored_ += '\\';
     shown_ = stored_;
+    real_.clear();
     levels_.clear();
+    ownReal_.clear();
+    for (const std::filesystem::path& own : exclusion_.ownFolders)
+        if (std::optional<std::string> real = RealUnder(root, own)) ownReal_.push_back(std::move(*real));
+
+    // What the do-not-scan list leaves out is recorded whether or not the walk meets it: the
+    // comparison must not take a folder missing for that reason as deleted.
+    for (const std::string& put : exclusion_.InForce(drivePath))
+        if (!sink_.AddExcluded(put)) return sink_.Failure();
     if (exclusion_.Excludes(stored_)) return WalkEnd::Completed;
+    if (isOwn()) {  // the drive is mounted right at one of the program's own folders
+        if (!sink_.AddExcluded(stored_)) return sink_.Failure();
+        return WalkEnd::Completed;
+    }
+
     Result<std::unique_ptr<Folder>> opened = listing.OpenRoot(root);
     if (!opened) return opened.status();
-    levels_.emplace_back(std::move(*opened), stored_.size(), shown_.size());
-    if (counters_) ++counters_->folders;
+    if (!enter(std::move(*opened), stored_.size(), shown_.size(), 0)) return sink_.Failure();
 
     // A loop over an explicit stack rather than recursion: a deep tree must not exhaust the stack.
     FolderEntry entry;
@@ -36,12 +68,15 @@ Result<WalkEnd> FolderWalker::ScanFolder(FolderListing& listing, const std::file
             if (!level.folder->Next(entry)) {
                 level.listed = true;
                 level.sortSubs();
+                // What was listed before the break is kept; the folder counts as not read.
+                if (const std::string& reason = level.folder->BrokenOff(); !reason.empty()) {
+                    if (counters_) ++counters_->unread;
+                    if (!sink_.AddUnread(stored_, reason)) return sink_.Failure();
+                }
             } else if (entry.isFolder) {
                 level.addSub(entry.name);
             } else if (!addFile(level, entry)) {
-                Status failed = rows_.Finish(MadeRecord{});  // tells why the database failed
-                if (failed) failed = Status::Fail("The SnapShot's database failed");
-                return failed;
+                return sink_.Failure();
             }
             continue;
         }
@@ -56,28 +91,53 @@ Result<WalkEnd> FolderWalker::ScanFolder(FolderListing& listing, const std::file
             levels_.clear();
             return WalkEnd::Stopped;
         }
-        const std::size_t storedBase = stored_.size(), shownBase = shown_.size();
+        const std::size_t storedBase = stored_.size(), shownBase = shown_.size(), realBase = real_.size();
         AppendUpperAscii(stored_, name);
         stored_ += '\\';
         shown_.append(name);
         shown_ += '\\';
+        if (!real_.empty()) real_ += '/';
+        real_.append(name);
+        const auto back = [&] {
+            stored_.resize(storedBase);
+            shown_.resize(shownBase);
+            real_.resize(realBase);
+        };
         if (exclusion_.Excludes(stored_)) {
-            stored_.resize(storedBase);
-            shown_.resize(shownBase);
+            back();
             continue;
         }
-        Result<std::unique_ptr<Folder>> sub = level.folder->OpenSub(name);
+        if (isOwn()) {
+            const bool recorded = sink_.AddExcluded(stored_);
+            back();
+            if (!recorded) return sink_.Failure();
+            continue;
+        }
+        Result<OpenedFolder> sub = level.folder->OpenSub(name);
         if (!sub) return Status::Fail(sub.code(), "Can't read folder " + shown_ + ": " + sub.message());
-        if (!*sub) {  // unreadable, vanished or another file system: passed over
-            stored_.resize(storedBase);
-            shown_.resize(shownBase);
+        if (!sub->folder) {
+            // Another mount is a drive of its own, and a name that is no longer a folder has
+            // nothing to list; any other refusal is a folder whose files the SnapShot lacks.
+            const bool recorded = sub->unread.empty() || sink_.AddUnread(stored_, sub->unread);
+            if (!sub->unread.empty() && counters_) ++counters_->unread;
+            back();
+            if (!recorded) return sink_.Failure();
             continue;
         }
-        levels_.emplace_back(std::move(*sub), storedBase, shownBase);  // `level` and `name` are stale from here
-        if (counters_) ++counters_->folders;
+        // `level` and `name` are stale from here
+        if (!enter(std::move(sub->folder), storedBase, shownBase, realBase)) return sink_.Failure();
     }
     return WalkEnd::Completed;
 }
+
+bool FolderWalker::enter(std::unique_ptr<Folder> folder, std::size_t storedBase, std::size_t shownBase,
+                         std::size_t realBase) {
+    levels_.emplace_back(std::move(folder), storedBase, shownBase, realBase);
+    if (counters_) ++counters_->folders;
+    return sink_.AddFolder(stored_, real_);
+}
+
+bool FolderWalker::isOwn() const { return std::find(ownReal_.begin(), ownReal_.end(), real_) != ownReal_.end(); }
 
 void FolderWalker::Level::addSub(std::string_view name) {
     subs.push_back({static_cast<std::uint32_t>(subNames.size()), static_cast<std::uint32_t>(name.size())});
@@ -110,12 +170,15 @@ bool FolderWalker::addFile(Level& level, const FolderEntry& entry) {
     fileName_.clear();
     AppendUpperAscii(fileName_, entry.name);
     if (counters_) ++counters_->files;
-    return rows_.Add(stored_, fileName_, entry.size, entry.modified, FileDetail{entry.name});
+    return sink_.Add(stored_, fileName_, entry.size, entry.modified,
+                     FileDetail{entry.name, entry.mode, entry.uid, entry.gid});
 }
 
 void FolderWalker::leave() {
-    stored_.resize(levels_.back().storedBase);
-    shown_.resize(levels_.back().shownBase);
+    const Level& level = levels_.back();
+    stored_.resize(level.storedBase);
+    shown_.resize(level.shownBase);
+    real_.resize(level.realBase);
     levels_.pop_back();
     statusShown_ = false;
 }

@@ -2,9 +2,11 @@
 // Walks one drive into a SnapShot: depth first, one row per file. Within a folder its files come
 // first, in listing order, then its subfolders in the order their Put texts sort (NOCASE of the
 // upper-cased name and "\"), so rows reach the database in the order of its index on Put and the
-// index only grows at its end. Folders on the do-not-scan list are left out with everything below
-// them. The window gets a yield before every subfolder and after every 500th file of one folder;
-// the stop request is tested only after the yield before a subfolder.
+// index only grows at its end. Folders on the do-not-scan list and the program's own folders are
+// left out with everything below them, and handed over as excluded; each folder entered is handed
+// over with its real path, each one that could not be listed with the system's reason. The window
+// gets a yield before every subfolder and after every 500th file of one folder; the stop request
+// is tested only after the yield before a subfolder.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -17,7 +19,7 @@
 #include "platform/Result.h"
 #include "scan/ScanCounters.h"
 #include "scan/ScanExclusion.h"
-#include "store/SnapshotWriter.h"
+#include "scan/WalkSink.h"
 #include "store/Work.h"
 
 namespace quorin {
@@ -27,12 +29,12 @@ enum class WalkEnd { Completed, Stopped };
 
 class FolderWalker {
 public:
-    FolderWalker(SnapshotWriter& rows, const ScanExclusion& exclusion, const WorkContext& work,
+    FolderWalker(WalkSink& sink, const ScanExclusion& exclusion, const WorkContext& work,
                  ScanCounters* counters = nullptr);
 
     // Walks the drive `drivePath` ("C:") whose root folder on this machine is `root`. A failure
-    // means the SnapShot can't be complete (the database failed, or a folder couldn't be opened
-    // for want of resources).
+    // means the SnapShot can't be complete (the sink failed, or a folder couldn't be opened for
+    // want of resources).
     Result<WalkEnd> ScanFolder(FolderListing& listing, const std::filesystem::path& root, std::string_view drivePath);
 
 private:
@@ -41,11 +43,11 @@ private:
         struct Sub {
             std::uint32_t at, size;  // the name in `subNames`, followed there by a "\"
         };
-        Level(std::unique_ptr<Folder> f, std::size_t stored, std::size_t shown)
-            : folder(std::move(f)), storedBase(stored), shownBase(shown) {}
+        Level(std::unique_ptr<Folder> f, std::size_t stored, std::size_t shown, std::size_t real)
+            : folder(std::move(f)), storedBase(stored), shownBase(shown), realBase(real) {}
 
         std::unique_ptr<Folder> folder;
-        std::size_t storedBase, shownBase;  // text lengths of the parent's path
+        std::size_t storedBase, shownBase, realBase;  // text lengths of the parent's paths
         int filesSinceYield = 0;
         bool listed = false;
         std::string subNames;
@@ -58,16 +60,20 @@ private:
     };
 
     bool addFile(Level& level, const FolderEntry& entry);
+    bool enter(std::unique_ptr<Folder> folder, std::size_t storedBase, std::size_t shownBase, std::size_t realBase);
+    bool isOwn() const;  // the current folder is one of the program's own
     void leave();
 
-    SnapshotWriter& rows_;
+    WalkSink& sink_;
     ScanExclusion exclusion_;  // copies: one per walk, and no reference to a caller's temporary
     WorkContext work_;
     ScanCounters* counters_;
 
-    std::string stored_;    // Put of the current folder: "C:\" and upper-cased names
-    std::string shown_;     // the same path with the names as listed, for the status line
-    std::string fileName_;  // reused for each upper-cased file name
+    std::string stored_;                // Put of the current folder: "C:\" and upper-cased names
+    std::string shown_;                 // the same path with the names as listed, for the status line
+    std::string real_;                  // the names as listed, joined by "/", under the root: "" for the root
+    std::vector<std::string> ownReal_;  // the program's own folders under the root, in real_'s form
+    std::string fileName_;              // reused for each upper-cased file name
     std::vector<Level> levels_;
     bool statusShown_ = false;
 };

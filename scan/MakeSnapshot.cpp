@@ -4,6 +4,7 @@
 
 #include "platform/linux/AtomicFile.h"
 #include "scan/FolderWalker.h"
+#include "scan/WalkSink.h"
 #include "store/DriveLock.h"
 #include "store/SnapName.h"
 #include "store/SnapshotWriter.h"
@@ -29,6 +30,11 @@ private:
     std::filesystem::path path_;
 };
 
+std::string ProgramVersion() {
+    return std::to_string(QUORIN_VERSION_MAJOR) + "." + std::to_string(QUORIN_VERSION_MINOR) + "." +
+           std::to_string(QUORIN_VERSION_PATCH);
+}
+
 }  // namespace
 
 Result<SnapshotMade> MakeSnapshot(const Drive& drive, const SnapshotScan& scan, const WorkContext& work,
@@ -38,7 +44,10 @@ Result<SnapshotMade> MakeSnapshot(const Drive& drive, const SnapshotScan& scan, 
     if (!lock) return lock.status();
     if (Status cleaned = scan.store.RemoveLeftovers(drive.letter); !cleaned) return cleaned;
     const std::filesystem::path folder = scan.store.DriveFolder(drive.letter);
-    Result<std::string> stem = scan.store.ReserveStem(drive.letter, scan.clock.Now());
+    // The moment read here is the scan's: the name may move on by a second when it is taken, the
+    // recorded moment stays the true one.
+    const std::time_t moment = scan.clock.Now();
+    Result<std::string> stem = scan.store.ReserveStem(drive.letter, moment);
     if (!stem) return stem.status();
     const std::filesystem::path tmp = folder / (*stem + ".tmp");
     const std::filesystem::path mdb = folder / (*stem + ".mdb");
@@ -47,14 +56,19 @@ Result<SnapshotMade> MakeSnapshot(const Drive& drive, const SnapshotScan& scan, 
     Result<std::unique_ptr<SnapshotWriter>> writer = SnapshotWriter::Create(tmp, scan.separators);
     if (!writer) return writer.status();
 
-    FolderWalker walker(**writer, scan.exclusion, work, counters);
+    WriterSink sink(**writer);
+    FolderWalker walker(sink, scan.exclusion, work, counters);
     Result<WalkEnd> walked = walker.ScanFolder(scan.listing, drive.mountPoint, drive.path());
     if (!walked) return walked.status();
     if (*walked == WalkEnd::Stopped) {
         writer->reset();
         return SnapshotMade{true, {}};
     }
-    if (Status finished = (*writer)->Finish(MadeRecord{}); !finished) return finished;
+    MadeRecord made;
+    made.utc = moment;
+    made.zone = scan.zone;
+    made.version = ProgramVersion();
+    if (Status finished = (*writer)->Finish(made); !finished) return finished;
     writer->reset();
     if (Status renamed = RenameNoReplace(tmp, mdb); !renamed) return renamed;
     cleanup.keep();

@@ -23,6 +23,7 @@ struct SnapshotScan {
     FolderListing& listing;
     const ScanExclusion& exclusion;
     DateTimeSeparators separators;
+    std::string zone;  // the time zone the date texts are written in (LocalZone.h)
 };
 
 struct SnapshotMade {

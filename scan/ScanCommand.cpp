@@ -1,5 +1,6 @@
 #include "scan/ScanCommand.h"
 
+#include "platform/linux/LocalZone.h"
 #include "platform/linux/LocaleSeparators.h"
 #include "scan/MakeSnapshot.h"
 #include "scan/ScanExclusion.h"
@@ -18,8 +19,13 @@ bool stillMounted(DriveInfo& drives, const Drive& drive) {
 ScanOutcome RunScan(const std::vector<std::string>& driveNames, const ScanSources& sources, const WorkContext& work,
                     ScanCounters* counters) {
     ScanOutcome outcome;
-    const ScanExclusion exclusion = ScanExclusion::Read(sources.settings);
-    const SnapshotScan scan{sources.store, sources.clock, sources.listing, exclusion, LocaleSeparators()};
+    ScanExclusion exclusion = ScanExclusion::Read(sources.settings);
+    exclusion.ownFolders.push_back(sources.store.dataFolder());
+    if (!sources.settingsFolder.empty()) exclusion.ownFolders.push_back(sources.settingsFolder);
+    const SnapshotScan scan{sources.store, sources.clock,      sources.listing,
+                            exclusion,     LocaleSeparators(), LocalZoneName()};
+    ScanCounters own;
+    ScanCounters& count = counters ? *counters : own;
     for (const std::string& name : driveNames) {
         const std::optional<Drive> drive = sources.drives.GetDrive(name);
         const std::string path = drive ? drive->path() : name.substr(0, 2);
@@ -38,7 +44,8 @@ ScanOutcome RunScan(const std::vector<std::string>& driveNames, const ScanSource
             if (sources.mounts && sources.mounts->Changed() && !stillMounted(sources.drives, *drive)) gone = true;
             stop = gone || work.stopRequested();
         };
-        Result<SnapshotMade> made = MakeSnapshot(*drive, scan, watched, counters);
+        const std::uint64_t unreadBefore = count.unread;
+        Result<SnapshotMade> made = MakeSnapshot(*drive, scan, watched, &count);
         if (made && gone) {
             // Gone after the walk's last yield: the file was finished from a partial read.
             if (!made->stopped) (void)sources.store.Delete(drive->letter, made->displayName);
@@ -59,8 +66,14 @@ ScanOutcome RunScan(const std::vector<std::string>& driveNames, const ScanSource
             return outcome;
         }
         outcome.made.push_back(made->displayName);
+        outcome.unread += count.unread - unreadBefore;
     }
     return outcome;
+}
+
+std::string UnreadSummary(std::uint64_t unread) {
+    if (unread == 0) return {};
+    return std::to_string(unread) + (unread == 1 ? " folder" : " folders") + " could not be read";
 }
 
 }  // namespace quorin

@@ -1,5 +1,7 @@
 #pragma once
 // The Scan command's work, for the main window and the command-line tool alike.
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,9 @@ struct ScanSources {
     Clock& clock;
     FolderListing& listing;
     MountWatch* mounts = nullptr;  // when set, a drive unmounted during its walk ends the scan
+    // The folder of the settings file, never walked like the store's Data folder; empty when the
+    // settings are not kept in a folder.
+    std::filesystem::path settingsFolder = {};
 };
 
 enum class ScanEnd { Completed, Stopped, Failed };
@@ -33,6 +38,7 @@ struct ScanOutcome {
     StatusCode code = StatusCode::Ok;   // Failed: the kind of failure
     std::vector<std::string> made;      // display names of the new SnapShots, in order
     std::vector<std::string> notReady;  // "X:" of each drive passed over as not ready
+    std::uint64_t unread = 0;           // folders the new SnapShots could not read
 };
 
 // Takes one SnapShot of each named drive ("C:", the checked ones in list order, or the selected
@@ -42,5 +48,8 @@ struct ScanOutcome {
 // gets another file system) during its walk is such a failure: what was read of it is no SnapShot.
 ScanOutcome RunScan(const std::vector<std::string>& driveNames, const ScanSources& sources, const WorkContext& work,
                     ScanCounters* counters = nullptr);
+
+// "3 folders could not be read" (one folder: "1 folder ..."), for the end of a scan; "" for none.
+std::string UnreadSummary(std::uint64_t unread);
 
 }  // namespace quorin

@@ -1,5 +1,6 @@
 #pragma once
-// What a scan has done so far, for a progress display that reads it at the yields.
+// What a scan has done so far, for a progress display that reads it at the yields and for the
+// scan's closing summary.
 #include <cstdint>
 
 namespace quorin {
@@ -7,6 +8,7 @@ namespace quorin {
 struct ScanCounters {
     std::uint64_t files = 0;
     std::uint64_t folders = 0;
+    std::uint64_t unread = 0;  // folders that could not be listed, or not to their end
 };
 
 }  // namespace quorin

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/linux/FolderIdentity.h"
 #include "platform/linux/UniqueFd.h"
 
 namespace quorin {
@@ -34,6 +35,12 @@ Status resourceFailure(std::string_view name) {
     return Status::Fail("Can't open folder " + std::string(name) + ": " + std::strerror(errno));
 }
 
+std::string reasonOf(int error) { return std::strerror(error); }
+
+// A name that is no longer a folder (replaced by a file or a link since the listing) is passed
+// over like any file that vanished; every other refusal is a folder the walk could not read.
+bool notAFolder(int error) { return error == ENOTDIR || error == ELOOP; }
+
 bool isDots(const char* name) { return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)); }
 
 // Fills an entry from the listing's type, with a stat only where it is needed. False when the
@@ -49,6 +56,9 @@ bool describe(int folder, const char* name, unsigned char type, FolderEntry& ent
     entry.isFolder = S_ISDIR(st.st_mode);  // file systems that don't fill in the type (DT_UNKNOWN)
     entry.size = static_cast<std::uint64_t>(st.st_size);
     entry.modified = st.st_mtim.tv_sec;  // tv_nsec is never negative, so this floors
+    entry.mode = st.st_mode;
+    entry.uid = st.st_uid;
+    entry.gid = st.st_gid;
     return true;
 }
 
@@ -139,7 +149,8 @@ private:
 constexpr std::size_t kSharedStats = 64;
 
 struct Walk {
-    dev_t device;
+    MountIds ids;
+    std::uint64_t mount;  // of the root: the walk stays on it
     int heldLevels;
     std::unique_ptr<StatHelper> helper;  // none on a machine with one processor
 };
@@ -147,23 +158,23 @@ struct Walk {
 class LinuxFolder final : public Folder {
 public:
     // A held folder keeps its descriptor and lists through it.
-    LinuxFolder(std::shared_ptr<const Walk> walk, LinuxFolder* parent, int depth, Descriptor fd, ino_t inode)
+    LinuxFolder(std::shared_ptr<const Walk> walk, LinuxFolder* parent, int depth, Descriptor fd, FolderIdentity id)
         : walk_(std::move(walk)),
           parent_(parent),
           depth_(depth),
           fd_(std::move(fd)),
-          inode_(inode),
+          id_(id),
           buffer_(new char[kListingBuffer]) {}
 
     // A deep folder is read whole when opened. It keeps its descriptor only while it is the
     // deepest folder of the walk, so a long chain of folders costs one open per folder.
-    LinuxFolder(std::shared_ptr<const Walk> walk, LinuxFolder* parent, int depth, Descriptor fd, ino_t inode,
+    LinuxFolder(std::shared_ptr<const Walk> walk, LinuxFolder* parent, int depth, Descriptor fd, FolderIdentity id,
                 std::string_view name)
         : walk_(std::move(walk)),
           parent_(parent),
           depth_(depth),
           fd_(std::move(fd)),
-          inode_(inode),
+          id_(id),
           whole_(true),
           name_(name) {
         readWhole(fd_.get());
@@ -174,28 +185,36 @@ public:
         return whole_ ? nextStored(entry) : nextListed(entry);
     }
 
-    Result<std::unique_ptr<Folder>> OpenSub(std::string_view name) override {
+    const std::string& BrokenOff() const override { return brokenOff_; }
+
+    Result<OpenedFolder> OpenSub(std::string_view name) override {
         name_buffer_.assign(name);
         Descriptor reopened;
         int folder = fd_.get();
         if (!fd_.valid()) {
-            Result<Descriptor> again = reopen();
+            OpenedFolder passed;
+            Result<Descriptor> again = reopen(passed.unread);
             if (!again) return again.status();
-            if (!again->valid()) return std::unique_ptr<Folder>();
+            if (!again->valid()) return passed;
             reopened = std::move(*again);
             folder = reopened.get();
         }
         Descriptor child(::openat(folder, name_buffer_.c_str(), kOpenFlags));
         if (!child.valid()) {
-            if (outOfResources(errno)) return resourceFailure(name);
-            return std::unique_ptr<Folder>();
+            const int error = errno;
+            if (outOfResources(error)) return resourceFailure(name);
+            if (notAFolder(error)) return OpenedFolder{};
+            return OpenedFolder{nullptr, reasonOf(error)};
         }
-        struct stat st {};
-        if (::fstat(child.get(), &st) != 0 || st.st_dev != walk_->device) return std::unique_ptr<Folder>();
+        FolderIdentity id;
+        if (!IdentifyFolder(child.get(), walk_->ids, id)) return OpenedFolder{nullptr, reasonOf(errno)};
+        if (id.mount != walk_->mount) return OpenedFolder{};  // a drive of its own, or a bind mount
         if (depth_ + 1 < walk_->heldLevels)
-            return std::unique_ptr<Folder>(new LinuxFolder(walk_, this, depth_ + 1, std::move(child), st.st_ino));
+            return OpenedFolder{
+                std::unique_ptr<Folder>(new LinuxFolder(walk_, this, depth_ + 1, std::move(child), id))};
         if (whole_) fd_.reset();  // the new folder is the deepest now
-        return std::unique_ptr<Folder>(new LinuxFolder(walk_, this, depth_ + 1, std::move(child), st.st_ino, name));
+        return OpenedFolder{
+            std::unique_ptr<Folder>(new LinuxFolder(walk_, this, depth_ + 1, std::move(child), id, name))};
     }
 
 private:
@@ -204,6 +223,7 @@ private:
         bool isFolder;
         std::uint64_t size;
         std::int64_t modified;
+        std::uint32_t mode, uid, gid;
     };
 
     // Reads the listing a buffer at a time and looks up the whole buffer's entries before handing
@@ -219,6 +239,7 @@ private:
             if (!buffer_) return false;
             const ssize_t n = ::getdents64(fd_.get(), buffer_.get(), kListingBuffer);
             if (n <= 0) {
+                if (n < 0) brokenOff_ = reasonOf(errno);
                 // The walk enters subfolders only after the listing: the buffers aren't needed then.
                 buffer_.reset();
                 listed_ = {};
@@ -246,6 +267,9 @@ private:
         entry.isFolder = s.isFolder;
         entry.size = s.size;
         entry.modified = s.modified;
+        entry.mode = s.mode;
+        entry.uid = s.uid;
+        entry.gid = s.gid;
         return true;
     }
 
@@ -253,14 +277,15 @@ private:
         std::unique_ptr<char[]> buffer(new char[kListingBuffer]);
         for (;;) {
             const ssize_t n = ::getdents64(fd, buffer.get(), kListingBuffer);
+            if (n < 0) brokenOff_ = reasonOf(errno);
             if (n <= 0) break;
             for (ssize_t at = 0; at < n;) {
                 const auto* d = reinterpret_cast<const dirent64*>(buffer.get() + at);
                 at += d->d_reclen;
                 FolderEntry entry;
                 if (isDots(d->d_name) || !describe(fd, d->d_name, d->d_type, entry)) continue;
-                stored_.push_back(
-                    {static_cast<std::uint32_t>(names_.size()), entry.isFolder, entry.size, entry.modified});
+                stored_.push_back({static_cast<std::uint32_t>(names_.size()), entry.isFolder, entry.size,
+                                   entry.modified, entry.mode, entry.uid, entry.gid});
                 names_.append(entry.name);
                 names_.push_back('\0');
             }
@@ -268,8 +293,9 @@ private:
     }
 
     // A deep folder's descriptor again, reached by name from the nearest ancestor that kept its
-    // own. An invalid descriptor means the folder is gone (or was replaced) since it was read.
-    Result<Descriptor> reopen() const {
+    // own. An invalid descriptor means the folder is gone, was replaced or lies on another mount
+    // now; `unread` then says why, unless it is to be passed over silently.
+    Result<Descriptor> reopen(std::string& unread) const {
         std::vector<const LinuxFolder*> chain;
         const LinuxFolder* anchor = this;
         while (!anchor->fd_.valid()) {
@@ -281,12 +307,21 @@ private:
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             Descriptor next(::openat(at, (*it)->name_.c_str(), kOpenFlags));
             if (!next.valid()) {
-                if (outOfResources(errno)) return resourceFailure((*it)->name_);
+                const int error = errno;
+                if (outOfResources(error)) return resourceFailure((*it)->name_);
+                if (!notAFolder(error)) unread = reasonOf(error);
                 return Descriptor();
             }
-            struct stat st {};
-            if (::fstat(next.get(), &st) != 0 || st.st_ino != (*it)->inode_ || st.st_dev != walk_->device)
+            FolderIdentity id;
+            if (!IdentifyFolder(next.get(), walk_->ids, id)) {
+                unread = reasonOf(errno);
                 return Descriptor();
+            }
+            if (id.mount != walk_->mount) return Descriptor();
+            if (id.inode != (*it)->id_.inode || id.device != (*it)->id_.device) {
+                unread = "The folder was replaced during the scan";
+                return Descriptor();
+            }
             current = std::move(next);
             at = current.get();
         }
@@ -297,8 +332,9 @@ private:
     LinuxFolder* parent_;  // outlives this folder: the walk closes folders deepest first
     int depth_;
     Descriptor fd_;
-    ino_t inode_;
+    FolderIdentity id_;
     bool whole_ = false;
+    std::string brokenOff_;
     std::string name_buffer_;
 
     std::unique_ptr<char[]> buffer_;
@@ -315,11 +351,13 @@ private:
 Result<std::unique_ptr<Folder>> LinuxFolderListing::OpenRoot(const std::filesystem::path& root) {
     Descriptor fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd.valid()) return Status::Fail("Can't read " + root.string() + ": " + std::strerror(errno));
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return Status::Fail("Can't read " + root.string() + ": " + std::strerror(errno));
-    auto walk = std::make_shared<Walk>(Walk{st.st_dev, heldLevels_, nullptr});
+    const MountIds ids = ChooseMountIds(fd.get(), mountIds_);
+    FolderIdentity id;
+    if (!IdentifyFolder(fd.get(), ids, id))
+        return Status::Fail("Can't read " + root.string() + ": " + std::strerror(errno));
+    auto walk = std::make_shared<Walk>(Walk{ids, id.mount, heldLevels_, nullptr});
     if (std::thread::hardware_concurrency() > 1) walk->helper = std::make_unique<StatHelper>();
-    return std::unique_ptr<Folder>(new LinuxFolder(std::move(walk), nullptr, 0, std::move(fd), st.st_ino));
+    return std::unique_ptr<Folder>(new LinuxFolder(std::move(walk), nullptr, 0, std::move(fd), id));
 }
 
 }  // namespace quorin

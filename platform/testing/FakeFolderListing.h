@@ -1,6 +1,7 @@
 #pragma once
 // Test double of the folder listing: a tree held in memory, listed in the order it was built.
-// A folder can be marked unreadable (passed over) or failing (the walk can't go on).
+// A folder can be unreadable (with a reason), on another mount (passed over silently), broken off
+// part way through its listing, or failing (the walk can't go on).
 #include <deque>
 #include <string>
 
@@ -13,26 +14,40 @@ struct FakeNode {
     bool isFolder = false;
     std::uint64_t size = 0;
     std::int64_t modified = 0;
-    bool unreadable = false;  // its listing can't be opened
-    bool failing = false;     // opening it fails the walk
+    std::uint32_t mode = 0100644, uid = 0, gid = 0;
+    std::string unreadable;       // its listing can't be opened, for this reason
+    bool elsewhere = false;       // another mount: passed over silently
+    std::size_t breaksAfter = 0;  // with `breaksWith`: the listing stops after this many entries
+    std::string breaksWith;
+    bool failing = false;  // opening it fails the walk
     std::deque<FakeNode> children;
 
     FakeNode& file(std::string n, std::uint64_t s = 0, std::int64_t m = 0) {
-        children.push_back({std::move(n), false, s, m, false, false, {}});
+        FakeNode& f = children.emplace_back();
+        f.name = std::move(n);
+        f.size = s;
+        f.modified = m;
         return *this;
     }
     FakeNode& folder(std::string n) {
-        children.push_back({std::move(n), true, 0, 0, false, false, {}});
-        return children.back();
+        FakeNode& f = children.emplace_back();
+        f.name = std::move(n);
+        f.isFolder = true;
+        f.mode = 040755;
+        return f;
     }
 };
 
 class FakeFolderListing : public FolderListing {
 public:
-    FakeNode root{"", true, 0, 0, false, false, {}};
+    FakeNode root = [] {
+        FakeNode r;
+        r.isFolder = true;
+        return r;
+    }();
 
     Result<std::unique_ptr<Folder>> OpenRoot(const std::filesystem::path&) override {
-        if (root.unreadable) return Status::Fail("Can't read the root");
+        if (!root.unreadable.empty()) return Status::Fail("Can't read the root: " + root.unreadable);
         return std::unique_ptr<Folder>(new Listed(root));
     }
 
@@ -41,24 +56,31 @@ private:
     public:
         explicit Listed(const FakeNode& node) : node_(node) {}
         bool Next(FolderEntry& entry) override {
+            if (!node_.breaksWith.empty() && next_ >= node_.breaksAfter) {
+                brokenOff_ = node_.breaksWith;
+                return false;
+            }
             if (next_ >= node_.children.size()) return false;
             const FakeNode& n = node_.children[next_++];
-            entry = FolderEntry{n.name, n.isFolder, n.size, n.modified};
+            entry = FolderEntry{n.name, n.isFolder, n.size, n.modified, n.mode, n.uid, n.gid};
             return true;
         }
-        Result<std::unique_ptr<Folder>> OpenSub(std::string_view name) override {
+        const std::string& BrokenOff() const override { return brokenOff_; }
+        Result<OpenedFolder> OpenSub(std::string_view name) override {
             for (const FakeNode& n : node_.children) {
                 if (n.name != name || !n.isFolder) continue;
                 if (n.failing) return Status::Fail("Too many open files");
-                if (n.unreadable) return std::unique_ptr<Folder>();
-                return std::unique_ptr<Folder>(new Listed(n));
+                if (n.elsewhere) return OpenedFolder{};
+                if (!n.unreadable.empty()) return OpenedFolder{nullptr, n.unreadable};
+                return OpenedFolder{std::unique_ptr<Folder>(new Listed(n))};
             }
-            return std::unique_ptr<Folder>();
+            return OpenedFolder{nullptr, "No such file or directory"};
         }
 
     private:
         const FakeNode& node_;
         std::size_t next_ = 0;
+        std::string brokenOff_;
     };
 };
 

@@ -3,6 +3,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "platform/testing/FakeFolderListing.h"
 #include "tests/app/MainWindowFixture.h"
 
 using namespace quorin;
@@ -108,5 +109,34 @@ TEST_F(ScanWindow, TheClosingMessageNamesEveryDriveThatWasNotReady) {
         EXPECT_EQ(messages->shown[0].text, QString::fromLatin1(c.text));
         EXPECT_EQ(messages->shown[0].icon, c.icon) << c.text;
         EXPECT_FALSE(window->IsBusy());
+    }
+}
+
+// Folders a SnapShot lacks are named by their number in the closing message.
+TEST_F(ScanWindow, TheClosingMessageCountsTheFoldersThatCouldNotBeRead) {
+    struct Case {
+        int unreadable;
+        std::vector<int> checked;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, {0}, "Scan completed"},
+        {1, {0}, "Scan completed\n1 folder could not be read"},
+        {3, {0, 1}, "Scan completed\n3 folders could not be read\nDrive D: is not ready!"},
+    };
+    for (const Case& c : cases) {
+        auto listing = std::make_unique<FakeFolderListing>();
+        listing->root.file("a.txt");
+        for (int i = 0; i < c.unreadable; ++i)
+            listing->root.folder("locked" + std::to_string(i)).unreadable = "Permission denied";
+        ctx.listing = std::move(listing);
+        for (int row = 0; row < listDrives()->topLevelItemCount(); ++row)
+            listDrives()->topLevelItem(row)->setCheckState(0, Qt::Unchecked);
+        for (int row : c.checked) Check(row);
+        messages->shown.clear();
+        cmdScan()->click();
+        ASSERT_EQ(messages->shown.size(), 1u) << c.text;
+        EXPECT_EQ(messages->shown[0].text, QString::fromLatin1(c.text));
+        EXPECT_EQ(messages->shown[0].icon, MessageIcon::Information);
     }
 }

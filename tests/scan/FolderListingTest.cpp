@@ -189,9 +189,9 @@ TEST(LinuxFolderListing, OtherFileSystemsAreNotEntered) {
     EXPECT_EQ(FullNames(w.rows, true), (std::vector<std::string>{"C:\\MINE.TXT"}));
 }
 
-// A folder the user can't read is passed over with everything below it; its siblings are not.
+// A folder the user can't read gives no rows, nor does anything below it; its siblings do.
 // As root everything is readable, so the walk runs with the rights of nobody.
-TEST(LinuxFolderListing, UnreadableFolderIsPassedOverSilently) {
+TEST(LinuxFolderListing, UnreadableFolderGivesNoRows) {
     TempDir dir;
     dir.write("t/open/seen.txt", "x");
     dir.write("t/locked/hidden.txt", "x");
@@ -209,7 +209,8 @@ TEST(LinuxFolderListing, UnreadableFolderIsPassedOverSilently) {
         auto writer = SnapshotWriter::Create(file, {'/', ':'});
         if (!writer) return 4;
         LinuxFolderListing listing;
-        FolderWalker walker(**writer, {}, {});
+        WriterSink sink(**writer);
+        FolderWalker walker(sink, {}, {});
         auto end = walker.ScanFolder(listing, dir / "t", "C:");
         return end && *end == WalkEnd::Completed && (*writer)->Finish(MadeRecord{}) ? 0 : 5;
     });

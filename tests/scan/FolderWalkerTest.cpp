@@ -2,6 +2,7 @@
 // the stop request.
 #include <gtest/gtest.h>
 
+#include "RecordingSink.h"
 #include "WalkToRows.h"
 #include "platform/testing/FakeFolderListing.h"
 #include "platform/testing/MemorySettingsStore.h"
@@ -152,15 +153,50 @@ TEST(FolderWalker, StopIsTestedOnlyBeforeEnteringASubfolder) {
     }
 }
 
-TEST(FolderWalker, UnreadableFolderIsPassedOverAndAFailingOneFailsTheWalk) {
+// A folder that could not be listed, or not to its end, is handed over with its reason and
+// counted (what was listed before the break is kept); another mount is passed over without a word.
+TEST(FolderWalker, FoldersThatCouldNotBeReadAreHandedOverWithTheirReason) {
     FakeFolderListing listing;
-    listing.root.folder("locked").file("hidden");
-    listing.root.children.back().unreadable = true;
     listing.root.file("seen");
-    EXPECT_EQ(FullNames(WalkToRows(listing, "/").rows), (std::vector<std::string>{"C:\\SEEN"}));
+    FakeNode& locked = listing.root.folder("Locked");
+    locked.file("hidden");
+    locked.unreadable = "Permission denied";
+    FakeNode& other = listing.root.folder("other");
+    other.file("theirs");
+    other.elsewhere = true;
+    FakeNode& cut = listing.root.folder("cut");
+    cut.file("c1").folder("below").file("b1");
+    cut.file("c2");
+    cut.breaksAfter = 2;
+    cut.breaksWith = "Input/output error";
 
-    listing.root.children.front().unreadable = false;
-    listing.root.children.front().failing = true;
-    const auto w = WalkToRows(listing, "/");
+    ScanCounters counters;
+    const auto r = WalkAndRecord(listing, "/", {}, &counters);
+    EXPECT_EQ(r.result, "");
+    EXPECT_EQ(r.lines,
+              (std::vector<std::string>{"folder C:\\ = ", "file C:\\SEEN seen 100644 0:0", "folder C:\\CUT\\ = cut",
+                                        "file C:\\CUT\\C1 c1 100644 0:0", "unread C:\\CUT\\ Input/output error",
+                                        "folder C:\\CUT\\BELOW\\ = cut/below", "file C:\\CUT\\BELOW\\B1 b1 100644 0:0",
+                                        "unread C:\\LOCKED\\ Permission denied"}));
+    EXPECT_EQ(counters.unread, 2u);
+    EXPECT_EQ(counters.folders, 3u);
+}
+
+// A folder that can't be opened for want of resources, or a sink that fails at any kind of call,
+// ends the walk as failed: the SnapShot would silently lack what follows.
+TEST(FolderWalker, FailuresOfTheListingOrTheSinkFailTheWalk) {
+    FakeFolderListing listing;
+    listing.root.file("f");
+    listing.root.folder("locked").unreadable = "Permission denied";
+    listing.root.folder("x");
+    const ScanExclusion exclusion{true, {"C:\\X\\"}};
+    for (const char* kind : {"file", "folder", "unread", "excluded"}) {
+        const auto r = WalkAndRecord(listing, "/", exclusion, nullptr, kind);
+        EXPECT_EQ(r.result, "failed: the sink failed") << kind;
+    }
+    EXPECT_EQ(WalkAndRecord(listing, "/", exclusion).result, "");
+
+    listing.root.children[1].failing = true;
+    const auto w = WalkAndRecord(listing, "/");
     EXPECT_EQ(w.result.rfind("failed: Can't read folder C:\\locked\\", 0), 0u) << w.result;
 }

@@ -7,6 +7,7 @@
 
 #include "SnapshotRows.h"
 #include "platform/linux/LinuxFolderListing.h"
+#include "platform/testing/FakeFolderListing.h"
 #include "platform/testing/FakeMountWatch.h"
 #include "platform/testing/MemorySettingsStore.h"
 #include "scan/ScanCommand.h"
@@ -190,4 +191,37 @@ TEST(ScanCommand, FullDiskFailsCleanlyAndKeepsEarlierSnapshots) {
         EXPECT_TRUE(m.files('F', ".tmp").empty());
         EXPECT_EQ(ReadRows(earlier[0]).size(), 2u);
     }
+}
+
+// The store's Data folder and the settings folder lie on the scanned drive: none of their files
+// becomes a row (the drive's lock and the SnapShot being written among them).
+TEST(ScanCommand, TheProgramsOwnFoldersOnTheDriveAreNotRecorded) {
+    TempDir data;
+    Machine m(data / "Data");
+    m.addDrive('D', true);
+    m.dir.write("d/cfg/settings.ini", "[Settings]\n");
+    const SnapshotStore inside(m.dir / "d" / "app" / "Data");
+    const ScanSources sources{m.drives, inside, m.settings, m.clock, m.listing, &m.mounts, m.dir / "d" / "cfg"};
+    const ScanOutcome out = RunScan({"D:"}, sources, {});
+    ASSERT_EQ(out.end, ScanEnd::Completed) << out.message;
+    const auto made = FilesWithExtension(inside.DriveFolder('D'), ".mdb");
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(FullNames(ReadRows(made[0]), true), (std::vector<std::string>{"D:\\SUB\\INNER.TXT", "D:\\TOP.TXT"}));
+}
+
+// The folders each SnapShot could not read add up over the drives of one command.
+TEST(ScanCommand, UnreadFoldersAreCountedOverTheCommand) {
+    TempDir data;
+    Machine m(data / "Data");
+    m.addDrive('D', true);
+    m.addDrive('F', true);
+    FakeFolderListing listing;
+    listing.root.file("f");
+    listing.root.folder("a").unreadable = "Permission denied";
+    listing.root.folder("b").unreadable = "Input/output error";
+    const ScanSources sources{m.drives, m.store, m.settings, m.clock, listing, &m.mounts};
+    EXPECT_EQ(RunScan({"D:"}, sources, {}).unread, 2u);
+    ScanCounters counters;
+    counters.unread = 7;  // a progress display's own count does not leak into the outcome
+    EXPECT_EQ(RunScan({"D:", "F:"}, sources, {}, &counters).unread, 4u);
 }

@@ -19,7 +19,8 @@ inline Walked WalkToRows(FolderListing& listing, const std::filesystem::path& ro
     const auto file = out / "walk.tmp";
     auto writer = SnapshotWriter::Create(file, {'/', ':'});
     if (!writer) throw std::runtime_error(writer.message());
-    FolderWalker walker(**writer, exclusion, work, counters);
+    WriterSink sink(**writer);
+    FolderWalker walker(sink, exclusion, work, counters);
     auto walked = walker.ScanFolder(listing, root, "C:");
     Walked w;
     if (!walked) {
