@@ -15,10 +15,10 @@ namespace quorin {
 
 // What a SnapShot recorded beside its file rows; empty for an older SnapShot.
 struct SnapshotRecords {
-    std::string name;  // display name, for the reasons of folders not compared
-    std::optional<MadeRecord> made;
-    std::vector<UnreadFolder> unread;
-    std::vector<std::string> excluded;
+    std::string name = {};  // display name, for the reasons of folders not compared
+    std::optional<MadeRecord> made = {};
+    std::vector<UnreadFolder> unread = {};
+    std::vector<std::string> excluded = {};
 };
 
 class MergeInput {
