@@ -55,8 +55,10 @@ void frmMain::RunCompare(const QString& first, const QString& second, char drive
         QCoreApplication::processEvents();
     };
     CompareServices services{*ctx_.settings, *ctx_.snapshots, Reports(), progress, work};
-    const CompareOutcome outcome =
-        CompareSnapshots(CompareRequest{first.toStdString(), second.toStdString(), driveLetter, {}}, services);
+    const std::optional<Drive> drive = ctx_.drives->GetDrive(std::string(1, driveLetter) + ":");
+    const std::string mountPoint = drive ? drive->mountPoint.string() : std::string();
+    const CompareOutcome outcome = CompareSnapshots(
+        CompareRequest{first.toStdString(), second.toStdString(), driveLetter, {}, mountPoint}, services);
     progress.FlushNow();
 
     pbarTotal->hide();

@@ -1,4 +1,4 @@
-// quorin-cli compare LETTER [FIRST SECOND] [--format text|csv|json]: what changed between two
+// quorin-cli compare LETTER [FIRST SECOND] [--format text|csv|json] [--paths stored|real]: what changed between two
 // SnapShots of a drive, named in either order (cli/SnapshotNames.h); the previous and the latest
 // when none is named.
 #include <iostream>
@@ -13,7 +13,7 @@ namespace quorin::cli {
 namespace {
 
 struct CompareOptions {
-    std::string letter, first, second, format = "text";
+    std::string letter, first, second, format = "text", paths = "stored";
 };
 
 int runCompare(CliEnvironment& env, const CompareOptions& options) {
@@ -23,7 +23,8 @@ int runCompare(CliEnvironment& env, const CompareOptions& options) {
         Complain(drives.message());
         return ExitStatus(drives.status());
     }
-    if (!letter || !(*drives)->GetDrive(std::string(1, *letter) + ":")) {
+    const std::optional<Drive> drive = letter ? (*drives)->GetDrive(std::string(1, *letter) + ":") : std::nullopt;
+    if (!drive) {
         Complain("Drive " + options.letter + " is unknown");
         return ExitStatus(StatusCode::BadRequest);
     }
@@ -45,7 +46,12 @@ int runCompare(CliEnvironment& env, const CompareOptions& options) {
         if (InterruptSignal() != 0) stop = true;
     };
     CatchInterrupts();
-    const CompareArgs args{*letter, names->first, names->second, *ParseOutputFormat(options.format)};
+    const CompareArgs args{*letter,
+                           names->first,
+                           names->second,
+                           *ParseOutputFormat(options.format),
+                           options.paths == "real" ? PathForm::Real : PathForm::Stored,
+                           drive->mountPoint.string()};
     const Status compared = RunCompare(args, {env.Settings(), *store, work, std::cout, std::cerr});
     return ExitStatus(compared, InterruptSignal());
 }
@@ -63,6 +69,10 @@ void RegisterCompareCommand(CLI::App& app, CliEnvironment& env) {
     sub->add_option("SECOND", options->second, "The other SnapShot, named the same ways")->needs(first);
     sub->add_option("--format", options->format, "Output: text (default), csv or json")
         ->check(CLI::IsMember({"text", "csv", "json"}));
+    sub->add_option("--paths", options->paths,
+                    "Paths of the text output: stored (default, as C:\\HOME\\A.TXT) or real (the file's own path "
+                    "on this machine, where the SnapShots know it)")
+        ->check(CLI::IsMember({"stored", "real"}));
     sub->callback([&env, options] {
         if (!options->first.empty() && options->second.empty()) throw CLI::RequiredError("SECOND");
         env.exitCode = runCompare(env, *options);

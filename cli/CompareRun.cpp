@@ -9,14 +9,14 @@ namespace quorin::cli {
 Status RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
     const std::string drive = std::string(1, args.letter) + ":";
     const auto [older, newer] = OlderAndNewer(args.first, args.second);
-    const std::unique_ptr<CompareOutput> output = MakeCompareOutput(args.format, env.out);
+    const std::unique_ptr<CompareOutput> output = MakeCompareOutput(args.format, env.out, args.paths);
     // A file of its own: the drive's "tempcomp.tmp" may be shown by a report window right now.
     const std::filesystem::path resultPath = env.store.PrivateResultPath(args.letter);
     PrintedReportHost reports(resultPath, *output, CompareHeading{drive, older, newer});
     SilentProgress progress;
     CompareServices services{env.settings, env.store, reports, progress, env.work};
     const CompareOutcome outcome =
-        CompareSnapshots(CompareRequest{args.first, args.second, args.letter, resultPath}, services);
+        CompareSnapshots(CompareRequest{args.first, args.second, args.letter, resultPath, args.mountPoint}, services);
 
     // The comparison has removed the result file of every ending but a completed one.
     if (outcome.kind == CompareOutcome::Stopped) {

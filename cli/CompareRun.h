@@ -18,6 +18,8 @@ struct CompareArgs {
     std::string first;  // display names, in either order
     std::string second;
     OutputFormat format = OutputFormat::Text;
+    PathForm paths = PathForm::Stored;  // of the text form
+    std::string mountPoint = {};        // of the drive, for real paths; empty when not known
 };
 
 struct CompareEnvironment {

@@ -7,10 +7,12 @@ namespace quorin::cli {
 PrintedReport::PrintedReport(std::filesystem::path resultPath, CompareOutput& output, CompareHeading heading)
     : resultPath_(std::move(resultPath)), output_(output), heading_(std::move(heading)) {}
 
-void PrintedReport::AddNotCompared(std::string_view, std::string_view) {}
+void PrintedReport::AddNotCompared(std::string_view put, std::string_view reason) {
+    notCompared_.emplace_back(put, reason);
+}
 
-void PrintedReport::AddModified(std::string_view path, std::string_view modification, std::string_view /*real*/) {
-    modified_.emplace_back(path, modification);
+void PrintedReport::AddModified(std::string_view path, std::string_view modification, std::string_view real) {
+    modified_.push_back({std::string(path), std::string(modification), std::string(real)});
 }
 
 Status PrintedReport::GetData(char) {
@@ -24,8 +26,9 @@ void PrintedReport::Show() {
     output_.Begin(heading_);
     printed_ = WriteResultTable(*result_, ResultTable::New, output_, counts_.added);
     if (printed_) printed_ = WriteResultTable(*result_, ResultTable::Deleted, output_, counts_.deleted);
-    for (const auto& [path, change] : modified_) output_.Add(ChangeKind::Modified, path, change);
+    for (const ModifiedRow& row : modified_) output_.Add(ChangeKind::Modified, row.path, row.change, row.real);
     counts_.modified = static_cast<long long>(modified_.size());
+    for (const auto& [put, reason] : notCompared_) output_.AddNotCompared(put, reason);
     output_.End();
 }
 

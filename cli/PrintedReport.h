@@ -39,7 +39,11 @@ private:
     std::filesystem::path resultPath_;
     CompareOutput& output_;
     CompareHeading heading_;
-    std::vector<std::pair<std::string, std::string>> modified_;
+    struct ModifiedRow {
+        std::string path, change, real;
+    };
+    std::vector<ModifiedRow> modified_;
+    std::vector<std::pair<std::string, std::string>> notCompared_;  // folder, reason
     std::unique_ptr<ResultReader> result_;
     ChangeCounts counts_;
     Status printed_ = Status::Ok();

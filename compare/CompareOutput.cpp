@@ -76,36 +76,50 @@ namespace {
 
 class TextOutput : public CompareOutput {
 public:
-    explicit TextOutput(std::ostream& out) : out_(out) {}
+    TextOutput(std::ostream& out, PathForm paths) : out_(out), paths_(paths) {}
     void Begin(const CompareHeading&) override {}
-    void Add(ChangeKind kind, std::string_view path, std::string_view change) override {
+    void Add(ChangeKind kind, std::string_view path, std::string_view change, std::string_view real) override {
         static constexpr const char* marks[] = {"+ ", "- ", "* "};
-        out_ << marks[static_cast<int>(kind)] << TerminalText(path);
+        out_ << marks[static_cast<int>(kind)] << TerminalText(paths_ == PathForm::Real && !real.empty() ? real : path);
         if (kind == ChangeKind::Modified) out_ << '\t' << TerminalText(change);
         out_ << '\n';
+    }
+    void AddNotCompared(std::string_view put, std::string_view reason) override {
+        if (!notCompared_) out_ << "\nFolders not compared:\n";
+        notCompared_ = true;
+        out_ << "  " << TerminalText(put) << '\t' << TerminalText(reason) << '\n';
     }
     void End() override { out_.flush(); }
 
 private:
     std::ostream& out_;
+    PathForm paths_;
+    bool notCompared_ = false;
 };
 
 class CsvOutput : public CompareOutput {
 public:
     explicit CsvOutput(std::ostream& out) : out_(out) {}
-    void Begin(const CompareHeading&) override { out_ << "kind,path,change\r\n"; }
-    void Add(ChangeKind kind, std::string_view path, std::string_view change) override {
+    void Begin(const CompareHeading&) override { out_ << "kind,path,change,real\r\n"; }
+    void Add(ChangeKind kind, std::string_view path, std::string_view change, std::string_view real) override {
         static constexpr const char* kinds[] = {"new", "deleted", "modified"};
-        out_ << kinds[static_cast<int>(kind)] << ',' << CsvField(path) << ',' << CsvField(change) << "\r\n";
+        Row(kinds[static_cast<int>(kind)], path, change, real);
+    }
+    // The reason stands in the change column.
+    void AddNotCompared(std::string_view put, std::string_view reason) override {
+        Row("not compared", put, reason, {});
     }
     void End() override { out_.flush(); }
 
 private:
+    void Row(std::string_view kind, std::string_view path, std::string_view change, std::string_view real) {
+        out_ << kind << ',' << CsvField(path) << ',' << CsvField(change) << ',' << CsvField(real) << "\r\n";
+    }
     std::ostream& out_;
 };
 
 // Streams one object; an array is opened when its first entry comes, and every array is written
-// even when it stays empty.
+// even when it stays empty. A file is an object with its path, and its real path when known.
 class JsonOutput : public CompareOutput {
 public:
     explicit JsonOutput(std::ostream& out) : out_(out) {}
@@ -113,14 +127,16 @@ public:
         out_ << "{\"drive\": \"" << JsonEscape(h.drive) << "\", \"older\": \"" << JsonEscape(h.older)
              << "\", \"newer\": \"" << JsonEscape(h.newer) << "\"";
     }
-    void Add(ChangeKind kind, std::string_view path, std::string_view change) override {
-        OpenUpTo(static_cast<int>(kind));
-        out_ << (first_ ? "" : ", ");
-        first_ = false;
-        if (kind == ChangeKind::Modified)
-            out_ << "{\"path\": \"" << JsonEscape(path) << "\", \"change\": \"" << JsonEscape(change) << "\"}";
-        else
-            out_ << '"' << JsonEscape(path) << '"';
+    void Add(ChangeKind kind, std::string_view path, std::string_view change, std::string_view real) override {
+        Entry(static_cast<int>(kind));
+        out_ << "{\"path\": \"" << JsonEscape(path) << '"';
+        if (!real.empty()) out_ << ", \"real\": \"" << JsonEscape(real) << '"';
+        if (kind == ChangeKind::Modified) out_ << ", \"change\": \"" << JsonEscape(change) << '"';
+        out_ << '}';
+    }
+    void AddNotCompared(std::string_view put, std::string_view reason) override {
+        Entry(kNotCompared);
+        out_ << "{\"path\": \"" << JsonEscape(put) << "\", \"reason\": \"" << JsonEscape(reason) << "\"}";
     }
     void End() override {
         OpenUpTo(kSections);
@@ -129,10 +145,16 @@ public:
     }
 
 private:
-    static constexpr int kSections = 3;
+    static constexpr int kNotCompared = 3;
+    static constexpr int kSections = 4;
+    void Entry(int section) {
+        OpenUpTo(section);
+        out_ << (first_ ? "" : ", ");
+        first_ = false;
+    }
     // Closes the array in hand and opens (and closes, if skipped) those up to `section`.
     void OpenUpTo(int section) {
-        static constexpr const char* names[] = {"new", "deleted", "modified"};
+        static constexpr const char* names[] = {"new", "deleted", "modified", "not_compared"};
         while (open_ < section) {
             if (open_ >= 0) out_ << "]";
             ++open_;
@@ -148,7 +170,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<CompareOutput> MakeCompareOutput(OutputFormat format, std::ostream& out) {
+std::unique_ptr<CompareOutput> MakeCompareOutput(OutputFormat format, std::ostream& out, PathForm paths) {
     switch (format) {
         case OutputFormat::Csv:
             return std::make_unique<CsvOutput>(out);
@@ -157,7 +179,7 @@ std::unique_ptr<CompareOutput> MakeCompareOutput(OutputFormat format, std::ostre
         case OutputFormat::Text:
             break;
     }
-    return std::make_unique<TextOutput>(out);
+    return std::make_unique<TextOutput>(out, paths);
 }
 
 }  // namespace quorin

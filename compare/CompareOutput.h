@@ -15,6 +15,10 @@ std::optional<OutputFormat> ParseOutputFormat(std::string_view name);
 
 enum class ChangeKind { New, Deleted, Modified };
 
+// Which path the text form shows: the stored one ("C:\HOME\A.TXT"), or the real one on this
+// machine where it is known. CSV and JSON always carry both.
+enum class PathForm { Stored, Real };
+
 struct CompareHeading {
     std::string drive;  // "C:"
     std::string older;  // display names
@@ -26,12 +30,16 @@ public:
     virtual ~CompareOutput() = default;
     virtual void Begin(const CompareHeading& heading) = 0;
     // Calls come grouped by kind, in the order New, Deleted, Modified. `change` is empty but for
-    // modified files.
-    virtual void Add(ChangeKind kind, std::string_view path, std::string_view change) = 0;
+    // modified files; `real` is the file's real path, empty when not known.
+    virtual void Add(ChangeKind kind, std::string_view path, std::string_view change, std::string_view real) = 0;
+    void Add(ChangeKind kind, std::string_view path, std::string_view change) { Add(kind, path, change, {}); }
+    // After every file: a folder whose files were not compared, and why.
+    virtual void AddNotCompared(std::string_view put, std::string_view reason) = 0;
     virtual void End() = 0;
 };
 
-std::unique_ptr<CompareOutput> MakeCompareOutput(OutputFormat format, std::ostream& out);
+std::unique_ptr<CompareOutput> MakeCompareOutput(OutputFormat format, std::ostream& out,
+                                                 PathForm paths = PathForm::Stored);
 
 // A JSON string body. Valid UTF-8 passes through; a byte that is not part of a valid sequence is
 // written as \udcXX (XX its value), so the exact bytes of a name can be recovered.

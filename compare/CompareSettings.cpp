@@ -10,6 +10,7 @@ CompareSettings CompareSettings::Read(SettingsStore& settings) {
     CompareSettings out;
     out.sizeChanges = ReadWholeNumberSwitch(settings, kSizeChangesKey);
     out.dateChanges = ReadWholeNumberSwitch(settings, kDateChangesKey);
+    out.modeChanges = ReadWholeNumberSwitch(settings, kModeChangesKey);
     const ExclusionEntries locations = ReadEntries(settings, kTraceListSection);
     if (ReadExactlyOneSwitch(settings, kExTrackKey))
         for (const std::string& location : locations)

@@ -11,6 +11,7 @@ namespace quorin {
 struct CompareSettings {
     bool sizeChanges = true;
     bool dateChanges = true;
+    bool modeChanges = true;  // permissions and owner, where both SnapShots recorded them
     // The do-not-trace locations in force: empty unless ExTrack is exactly "1".
     std::vector<std::string> excluded;
 

@@ -7,6 +7,7 @@
 #include "compare/FolderFeed.h"
 #include "compare/SnapshotMerge.h"
 #include "platform/DateTimeText.h"
+#include "platform/linux/LinuxOwnerNames.h"
 #include "store/DriveLock.h"
 #include "store/ResultDatabase.h"
 #include "store/SnapshotReader.h"
@@ -15,58 +16,40 @@ namespace quorin {
 
 namespace {
 
-struct OpenedSnapshot {
-    std::unique_ptr<SnapshotReader> reader;
-    FolderScan* folders = nullptr;
-};
-
-// Starts the pass over the folders, then lets the window work and tests the stop flag.
-CompareOutcome openFolders(OpenedSnapshot& snapshot, const WorkContext& work) {
-    auto folders = snapshot.reader->Folders();
-    if (!folders) return FailedOutcome(folders.status());
-    snapshot.folders = *folders;
-    work.doYield();
-    if (work.stopRequested()) return StoppedOutcome();
-    return {};
-}
-
-// Sets the total bar from both folder counts, then merges into a fresh result database.
-CompareOutcome mergeIntoResult(OpenedSnapshot (&snapshots)[2], const std::filesystem::path& resultPath,
-                               const CompareSettings& settings, CompareReport& report, CompareServices& services) {
-    // From here on each SnapShot is read on a thread of its own, starting with its folder count.
-    FolderFeed older(*snapshots[0].reader, *snapshots[0].folders);
-    FolderFeed newer(*snapshots[1].reader, *snapshots[1].folders);
-    std::int64_t total = 0;
-    for (FolderFeed* feed : {&older, &newer}) {
-        auto count = feed->FolderCount();
-        if (!count) return FailedOutcome(count.status());
-        total += *count;
-    }
-    services.progress.SetTotalMaximum(total > INT_MAX ? INT_MAX : static_cast<int>(total));
-
-    auto writer = ResultWriter::Create(resultPath);
-    if (!writer) return FailedOutcome(writer.status());
-    SnapshotMerge merge(**writer, settings, report, services.progress, services.work);
-    if (auto merged = merge.Run(older, newer); !Going(merged)) return merged;
-    if (Status finished = (*writer)->Finish(); !finished) return FailedOutcome(finished);
-    return {};
-}
-
-CompareOutcome compare(const std::string& older, const std::string& newer, char letter,
+// Opens both SnapShots and lets the window work; each is then read on a thread of its own.
+CompareOutcome compare(const std::string& older, const std::string& newer, const CompareRequest& request,
                        const std::filesystem::path& resultPath, const CompareSettings& settings, CompareReport& report,
                        CompareServices& services) {
-    OpenedSnapshot snapshots[2];  // older, newer
+    const char letter = request.driveLetter;
+    std::unique_ptr<SnapshotReader> readers[2];  // older, newer
     const std::string* names[2] = {&older, &newer};
     for (int i = 0; i < 2; ++i) {
         auto reader = SnapshotReader::Open(services.store.SnapshotPath(letter, *names[i]), *names[i]);
         if (!reader) return FailedOutcome(reader.status());
         if (Status own = (*reader)->CheckDrive(letter); !own) return FailedOutcome(own);
-        snapshots[i].reader = std::move(reader.value());
+        readers[i] = std::move(reader.value());
     }
-    for (OpenedSnapshot& snapshot : snapshots)
-        if (auto opened = openFolders(snapshot, services.work); !Going(opened)) return opened;
-    if (auto merged = mergeIntoResult(snapshots, resultPath, settings, report, services); !Going(merged)) return merged;
-    for (OpenedSnapshot& snapshot : snapshots) snapshot.reader.reset();
+    FolderScan* scans[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        auto folders = readers[i]->Folders();
+        if (!folders) return FailedOutcome(folders.status());
+        scans[i] = *folders;
+        services.work.doYield();
+        if (services.work.stopRequested()) return StoppedOutcome();
+    }
+
+    LinuxOwnerNames systemOwners;
+    OwnerNames& owners = services.owners ? *services.owners : systemOwners;
+    {
+        auto writer = ResultWriter::Create(resultPath);
+        if (!writer) return FailedOutcome(writer.status());
+        FolderFeed olderFeed(*readers[0], *scans[0], older);
+        FolderFeed newerFeed(*readers[1], *scans[1], newer);
+        const MergeContext context{settings, report, services.progress, services.work, owners, request.mountPoint};
+        if (auto merged = MergeSnapshots(olderFeed, newerFeed, **writer, context); !Going(merged)) return merged;
+        if (Status finished = (*writer)->Finish(); !finished) return FailedOutcome(finished);
+    }
+    for (auto& reader : readers) reader.reset();
 
     report.SetDrive(std::string(1, letter) + ":");
     services.progress.SetProgressText("Loading report... Please wait...");
@@ -96,7 +79,7 @@ CompareOutcome CompareSnapshots(const CompareRequest& request, CompareServices& 
         services.reports.DiscardReport();
         return FailedOutcome(lock.status());
     }
-    CompareOutcome outcome = compare(older, newer, request.driveLetter, resultPath, settings, report, services);
+    CompareOutcome outcome = compare(older, newer, request, resultPath, settings, report, services);
     if (Going(outcome)) return outcome;
     // The hidden report lets go of the result file first; a file left behind by a comparison that did
     // not complete would look like a result.

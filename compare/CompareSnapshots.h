@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "compare/CompareSinks.h"
+#include "platform/OwnerNames.h"
 #include "platform/SettingsStore.h"
 #include "store/SnapshotStore.h"
 #include "store/Work.h"
@@ -20,6 +21,9 @@ struct CompareRequest {
     // Where the new and deleted files go: empty for the drive's "tempcomp.tmp", which the report
     // window shows; a private file (SnapshotStore::PrivateResultPath) for a report of its own.
     std::filesystem::path resultPath;
+    // Where the drive is mounted on this machine, for the real paths of the files; empty when not
+    // known.
+    std::string mountPoint = {};
 };
 
 struct CompareServices {
@@ -28,6 +32,7 @@ struct CompareServices {
     CompareReportHost& reports;
     CompareProgress& progress;
     const WorkContext& work;
+    OwnerNames* owners = nullptr;  // for owner changes; the machine's users and groups when null
 };
 
 struct CompareOutcome {

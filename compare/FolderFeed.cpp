@@ -17,8 +17,11 @@ constexpr std::size_t kKeptRows = kChunkRows;
 
 }  // namespace
 
-FolderFeed::FolderFeed(SnapshotReader& reader, FolderScan& folders)
-    : reader_(reader), folders_(folders), thread_([this] { Read(); }) {}
+FolderFeed::FolderFeed(SnapshotReader& reader, FolderScan& folders, std::string displayName)
+    : reader_(reader),
+      folders_(folders),
+      records_{std::move(displayName), reader.Made(), reader.Unread(), reader.Excluded()},
+      thread_([this] { Read(); }) {}
 
 FolderFeed::~FolderFeed() {
     {
@@ -56,6 +59,7 @@ Status FolderFeed::ReadLargeFolder(std::unique_ptr<Slot> slot) {
     if (!chunks) return chunks.status();
     const std::string folder = slot->folder;
     const std::size_t fileCount = slot->fileCount;
+    const std::optional<std::string> real = slot->real;
     for (;;) {
         if (Status read = (*chunks)->Read(slot->files, kChunkRows); !read) return read;
         slot->continues = !(*chunks)->AtEnd();
@@ -64,6 +68,7 @@ Status FolderFeed::ReadLargeFolder(std::unique_ptr<Slot> slot) {
         slot = TakeFreeSlot();
         slot->folder = folder;
         slot->fileCount = fileCount;
+        slot->real = real;
     }
 }
 
@@ -82,6 +87,17 @@ void FolderFeed::Read() {
             status = folders_.Read(slot->folder, slot->files, kWholeFolderRows, slot->fileCount);
             slot->continues = false;
             if (!status) break;
+            // An older SnapShot has no table of real folders to ask.
+            if (reader_.FormatVersion() >= 1) {
+                auto real = reader_.RealFolder(slot->folder);
+                if (!real) {
+                    status = real.status();
+                    break;
+                }
+                slot->real = std::move(*real);
+            } else {
+                slot->real.reset();
+            }
             if (slot->fileCount > kWholeFolderRows) {
                 status = ReadLargeFolder(std::move(slot));
             } else if (!Push(std::move(slot))) {
@@ -108,13 +124,22 @@ Result<std::int64_t> FolderFeed::FolderCount() {
     return *folderCount_;
 }
 
-// Gives the slot in hand back and takes the next one read, or none at the end.
+// Under the lock.
+void FolderFeed::GiveBack(std::unique_ptr<Slot> slot) {
+    if (!slot) return;
+    if (slot->files.capacity() > kKeptRows) slot->files.Release();
+    free_.push_back(std::move(slot));
+}
+
+// Takes the next slot read, or none at the end. The slot in hand is kept while the next one holds
+// more files of its folder, so the last file read from it stays valid one step longer.
 Status FolderFeed::Pull() {
     std::unique_lock lock(mutex_);
-    if (current_) {
-        if (current_->files.capacity() > kKeptRows) current_->files.Release();
-        free_.push_back(std::move(current_));
-    }
+    GiveBack(std::move(previous_));
+    if (current_ && current_->continues)
+        previous_ = std::move(current_);
+    else
+        GiveBack(std::move(current_));
     changed_.wait(lock, [this] { return !ready_.empty() || done_; });
     if (ready_.empty()) return failure_;
     current_ = std::move(ready_.front());
@@ -135,6 +160,15 @@ Status FolderFeed::Next() {
         fileCount_ = current_->fileCount;
     }
     return Status::Ok();
+}
+
+Status FolderFeed::CheckDigest() {
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return done_; });
+        if (!failure_) return failure_;
+    }
+    return reader_.CheckDigest();
 }
 
 Status FolderFeed::NextFile() {

@@ -15,42 +15,47 @@
 #include <thread>
 #include <vector>
 
+#include "compare/MergeInput.h"
 #include "platform/Result.h"
 #include "store/FolderFiles.h"
 #include "store/SnapshotReader.h"
 
 namespace quorin {
 
-class FolderFeed {
+class FolderFeed : public MergeInput {
 public:
     // `folders` is the reader's pass over its folders, standing on the first one. From here on only
-    // the feed's thread uses the reader.
-    FolderFeed(SnapshotReader& reader, FolderScan& folders);
+    // the feed's thread uses the reader, until CheckDigest.
+    FolderFeed(SnapshotReader& reader, FolderScan& folders, std::string displayName);
     // Stops the thread and waits for it.
-    ~FolderFeed();
+    ~FolderFeed() override;
     FolderFeed(const FolderFeed&) = delete;
     FolderFeed& operator=(const FolderFeed&) = delete;
 
-    // How many folders the SnapShot holds; the feed's thread counts them before it reads ahead.
-    Result<std::int64_t> FolderCount();
+    const SnapshotRecords& Records() const override { return records_; }
+    // The feed's thread counts the folders before it reads ahead.
+    Result<std::int64_t> FolderCount() override;
 
-    // Moves to the next folder, the first one on the first call, passing over any files of the
-    // folder in hand that were not visited; waits for it if it is not read yet.
-    Status Next();
-    bool AtEnd() const { return !current_; }
-    std::string_view Folder() const { return folder_; }
-    std::size_t FileCount() const { return fileCount_; }
+    // Waits for the next folder if it is not read yet.
+    Status Next() override;
+    bool AtEnd() const override { return !current_; }
+    std::string_view Folder() const override { return folder_; }
+    std::size_t FileCount() const override { return fileCount_; }
+    const std::optional<std::string>& RealFolder() const override { return current_->real; }
 
-    // The folder's files in name order. A file's texts stay valid until NextFile or Next.
-    bool FilesAtEnd() const { return !current_ || (index_ >= current_->files.size() && !current_->continues); }
-    SnapshotFile File() const { return current_->files[index_]; }
-    Status NextFile();
+    bool FilesAtEnd() const override { return !current_ || (index_ >= current_->files.size() && !current_->continues); }
+    SnapshotFile File() const override { return current_->files[index_]; }
+    Status NextFile() override;
+
+    // Waits for the feed's thread to finish its pass first.
+    Status CheckDigest() override;
 
 private:
     struct Slot {
         std::string folder;
         FolderFiles files;
         std::size_t fileCount = 0;
+        std::optional<std::string> real;
         bool continues = false;  // more files of the same folder follow in the next slot
     };
     void Read();
@@ -59,12 +64,15 @@ private:
     std::unique_ptr<Slot> TakeFreeSlot();
     bool Full() const;
     Status Pull();
+    void GiveBack(std::unique_ptr<Slot> slot);
 
     SnapshotReader& reader_;
     FolderScan& folders_;
+    const SnapshotRecords records_;
 
     // The merge's side.
     std::unique_ptr<Slot> current_;
+    std::unique_ptr<Slot> previous_;  // the chunk before current_, kept one step longer
     std::string folder_;
     std::size_t fileCount_ = 0;
     std::size_t index_ = 0;

@@ -9,14 +9,14 @@ Status WriteResultTable(ResultReader& result, ResultTable table, CompareOutput& 
     Status listed = Status::Ok();
     std::string path;
     Status walked = result.ForEachFolder(table, [&](std::string_view folder) {
-        auto files = result.Files(table, folder);
+        auto files = result.FilesWithRealPaths(table, folder);
         if (!files) {
             listed = files.status();
             return false;
         }
-        for (const std::string& name : *files) {
-            path.assign(folder).append(name);
-            output.Add(kind, path, {});
+        for (const ResultFile& file : *files) {
+            path.assign(folder).append(file.name);
+            output.Add(kind, path, {}, file.real);
             ++count;
         }
         return true;

@@ -8,8 +8,12 @@
 #include "compare/CompareSettings.h"
 #include "compare/CompareSinks.h"
 #include "compare/CompareSnapshots.h"
-#include "compare/FolderFeed.h"
+#include "compare/MergeInput.h"
+#include "compare/NotCompared.h"
+#include "compare/TwinPairs.h"
 #include "compare/YieldCounter.h"
+#include "compare/ZoneDates.h"
+#include "platform/OwnerNames.h"
 #include "store/ResultDatabase.h"
 #include "store/Work.h"
 
@@ -21,33 +25,56 @@ inline CompareOutcome FailedOutcome(const Status& failure) {
     return {CompareOutcome::Failed, failure.message(), failure.code()};
 }
 
+// What the merge needs besides its two inputs and the result.
+struct MergeContext {
+    const CompareSettings& settings;
+    CompareReport& report;
+    CompareProgress& progress;
+    const WorkContext& work;
+    OwnerNames& owners;
+    std::string mountPoint;  // of the drive on this machine; empty when not known
+};
+
+// The whole comparison of two inputs into `writer`: the total bar, the folders not compared, the
+// merge, then the digests of both inputs. Completed only when every row was read and added up.
+CompareOutcome MergeSnapshots(MergeInput& older, MergeInput& newer, ResultWriter& writer, const MergeContext& context);
+
 class SnapshotMerge {
 public:
-    SnapshotMerge(ResultWriter& writer, const CompareSettings& settings, CompareReport& report,
-                  CompareProgress& progress, const WorkContext& work);
+    SnapshotMerge(ResultWriter& writer, const MergeContext& context, const NotCompared& notCompared,
+                  const ZoneDates& zones);
 
-    // Completed means every folder of both feeds was handled.
-    CompareOutcome Run(FolderFeed& older, FolderFeed& newer);
+    // Completed means every folder of both inputs was handled.
+    CompareOutcome Run(MergeInput& older, MergeInput& newer);
 
 private:
-    CompareOutcome SkipExcluded(FolderFeed& folders);
-    CompareOutcome Tail(FolderFeed& folders, ResultTable table, YieldCounter* sharedRows);
+    CompareOutcome SkipExcluded(MergeInput& folders);
+    CompareOutcome Tail(MergeInput& folders, ResultTable table, YieldCounter* sharedRows);
     // A folder only one SnapShot holds: all its files, under its own text, into `table`.
-    CompareOutcome CopyFolder(FolderFeed& folder, ResultTable table, YieldCounter& rows);
+    CompareOutcome CopyFolder(MergeInput& folder, ResultTable table, YieldCounter& rows);
     // The folder's files not visited yet, under `folder`, into `table`.
-    CompareOutcome CopyRest(FolderFeed& files, std::string_view folder, ResultTable table, YieldCounter& rows);
-    CompareOutcome MergeFolder(FolderFeed& older, FolderFeed& newer);
-    void ReportChanges(std::string_view folder, const SnapshotFile& older, const SnapshotFile& newer);
-    CompareOutcome Write(ResultTable table, std::string_view folder, const SnapshotFile& file);
-    static CompareOutcome Advance(FolderFeed& folders);
-    static CompareOutcome AdvanceFile(FolderFeed& files);
+    CompareOutcome CopyRest(MergeInput& files, std::string_view folder, ResultTable table, YieldCounter& rows);
+    CompareOutcome MergeFolder(MergeInput& older, MergeInput& newer);
+    // The files of both sides under one stored name; leaves both inputs past them.
+    CompareOutcome MatchName(std::string_view folder, MergeInput& older, MergeInput& newer);
+    CompareOutcome MatchTwins(std::string_view folder, MergeInput& older, MergeInput& newer);
+    void ReportChanges(std::string_view folder, const SnapshotFile& older, const SnapshotFile& newer,
+                       const MergeInput& newerSide);
+    CompareOutcome Write(ResultTable table, std::string_view folder, const SnapshotFile& file, const MergeInput& side);
+    // The file's real path on this machine, or "" when its SnapShot did not record it.
+    std::string_view RealPath(const SnapshotFile& file, const MergeInput& side);
+    static CompareOutcome Advance(MergeInput& folders);
+    static CompareOutcome AdvanceFile(MergeInput& files);
 
     ResultWriter& writer_;
+    const MergeContext& context_;
     const CompareSettings& settings_;
-    CompareReport& report_;
-    CompareProgress& progress_;
-    const WorkContext& work_;
-    std::string path_, change_;  // reused for every modified row
+    const NotCompared& notCompared_;
+    const ZoneDates& zones_;
+    std::string_view mount_;       // without a trailing "/"
+    std::string path_, change_;    // reused for every modified row
+    std::string real_;             // reused for every real path
+    FileRun olderRun_, newerRun_;  // reused for every run of twins
 };
 
 }  // namespace quorin

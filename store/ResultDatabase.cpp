@@ -161,6 +161,20 @@ Result<std::vector<std::string>> ResultReader::Files(ResultTable table, std::str
     }
 }
 
+Result<std::vector<ResultFile>> ResultReader::FilesWithRealPaths(ResultTable table, std::string_view put) {
+    try {
+        auto files = impl_->db.prepare(std::string("SELECT FileName, Real FROM ") + tableName(table) +
+                                       " WHERE Put=? ORDER BY 1 ASC;");
+        files.bind(1, put);
+        std::vector<ResultFile> out;
+        while (files.step())
+            out.push_back({std::string(files.text(0)), files.isNull(1) ? std::string() : std::string(files.blob(1))});
+        return out;
+    } catch (const sqlite::Error& e) {
+        return failure("Can't read the comparison result", e);
+    }
+}
+
 Result<std::optional<std::string>> ResultReader::FirstFile(ResultTable table, std::string_view put) {
     try {
         auto& files = impl_->lookup(impl_->firstFile[static_cast<int>(table)], table, " LIMIT 1");

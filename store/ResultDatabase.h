@@ -45,6 +45,12 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// A file of a result folder with the real path it was written with ("" for an older SnapShot's).
+struct ResultFile {
+    std::string name;
+    std::string real;
+};
+
 class ResultReader {
 public:
     static Result<std::unique_ptr<ResultReader>> Open(const std::filesystem::path& path);
@@ -59,6 +65,8 @@ public:
     Status ForEachFolderTotals(ResultTable table, const std::function<bool(const ResultFolder&)>& visit);
     // A folder's files in ascending order; the lookup matches the folder text case-insensitively.
     Result<std::vector<std::string>> Files(ResultTable table, std::string_view put);
+    // The same files with their real paths, in one pass over the folder.
+    Result<std::vector<ResultFile>> FilesWithRealPaths(ResultTable table, std::string_view put);
     // Only the first file of a folder, for the report's lazy trees.
     Result<std::optional<std::string>> FirstFile(ResultTable table, std::string_view put);
     // The real path a row was written with, or nothing (an older SnapShot's row).

@@ -61,8 +61,8 @@ TEST(CompareCli, ShowsWhatChangedBetweenTwoScans) {
 
     const auto csv = s.Run({"compare", "D", first, second, "--format", "csv"});
     EXPECT_EQ(csv.out,
-              "kind,path,change\r\nnew,D:\\NEW DIR\\FRESH.TXT,\r\ndeleted,D:\\GONE\\OLD.TXT,\r\n"
-              "modified,D:\\GROW.TXT,Size changed from 1 to 5\r\n");
+              "kind,path,change,real\r\nnew,D:\\NEW DIR\\FRESH.TXT,,\r\ndeleted,D:\\GONE\\OLD.TXT,,\r\n"
+              "modified,D:\\GROW.TXT,Size changed from 1 to 5,\r\n");
 }
 
 TEST(CompareCli, ExitStatuses) {

@@ -42,9 +42,10 @@ TEST(CompareRun, PrintsTheChangesAndRemovesTheResultFile) {
     ASSERT_EQ(cli.Run({'C', kNewer, kOlder, OutputFormat::Json}), StatusCode::Ok) << cli.err.str();
     EXPECT_EQ(cli.out.str(),
               "{\"drive\": \"C:\", \"older\": \"01/03/2026 09:00:00\", \"newer\": \"02/03/2026 18:30:05\", "
-              "\"new\": [\"C:\\\\DOCS\\\\JOHN'S\\\\B\", \"C:\\\\NEW\\\\\\udcff\"], "
-              "\"deleted\": [\"C:\\\\GONE\", \"C:\\\\OLD\\\\X\"], "
-              "\"modified\": [{\"path\": \"C:\\\\F\", \"change\": \"Size changed from 1 to 2\"}]}\n");
+              "\"new\": [{\"path\": \"C:\\\\DOCS\\\\JOHN'S\\\\B\"}, {\"path\": \"C:\\\\NEW\\\\\\udcff\"}], "
+              "\"deleted\": [{\"path\": \"C:\\\\GONE\"}, {\"path\": \"C:\\\\OLD\\\\X\"}], "
+              "\"modified\": [{\"path\": \"C:\\\\F\", \"change\": \"Size changed from 1 to 2\"}], "
+              "\"not_compared\": []}\n");
     EXPECT_EQ(cli.err.str(), "C: 2 new, 2 deleted, 1 modified (01/03/2026 09:00:00 to 02/03/2026 18:30:05)\n");
     EXPECT_FALSE(std::filesystem::exists(cli.store.ResultPath('C')));
 }

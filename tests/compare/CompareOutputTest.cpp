@@ -40,46 +40,59 @@ TEST(CompareOutput, CsvFieldQuotesOnlyWhatNeedsIt) {
 TEST(CompareOutput, EachFormatWritesTheSameChanges) {
     struct Case {
         OutputFormat format;
+        PathForm paths;
         bool withEntries;
         std::string expected;
     };
     const Case cases[] = {
-        {OutputFormat::Text, true,
-         "+ C:\\NEW,1.TXT\n+ C:\\X\\N\\nEWLINE\n- C:\\GONE \"Q\"\n* C:\\M\\F\tSize changed from 1 to 2\n"},
-        {OutputFormat::Text, false, ""},
-        {OutputFormat::Csv, true,
-         "kind,path,change\r\nnew,\"C:\\NEW,1.TXT\",\r\nnew,\"C:\\X\\N\nEWLINE\",\r\n"
-         "deleted,\"C:\\GONE \"\"Q\"\"\",\r\nmodified,C:\\M\\F,Size changed from 1 to 2\r\n"},
-        {OutputFormat::Csv, false, "kind,path,change\r\n"},
-        {OutputFormat::Json, true,
+        {OutputFormat::Text, PathForm::Stored, true,
+         "+ C:\\NEW,1.TXT\n+ C:\\X\\N\\nEWLINE\n- C:\\GONE \"Q\"\n* C:\\M\\F\tSize changed from 1 to 2\n"
+         "\nFolders not compared:\n  C:\\TMP\\\texcluded from the scan of A\n"},
+        // Real paths where known, the stored form elsewhere.
+        {OutputFormat::Text, PathForm::Real, true,
+         "+ C:\\NEW,1.TXT\n+ /x/N\\nEwline\n- C:\\GONE \"Q\"\n* /m/f\tSize changed from 1 to 2\n"
+         "\nFolders not compared:\n  C:\\TMP\\\texcluded from the scan of A\n"},
+        {OutputFormat::Text, PathForm::Stored, false, ""},
+        {OutputFormat::Csv, PathForm::Stored, true,
+         "kind,path,change,real\r\nnew,\"C:\\NEW,1.TXT\",,\r\nnew,\"C:\\X\\N\nEWLINE\",,\"/x/N\nEwline\"\r\n"
+         "deleted,\"C:\\GONE \"\"Q\"\"\",,\r\nmodified,C:\\M\\F,Size changed from 1 to 2,/m/f\r\n"
+         "not compared,C:\\TMP\\,excluded from the scan of A,\r\n"},
+        {OutputFormat::Csv, PathForm::Stored, false, "kind,path,change,real\r\n"},
+        {OutputFormat::Json, PathForm::Stored, true,
          "{\"drive\": \"C:\", \"older\": \"01/03/2026\", \"newer\": \"02/03/2026 10:00:00\", "
-         "\"new\": [\"C:\\\\NEW,1.TXT\", \"C:\\\\X\\\\N\\nEWLINE\"], \"deleted\": [\"C:\\\\GONE \\\"Q\\\"\"], "
-         "\"modified\": [{\"path\": \"C:\\\\M\\\\F\", \"change\": \"Size changed from 1 to 2\"}]}\n"},
-        {OutputFormat::Json, false,
+         "\"new\": [{\"path\": \"C:\\\\NEW,1.TXT\"}, {\"path\": \"C:\\\\X\\\\N\\nEWLINE\", \"real\": "
+         "\"/x/N\\nEwline\"}], "
+         "\"deleted\": [{\"path\": \"C:\\\\GONE \\\"Q\\\"\"}], "
+         "\"modified\": [{\"path\": \"C:\\\\M\\\\F\", \"real\": \"/m/f\", \"change\": \"Size changed from 1 to 2\"}], "
+         "\"not_compared\": [{\"path\": \"C:\\\\TMP\\\\\", \"reason\": \"excluded from the scan of A\"}]}\n"},
+        {OutputFormat::Json, PathForm::Stored, false,
          "{\"drive\": \"C:\", \"older\": \"01/03/2026\", \"newer\": \"02/03/2026 10:00:00\", "
-         "\"new\": [], \"deleted\": [], \"modified\": []}\n"},
+         "\"new\": [], \"deleted\": [], \"modified\": [], \"not_compared\": []}\n"},
     };
     for (const Case& c : cases) {
         std::ostringstream out;
-        auto writer = MakeCompareOutput(c.format, out);
+        auto writer = MakeCompareOutput(c.format, out, c.paths);
         writer->Begin({"C:", "01/03/2026", "02/03/2026 10:00:00"});
         if (c.withEntries) {
             writer->Add(ChangeKind::New, "C:\\NEW,1.TXT", "");
-            writer->Add(ChangeKind::New, "C:\\X\\N\nEWLINE", "");
+            writer->Add(ChangeKind::New, "C:\\X\\N\nEWLINE", "", "/x/N\nEwline");
             writer->Add(ChangeKind::Deleted, "C:\\GONE \"Q\"", "");
-            writer->Add(ChangeKind::Modified, "C:\\M\\F", "Size changed from 1 to 2");
+            writer->Add(ChangeKind::Modified, "C:\\M\\F", "Size changed from 1 to 2", "/m/f");
+            writer->AddNotCompared("C:\\TMP\\", "excluded from the scan of A");
         }
         writer->End();
         EXPECT_EQ(out.str(), c.expected);
     }
 
-    // Arrays that get no entries are still written, in their place.
+    // Arrays that get no entries are still written, in their place; a real path that is not UTF-8
+    // keeps its bytes recoverable.
     std::ostringstream out;
     auto json = MakeCompareOutput(OutputFormat::Json, out);
     json->Begin({"D:", "A", "B"});
-    json->Add(ChangeKind::Deleted, "D:\\X", "");
+    json->Add(ChangeKind::Deleted, "D:\\X", "", "/d/x\xff");
     json->End();
-    EXPECT_EQ(out.str(),
-              "{\"drive\": \"D:\", \"older\": \"A\", \"newer\": \"B\", \"new\": [], \"deleted\": [\"D:\\\\X\"], "
-              "\"modified\": []}\n");
+    EXPECT_EQ(
+        out.str(),
+        "{\"drive\": \"D:\", \"older\": \"A\", \"newer\": \"B\", \"new\": [], "
+        "\"deleted\": [{\"path\": \"D:\\\\X\", \"real\": \"/d/x\\udcff\"}], \"modified\": [], \"not_compared\": []}\n");
 }

@@ -158,13 +158,13 @@ TEST(ReportSave, EachFormatIsWhatTheCommandLinePrintsAndParsesBack) {
     EXPECT_EQ(ReadFile(compared.world.dir / "saved.txt"), cli[2]);
 
     const auto rows = ParseCsv(csv);
-    const std::vector<std::vector<std::string>> expected = {{"kind", "path", "change"},
-                                                            {"new", "C:\\DOCS\\JOHN'S\\B", ""},
-                                                            {"new", "C:\\NEW\\B.DOC", ""},
-                                                            {"new", "C:\\NEW\\\xc3\xa9T\xc3\xa9.TXT", ""},
-                                                            {"deleted", "C:\\GONE", ""},
-                                                            {"deleted", "C:\\OLD\\X, \"QUOTED\"", ""},
-                                                            {"modified", "C:\\F", "Size changed from 1 to 2"}};
+    const std::vector<std::vector<std::string>> expected = {{"kind", "path", "change", "real"},
+                                                            {"new", "C:\\DOCS\\JOHN'S\\B", "", ""},
+                                                            {"new", "C:\\NEW\\B.DOC", "", ""},
+                                                            {"new", "C:\\NEW\\\xc3\xa9T\xc3\xa9.TXT", "", ""},
+                                                            {"deleted", "C:\\GONE", "", ""},
+                                                            {"deleted", "C:\\OLD\\X, \"QUOTED\"", "", ""},
+                                                            {"modified", "C:\\F", "Size changed from 1 to 2", ""}};
     EXPECT_EQ(rows, expected);
 
     QJsonParseError error;
@@ -175,8 +175,9 @@ TEST(ReportSave, EachFormatIsWhatTheCommandLinePrintsAndParsesBack) {
     EXPECT_EQ(object["older"].toString(), kOlder);
     EXPECT_EQ(object["newer"].toString(), kNewer);
     EXPECT_EQ(object["new"].toArray().size(), 3);
-    EXPECT_EQ(object["new"].toArray()[2].toString(), QString::fromUtf8("C:\\NEW\\\xc3\xa9T\xc3\xa9.TXT"));
-    EXPECT_EQ(object["deleted"].toArray()[1].toString(), "C:\\OLD\\X, \"QUOTED\"");
+    EXPECT_EQ(object["new"].toArray()[2].toObject()["path"].toString(),
+              QString::fromUtf8("C:\\NEW\\\xc3\xa9T\xc3\xa9.TXT"));
+    EXPECT_EQ(object["deleted"].toArray()[1].toObject()["path"].toString(), "C:\\OLD\\X, \"QUOTED\"");
     EXPECT_EQ(object["modified"].toArray()[0].toObject()["change"].toString(), "Size changed from 1 to 2");
 }
 

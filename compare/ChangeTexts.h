@@ -1,0 +1,21 @@
+#pragma once
+// How permission and owner changes read in the report: as `ls -l` shows permissions, and
+// user:group names as the machine that compares knows them.
+#include <cstdint>
+#include <string>
+
+#include "platform/OwnerNames.h"
+
+namespace quorin {
+
+// The nine permission characters of `ls -l`, such as "rwxr-sr-t": s or S for set-user-ID and
+// set-group-ID with or without execute, t or T for sticky.
+std::string PermissionText(std::uint32_t mode);
+
+// "user:group", names where known, numbers else.
+std::string OwnerText(OwnerNames& names, std::uint32_t uid, std::uint32_t gid);
+
+// The permission bits a change report compares: not the file type.
+inline std::uint32_t PermissionBits(std::uint32_t mode) { return mode & 07777u; }
+
+}  // namespace quorin

@@ -1,0 +1,49 @@
+#include "compare/NotCompared.h"
+
+#include <algorithm>
+
+#include "store/Collation.h"
+
+namespace quorin {
+
+namespace {
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && NoCaseCompare(text.substr(0, prefix.size()), prefix) == 0;
+}
+
+}  // namespace
+
+NotCompared::NotCompared(const SnapshotRecords& older, const SnapshotRecords& newer) {
+    std::vector<NotComparedFolder> all;
+    for (const SnapshotRecords* side : {&older, &newer})
+        for (const UnreadFolder& unread : side->unread)
+            all.push_back({unread.put, "could not be read in the SnapShot " + side->name + ": " + unread.reason});
+    for (const SnapshotRecords* side : {&older, &newer})
+        for (const std::string& put : side->excluded) all.push_back({put, "excluded from the scan of " + side->name});
+    std::stable_sort(all.begin(), all.end(), [](const NotComparedFolder& a, const NotComparedFolder& b) {
+        return NoCaseCompare(a.put, b.put) < 0;
+    });
+    // In this order a folder comes right after the folders above it.
+    for (NotComparedFolder& folder : all) {
+        if (folder.put.empty()) continue;  // would cover the whole drive by mistake
+        if (!tops_.empty() && startsWithNoCase(folder.put, tops_.back().put)) {
+            NotComparedFolder& top = tops_.back();
+            if (NoCaseCompare(folder.put, top.put) == 0 && top.reason.find(folder.reason) == std::string::npos)
+                top.reason += "; " + folder.reason;
+            continue;
+        }
+        tops_.push_back(std::move(folder));
+    }
+}
+
+// With no top below another, the only one that can hold a folder is the last that sorts at or
+// before it.
+bool NotCompared::Covers(std::string_view folder) const {
+    const auto after = std::upper_bound(
+        tops_.begin(), tops_.end(), folder,
+        [](std::string_view f, const NotComparedFolder& top) { return NoCaseCompare(f, top.put) < 0; });
+    return after != tops_.begin() && startsWithNoCase(folder, std::prev(after)->put);
+}
+
+}  // namespace quorin

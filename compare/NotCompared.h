@@ -1,0 +1,33 @@
+#pragma once
+// The folders a comparison can't speak for: those either SnapShot could not read or left out of
+// its scan. Files there would show as deleted or new only because one side did not look, so such a
+// folder and every folder below it are passed over on both sides. One SnapShot's records are
+// enough: an older SnapShot without them is still compared against the other's.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compare/MergeInput.h"
+
+namespace quorin {
+
+struct NotComparedFolder {
+    std::string put;     // stored form, such as "C:\HOME\ANNA\"
+    std::string reason;  // such as "could not be read in the SnapShot <name>: Permission denied"
+};
+
+class NotCompared {
+public:
+    NotCompared(const SnapshotRecords& older, const SnapshotRecords& newer);
+
+    // The top folders in ascending order, none below another, each with every reason given for it.
+    const std::vector<NotComparedFolder>& Tops() const { return tops_; }
+    // Whether a folder is at or below a top folder (NOCASE), by one binary search.
+    bool Covers(std::string_view folder) const;
+    bool empty() const { return tops_.empty(); }
+
+private:
+    std::vector<NotComparedFolder> tops_;
+};
+
+}  // namespace quorin
