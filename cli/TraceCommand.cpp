@@ -81,7 +81,9 @@ int runTrace(CliEnvironment& env, const TraceOptions& options) {
     const OutputFormat format = *ParseOutputFormat(options.format);
     for (std::size_t i = 0; i < letters.size(); ++i) {
         if (letters.size() > 1 && format == OutputFormat::Text) std::cout << "Drive " << names[i] << '\n';
-        const CompareArgs args{letters[i], before.made[i], after.made[i], format};
+        const std::optional<Drive> drive = (*drives)->GetDrive(names[i]);
+        const CompareArgs args{letters[i], before.made[i],   after.made[i],
+                               format,     PathForm::Stored, drive ? drive->mountPoint.string() : std::string()};
         const Status compared = RunCompare(args, {env.Settings(), *store, work, std::cout, std::cerr});
         if (!compared) return ExitStatus(compared, InterruptSignal());
     }
