@@ -37,12 +37,16 @@ std::unique_ptr<AppContext> MakeSystemContext() {
         ctx->settingsNotice = IniSettingsStore::DamageNotice(setAside);
     ctx->settings = std::move(settings);
     // The drives are first listed after the Data folder is resolved; until then no letter is forgotten.
-    ctx->drives = std::make_unique<LinuxDriveInfo>(*ctx->settings, [c = ctx.get()](char letter) {
+    auto drives = std::make_unique<LinuxDriveInfo>(*ctx->settings, [c = ctx.get()](char letter) {
         if (!c->snapshots) return true;
         std::error_code missing;  // List creates a drive's folder: not for a drive that is gone
         return std::filesystem::exists(c->snapshots->DriveFolder(letter), missing) &&
                !c->snapshots->List(letter).empty();
     });
+    drives->setDriveFolders([c = ctx.get()](char letter) {
+        return c->snapshots ? c->snapshots->DriveFolder(letter) : std::filesystem::path();
+    });
+    ctx->drives = std::move(drives);
     ctx->mountNotifier = std::make_unique<LinuxMountNotifier>();
     ctx->clock = std::make_unique<SystemClock>();
     ctx->listing = std::make_unique<LinuxFolderListing>();
