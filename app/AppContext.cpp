@@ -1,6 +1,7 @@
 #include "app/AppContext.h"
 
 #include <system_error>
+#include <utility>
 
 #include "platform/linux/AppFolder.h"
 #include "platform/linux/IniSettingsStore.h"
@@ -26,23 +27,36 @@ Status AppContext::PrepareDataFolder() {
     return Status::Ok();
 }
 
+void UseSettingsFile(AppContext& ctx, const std::filesystem::path& file) {
+    auto settings = std::make_unique<IniSettingsStore>(file);
+    if (const auto setAside = settings->CheckDamage(); !setAside.empty())
+        ctx.settingsNotice = IniSettingsStore::DamageNotice(setAside);
+    ctx.settings = std::move(settings);
+}
+
+void ShowSettingsNotice(AppContext& ctx) {
+    if (ctx.settingsNotice.empty() || !ctx.messages) return;
+    ctx.messages->Show(QString::fromStdString(std::exchange(ctx.settingsNotice, {})), MessageIcon::Warning);
+}
+
 std::unique_ptr<AppContext> MakeSystemContext() {
     auto ctx = std::make_unique<AppContext>();
     ctx->appFolder = ExecutableFolder();
     std::error_code ec;
     // Work from the program's own folder, so nothing depends on where the program was started from.
     std::filesystem::current_path(ctx->appFolder, ec);
-    auto settings = std::make_unique<IniSettingsStore>(IniSettingsStore::DefaultPath());
-    if (const auto setAside = settings->CheckDamage(); !setAside.empty())
-        ctx->settingsNotice = IniSettingsStore::DamageNotice(setAside);
-    ctx->settings = std::move(settings);
+    UseSettingsFile(*ctx, IniSettingsStore::DefaultPath());
     // The drives are first listed after the Data folder is resolved; until then no letter is forgotten.
-    ctx->drives = std::make_unique<LinuxDriveInfo>(*ctx->settings, [c = ctx.get()](char letter) {
+    auto drives = std::make_unique<LinuxDriveInfo>(*ctx->settings, [c = ctx.get()](char letter) {
         if (!c->snapshots) return true;
         std::error_code missing;  // List creates a drive's folder: not for a drive that is gone
         return std::filesystem::exists(c->snapshots->DriveFolder(letter), missing) &&
                !c->snapshots->List(letter).empty();
     });
+    drives->setDriveFolders([c = ctx.get()](char letter) {
+        return c->snapshots ? c->snapshots->DriveFolder(letter) : std::filesystem::path();
+    });
+    ctx->drives = std::move(drives);
     ctx->mountNotifier = std::make_unique<LinuxMountNotifier>();
     ctx->clock = std::make_unique<SystemClock>();
     ctx->listing = std::make_unique<LinuxFolderListing>();

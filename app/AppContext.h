@@ -47,6 +47,11 @@ struct AppContext {
     Status PrepareDataFolder();
 };
 
+// The settings store on `file`. A damaged file is set aside now, and settingsNotice tells where.
+void UseSettingsFile(AppContext& ctx, const std::filesystem::path& file);
+// Once the main window shows: the notice of a damaged settings file, as a warning, then never again.
+void ShowSettingsNotice(AppContext& ctx);
+
 // The services of this machine: the settings file of the user, the mounted drives, real message
 // boxes, the help window and the desktop shell. Makes AppFolder the current directory.
 std::unique_ptr<AppContext> MakeSystemContext();

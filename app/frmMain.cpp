@@ -195,7 +195,10 @@ bool frmMain::Load(frmSplash* splash) {
     }
     FillDrives();
     if (ctx_.mountNotifier) new MountFollower(*this, *ctx_.mountNotifier);
-    ApplyFirstRunDefaults(*ctx_.settings, [this] { WriteDefaultExclusionLists(); });
+    // A settings file salvaged from damage may have lost FirstRun: its surviving values stay.
+    const bool salvaged = !ctx_.settingsNotice.empty();
+    ApplyFirstRunDefaults(
+        *ctx_.settings, [this, salvaged] { WriteDefaultExclusionLists(salvaged); }, salvaged);
     BuildMenus();
     RefreshSnapshots();
     QCoreApplication::processEvents();
@@ -229,9 +232,10 @@ void frmMain::FillDrives() {
     listDrives->resizeColumnToContents(0);
 }
 
-void frmMain::WriteDefaultExclusionLists() {
+void frmMain::WriteDefaultExclusionLists(bool keepStored) {
     // The dialogs are never shown: their Default and OK actions write the lists.
     for (const ExcludeSetup* setup : {&kExcludeS, &kExcludeT}) {
+        if (keepStored && !ctx_.settings->ReadSection(setup->section).empty()) continue;
         frmExclude dialog(*setup, SettingsServicesOf(ctx_), this);
         dialog.DefaultCommand();
         dialog.OkCommand();

@@ -41,7 +41,6 @@ int main(int argc, char** argv) {
     if (!window.Load(splash.get())) return 1;
     splash.reset();
     window.show();
-    if (!context->settingsNotice.empty())
-        context->messages->Show(QString::fromStdString(context->settingsNotice), quorin::MessageIcon::Warning);
+    quorin::ShowSettingsNotice(*context);
     return app.exec();
 }

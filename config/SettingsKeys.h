@@ -19,9 +19,10 @@ inline constexpr std::string_view kDateChangesKey = "DateChanges";
 inline constexpr std::string_view kExScanKey = "ExScan";
 inline constexpr std::string_view kExTrackKey = "ExTrack";
 inline constexpr std::string_view kModeChangesKey = "ModeChanges";
-// The four switches in the order in which the dialog and the first start write them.
-inline constexpr std::array<std::string_view, 4> kSwitchKeys = {kSizeChangesKey, kDateChangesKey, kExScanKey,
-                                                                kExTrackKey};
+// The switches in the order in which the dialog and the first start write them: the four of old
+// first, in their order, then the later one.
+inline constexpr std::array<std::string_view, 5> kSwitchKeys = {kSizeChangesKey, kDateChangesKey, kExScanKey,
+                                                                kExTrackKey, kModeChangesKey};
 
 // FirstRun reads "YES" until the first start has written its defaults, then "NO".
 inline constexpr std::string_view kFirstRunPending = "YES";

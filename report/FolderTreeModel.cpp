@@ -1,5 +1,7 @@
 #include "report/FolderTreeModel.h"
 
+#include <QFile>
+
 #include "report/FileImages.h"
 #include "report/ReportImages.h"
 #include "report/ReportNumbers.h"
@@ -78,6 +80,23 @@ std::string FolderTreeModel::StoredPath(const QModelIndex& index) const {
     return std::string(folder.path) + folder.files[size_t(index.row())].name;
 }
 
+std::optional<std::string> FolderTreeModel::RealPath(const QModelIndex& index) const {
+    if (!reader_ || !checkIndex(index, CheckIndexOption::IndexIsValid)) return std::nullopt;
+    const int row = folderRow(index);
+    const Folder& folder = folders_[size_t(row >= 0 ? row : int(index.internalId() - 1))];
+    if (folder.files.empty()) return std::nullopt;
+    const File& file = folder.files[row >= 0 ? 0 : size_t(index.row())];
+    auto real = reader_->RealPath(table_, folder.path, file.name);
+    if (!real || !*real || (*real)->empty()) return std::nullopt;
+    std::string path = std::move(**real);
+    if (row >= 0) {
+        const auto slash = path.rfind('/');
+        if (slash == std::string::npos) return std::nullopt;
+        path.resize(slash == 0 ? 1 : slash);
+    }
+    return path;
+}
+
 QModelIndex FolderTreeModel::index(int row, int column, const QModelIndex& parent) const {
     if (row < 0 || column < 0 || column >= kColumns) return {};
     if (!parent.isValid()) return row < int(folders_.size()) ? createIndex(row, column, kTopLevel) : QModelIndex();
@@ -122,7 +141,9 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
         const bool open = folder->expandedOnce && folder->open;
         switch (role) {
             case Qt::DisplayRole:
+                return QString::fromUtf8(folder->path);
             case Qt::ToolTipRole:
+                if (const auto real = RealPath(index)) return QFile::decodeName(real->c_str());
                 return QString::fromUtf8(folder->path);
             case Qt::DecorationRole:
                 return images_.FolderIcon(open);
@@ -141,6 +162,7 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return QString::fromUtf8(file.name);
         case Qt::ToolTipRole:
+            if (const auto real = RealPath(index)) return QFile::decodeName(real->c_str());
             return QString::fromStdString(StoredPath(index));
         case Qt::DecorationRole:
             return images_.Icon(imageOf(file));

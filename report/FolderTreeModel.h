@@ -46,6 +46,9 @@ public:
     // A node's full path as stored: a folder's text, or a file's folder text followed by its
     // name; "" for no node.
     std::string StoredPath(const QModelIndex& index) const;
+    // The real path of a node on this machine as the comparison wrote it (a folder's is its first
+    // file's folder), or nothing for rows of SnapShots that don't record one.
+    std::optional<std::string> RealPath(const QModelIndex& index) const;
 
     // The tree's expand and collapse events.
     void Expand(const QModelIndex& index);

@@ -1,5 +1,6 @@
 #include "report/ModifiedListModel.h"
 
+#include <QFile>
 #include <QTimer>
 
 #include <cstring>
@@ -20,7 +21,7 @@ constexpr char kFirstKind = '0';
 ModifiedListModel::ModifiedListModel(const ReportImages& images, QObject* parent)
     : QAbstractTableModel(parent), images_(images) {}
 
-void ModifiedListModel::Append(std::string_view path, std::string_view modification) {
+void ModifiedListModel::Append(std::string_view path, std::string_view modification, std::string_view real) {
     const auto slash = path.rfind('\\');
     const std::string_view folder = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
     const std::string_view name = path.substr(folder.size());
@@ -34,7 +35,8 @@ void ModifiedListModel::Append(std::string_view path, std::string_view modificat
         ++kind;
     }
     const std::string_view own = modification.substr(kPrefixes[kind - kFirstKind].size());
-    rows_.push_back({lastFolder_, texts_.Store(name, std::string_view(&kind, 1), own)});
+    rows_.push_back({lastFolder_, texts_.Store(name, std::string_view(&kind, 1), own),
+                     real.empty() ? nullptr : texts_.Store(real)});
     // The window serves its events only now and then while a comparison runs; every row added
     // until then joins one insertion.
     if (!publishQueued_) {
@@ -74,8 +76,16 @@ std::string ModifiedListModel::StoredModification(int row) const {
     return std::string(kPrefixes[*kind - kFirstKind]) + (kind + 2);
 }
 
+std::optional<std::string> ModifiedListModel::RealPath(int row) const {
+    const Row& r = rows_[size_t(row)];
+    if (!r.real) return std::nullopt;
+    return std::string(r.real);
+}
+
 QVariant ModifiedListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+    if (role == Qt::ToolTipRole && index.column() == 0 && rows_[size_t(index.row())].real)
+        return QFile::decodeName(rows_[size_t(index.row())].real);
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return index.column() == 0 ? Path(index.row()) : Modification(index.row());
     if (role == Qt::DecorationRole && index.column() == 0) return images_.Icon(kDocument);

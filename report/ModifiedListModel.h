@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,8 @@ public:
 
     // Cheap: the row is stored at once and shown with the others added since the last call to
     // Publish, which runs by itself the next time the window handles its events.
-    void Append(std::string_view path, std::string_view modification);
+    // `real`: the file's real path on this machine, "" when the SnapShots don't know it.
+    void Append(std::string_view path, std::string_view modification, std::string_view real = {});
     // One insertion for every row appended since the last one.
     void Publish();
 
@@ -37,11 +39,14 @@ public:
     QString Modification(int row) const;
     // The modification text as the comparison gave it, bytes unchanged.
     std::string StoredModification(int row) const;
+    // The real path the comparison gave, or nothing.
+    std::optional<std::string> RealPath(int row) const;
 
 private:
     struct Row {
         const char* folder;  // ends in "\", or is ""
         const char* file;    // name; the kind of modification; its own part: each ended by a zero
+        const char* real;    // null when not known
     };
 
     const ReportImages& images_;

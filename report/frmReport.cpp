@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeView>
@@ -33,6 +34,7 @@ constexpr QSize kHelpSize(81, 57);
 constexpr int kSecondWidth = 213;
 constexpr int kHelpMargin = 10;
 constexpr QColor kBackground(254, 255, 239);
+constexpr int kNotComparedTab = 3;
 
 QFont captionFont() {
     QFont font(QStringLiteral("Trebuchet MS"));
@@ -175,6 +177,7 @@ void frmReport::BuildTabs() {
     lvModifiedFiles->header()->setStretchLastSection(true);
     lvModifiedFiles->setColumnWidth(0, 287);
     lvModifiedFiles->setColumnWidth(1, 383);
+    BuildNotComparedTab();
     SSTab1->setCurrentIndex(0);
 
     lblNoChanges = new QLabel(this);
@@ -183,6 +186,29 @@ void frmReport::BuildTabs() {
     lblNoChanges->setAlignment(Qt::AlignCenter);
     lblNoChanges->setWordWrap(true);
     lblNoChanges->hide();
+}
+
+// Folders the comparison could not look into: unread or left out in either SnapShot. Their files
+// are neither new nor deleted, so the user must see that they were passed over. The tab shows
+// only when there are any.
+void frmReport::BuildNotComparedTab() {
+    notComparedModel_ = new QStandardItemModel(0, 2, this);
+    notComparedModel_->setHorizontalHeaderLabels({QStringLiteral("Folder"), QStringLiteral("Reason")});
+    auto* page = new QWidget;
+    lvNotCompared = new QTreeView(page);
+    lvNotCompared->setObjectName(QStringLiteral("lvNotCompared"));
+    lvNotCompared->setModel(notComparedModel_);
+    lvNotCompared->setUniformRowHeights(true);
+    lvNotCompared->setIconSize(QSize(kImageSize, kImageSize));
+    lvNotCompared->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvNotCompared->setRootIsDecorated(false);
+    lvNotCompared->setAllColumnsShowFocus(true);
+    lvNotCompared->setColumnWidth(0, 383);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 2, 4, 4);
+    layout->addWidget(lvNotCompared);
+    SSTab1->addTab(page, QStringLiteral("Not compared"));
+    SSTab1->setTabVisible(kNotComparedTab, false);
 }
 
 void frmReport::ApplyLayout() {
@@ -234,8 +260,14 @@ void frmReport::ShowTotals() {
     SSTab1->setTabText(0, QStringLiteral("New Discovered Files (%1)").arg(CountText(totals.added)));
     SSTab1->setTabText(1, QStringLiteral("Deleted Files (%1)").arg(CountText(totals.deleted)));
     SSTab1->setTabText(2, QStringLiteral("Modified Files (%1)").arg(CountText(totals.modified)));
-    lblSummary->setText(SummaryText(totals));
-    const bool nothing = totals.empty() && reader_;
+    const int notCompared = notComparedModel_->rowCount();
+    SSTab1->setTabText(kNotComparedTab, QStringLiteral("Not compared (%1)").arg(CountText(notCompared)));
+    SSTab1->setTabVisible(kNotComparedTab, notCompared > 0);
+    QString summary = SummaryText(totals);
+    if (notCompared > 0) summary += QStringLiteral(", %1 not compared").arg(CountText(notCompared));
+    lblSummary->setText(summary);
+    // Folders passed over are no "No changes": the user must see which.
+    const bool nothing = totals.empty() && notCompared == 0 && reader_;
     if (nothing)
         lblNoChanges->setText(QStringLiteral("No changes between %1 and %2").arg(fromUtf8(older_), fromUtf8(newer_)));
     SSTab1->setVisible(!nothing);
@@ -254,10 +286,17 @@ void frmReport::SetDrive(std::string_view drive) {
     lblDrive->adjustSize();
 }
 
-void frmReport::AddNotCompared(std::string_view, std::string_view) {}
+void frmReport::AddNotCompared(std::string_view put, std::string_view reason) {
+    auto* folder = new QStandardItem(fromUtf8(put));
+    folder->setIcon(images_.FolderIcon(false));
+    folder->setToolTip(folder->text());
+    auto* why = new QStandardItem(fromUtf8(reason));
+    why->setToolTip(why->text());
+    notComparedModel_->appendRow({folder, why});
+}
 
-void frmReport::AddModified(std::string_view path, std::string_view modification, std::string_view /*real*/) {
-    modifiedModel_->Append(path, modification);
+void frmReport::AddModified(std::string_view path, std::string_view modification, std::string_view real) {
+    modifiedModel_->Append(path, modification, real);
 }
 
 Status frmReport::GetData(char driveLetter) {

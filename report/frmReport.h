@@ -22,6 +22,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QStandardItemModel;
 class QTabWidget;
 class QTreeView;
 
@@ -32,7 +33,13 @@ class ModifiedListModel;
 class ResultReader;
 
 // Ids of the popup menu items; the gap in the file menu is its separator.
-enum ReportMenuId { kReportMenuOpen = 1, kReportMenuMissing = 2, kReportMenuProperties = 3, kReportMenuSave = 4 };
+enum ReportMenuId {
+    kReportMenuOpen = 1,
+    kReportMenuMissing = 2,
+    kReportMenuProperties = 3,
+    kReportMenuSave = 4,
+    kReportMenuCopyPath = 5,
+};
 
 class frmReport : public QWidget, public CompareReport {
     Q_OBJECT
@@ -59,9 +66,9 @@ public:
     // action or null).
     void setMenuTracker(std::function<QAction*(QMenu&, const QPoint&)> tracker) { menuTracker_ = std::move(tracker); }
     // Shows the menu at `at` (the mouse pointer) and carries out Open or Properties on a real path,
-    // or Save report as.
+    // Copy path (copyText, else the path), or Save report as.
     void ShowFileMenu(QMenu& menu, const std::filesystem::path& path);
-    void ShowFileMenu(QMenu& menu, const std::filesystem::path& path, const QPoint& at);
+    void ShowFileMenu(QMenu& menu, const std::filesystem::path& path, const QPoint& at, const QString& copyText = {});
     // "Save report as...": asks where, then writes every file of the comparison.
     void SaveReportAs();
 
@@ -74,6 +81,7 @@ protected:
 private:
     void BuildHeader();
     void BuildTabs();
+    void BuildNotComparedTab();
     QTreeView* AddTreeTab(const QString& caption, const char* name, QAbstractItemModel* model);
     void ApplyLayout();
     void FitFrame();
@@ -89,8 +97,17 @@ private:
     void OpenSelectedFile(const QTreeView& view, const QModelIndex& index);
     void CopySelectedPath(const QTreeView& view);
     bool IsFileIndex(const QTreeView& view, const QModelIndex& index) const;
-    std::optional<std::string> SelectedStoredPath(const QTreeView& view) const;
-    std::optional<std::string> StoredPathAt(const QTreeView& view, const QModelIndex& index) const;
+    // A row's stored path, and its real path when the comparison knew it.
+    struct EntryPaths {
+        std::string stored;
+        std::optional<std::string> real;
+    };
+    std::optional<EntryPaths> SelectedPaths(const QTreeView& view) const;
+    std::optional<EntryPaths> PathsAt(const QTreeView& view, const QModelIndex& index) const;
+    // Where the entry is now, as what it was (a folder or a file); nothing when it is gone.
+    std::optional<std::filesystem::path> ExistingPath(const EntryPaths& paths) const;
+    // What Copy path gives: the real path, else the resolved one, else the stored form.
+    QString CopyText(const EntryPaths& paths) const;
 
     ReportServices services_;
     ReportImages images_;  // imgListFolders
@@ -106,6 +123,7 @@ private:
     FolderTreeModel* newModel_ = nullptr;
     FolderTreeModel* deletedModel_ = nullptr;
     ModifiedListModel* modifiedModel_ = nullptr;
+    QStandardItemModel* notComparedModel_ = nullptr;
 
     QLabel* imgMid = nullptr;
     QLabel* imgFirst = nullptr;
@@ -121,6 +139,7 @@ private:
     QTreeView* tvNewFiles = nullptr;
     QTreeView* tvDeletedFiles = nullptr;
     QTreeView* lvModifiedFiles = nullptr;
+    QTreeView* lvNotCompared = nullptr;
 };
 
 }  // namespace quorin

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QTreeView>
 
+#include <system_error>
+
 #include "platform/qt/Messages.h"
 #include "platform/qt/Shell.h"
 #include "report/FolderTreeModel.h"
@@ -29,6 +31,7 @@ void frmReport::BuildFileMenu() {
     fileMenu_->addSeparator();
     fileMenu_->addAction(QStringLiteral("Properties"))->setData(int(kReportMenuProperties));
     fileMenu_->addSeparator();
+    fileMenu_->addAction(QStringLiteral("Copy path"))->setData(int(kReportMenuCopyPath));
     fileMenu_->addAction(QStringLiteral("Save report as..."))->setData(int(kReportMenuSave));
 }
 
@@ -39,6 +42,8 @@ void frmReport::BuildMissingMenu() {
     missing->setData(int(kReportMenuMissing));
     missing->setEnabled(false);
     missingMenu_->addSeparator();
+    // A deleted file's path is still worth having: its stored form, or where it was.
+    missingMenu_->addAction(QStringLiteral("Copy path"))->setData(int(kReportMenuCopyPath));
     missingMenu_->addAction(QStringLiteral("Save report as..."))->setData(int(kReportMenuSave));
 }
 
@@ -91,56 +96,77 @@ bool frmReport::IsFileIndex(const QTreeView& view, const QModelIndex& index) con
     return index.isValid() && index.parent().isValid();
 }
 
-std::optional<std::string> frmReport::StoredPathAt(const QTreeView& view, const QModelIndex& index) const {
+std::optional<frmReport::EntryPaths> frmReport::PathsAt(const QTreeView& view, const QModelIndex& index) const {
     if (!index.isValid()) return std::nullopt;
-    if (&view == lvModifiedFiles) return modifiedModel_->StoredPath(index.row());
-    return static_cast<const FolderTreeModel*>(view.model())->StoredPath(index);
+    if (&view == lvModifiedFiles)
+        return EntryPaths{modifiedModel_->StoredPath(index.row()), modifiedModel_->RealPath(index.row())};
+    const auto* model = static_cast<const FolderTreeModel*>(view.model());
+    return EntryPaths{model->StoredPath(index), model->RealPath(index)};
+}
+
+std::optional<std::filesystem::path> frmReport::ExistingPath(const EntryPaths& paths) const {
+    // A known real name is the one entry meant: guessing by case could pick its twin.
+    if (paths.real) {
+        const bool wantFolder = !paths.stored.empty() && paths.stored.back() == '\\';
+        const std::filesystem::path real(*paths.real);
+        std::error_code ec;
+        const auto status = std::filesystem::symlink_status(real, ec);
+        if (ec || !std::filesystem::exists(status) || std::filesystem::is_directory(status) != wantFolder)
+            return std::nullopt;
+        return real;
+    }
+    return RealPath(paths.stored, services_.drives.Drives());
+}
+
+QString frmReport::CopyText(const EntryPaths& paths) const {
+    if (paths.real) return QFile::decodeName(paths.real->c_str());
+    if (const auto resolved = RealPath(paths.stored, services_.drives.Drives()))
+        return QFile::decodeName(resolved->c_str());
+    return QString::fromUtf8(paths.stored);
 }
 
 void frmReport::OpenSelectedFile(const QTreeView& view, const QModelIndex& index) {
     if (!IsFileIndex(view, index)) return;
-    const std::optional<std::string> stored = StoredPathAt(view, index);
-    if (!stored) return;
-    if (const auto real = RealPath(*stored, services_.drives.Drives()))
-        (void)services_.shell.Open(QFile::decodeName(real->c_str()));
+    const std::optional<EntryPaths> paths = PathsAt(view, index);
+    if (!paths) return;
+    if (const auto real = ExistingPath(*paths))
+        (void)services_.shell.OpenPath(*real);
     else
-        ShowFileMenu(*missingMenu_, {}, view.viewport()->mapToGlobal(view.visualRect(index).bottomLeft()));
+        ShowFileMenu(*missingMenu_, {}, view.viewport()->mapToGlobal(view.visualRect(index).bottomLeft()),
+                     CopyText(*paths));
 }
 
-// The real path when the entry is still there; a deleted one has none, and its stored path is
-// what the user can still use.
 void frmReport::CopySelectedPath(const QTreeView& view) {
-    const std::optional<std::string> stored = SelectedStoredPath(view);
-    if (!stored) return;
-    const auto real = RealPath(*stored, services_.drives.Drives());
-    QGuiApplication::clipboard()->setText(real ? QFile::decodeName(real->c_str()) : QString::fromUtf8(*stored));
+    if (const std::optional<EntryPaths> paths = SelectedPaths(view))
+        QGuiApplication::clipboard()->setText(CopyText(*paths));
 }
 
-std::optional<std::string> frmReport::SelectedStoredPath(const QTreeView& view) const {
+std::optional<frmReport::EntryPaths> frmReport::SelectedPaths(const QTreeView& view) const {
     // The selection, not the row under the pointer; no selection, no menu.
     const QItemSelectionModel* selection = view.selectionModel();
     if (view.model()->rowCount() == 0 || !selection) return std::nullopt;
     const QModelIndexList selected = selection->selectedIndexes();
     if (selected.isEmpty()) return std::nullopt;
-    return StoredPathAt(view, selected.first());
+    return PathsAt(view, selected.first());
 }
 
 void frmReport::ShowMenuForSelection(const QTreeView& view, std::optional<QPoint> at) {
-    const std::optional<std::string> stored = SelectedStoredPath(view);
-    if (!stored) return;
+    const std::optional<EntryPaths> paths = SelectedPaths(view);
+    if (!paths) return;
     const QPoint where = at.value_or(QCursor::pos());
     // Found only when it is still there as what it was: a folder for a folder, a file for a file.
-    if (const auto real = RealPath(*stored, services_.drives.Drives()))
-        ShowFileMenu(*fileMenu_, *real, where);
+    if (const auto real = ExistingPath(*paths))
+        ShowFileMenu(*fileMenu_, *real, where, CopyText(*paths));
     else
-        ShowFileMenu(*missingMenu_, {}, where);
+        ShowFileMenu(*missingMenu_, {}, where, CopyText(*paths));
 }
 
 void frmReport::ShowFileMenu(QMenu& menu, const std::filesystem::path& path) {
     ShowFileMenu(menu, path, QCursor::pos());
 }
 
-void frmReport::ShowFileMenu(QMenu& menu, const std::filesystem::path& path, const QPoint& at) {
+void frmReport::ShowFileMenu(QMenu& menu, const std::filesystem::path& path, const QPoint& at,
+                             const QString& copyText) {
     const QPointer<frmReport> alive(this);
     const QAction* chosen = menuTracker_(menu, at);
     // The menu runs its own event loop, in which the report may have been closed.
@@ -149,11 +175,16 @@ void frmReport::ShowFileMenu(QMenu& menu, const std::filesystem::path& path, con
         SaveReportAs();
         return;
     }
+    if (chosen->data().toInt() == kReportMenuCopyPath) {
+        const QString text = copyText.isEmpty() ? QFile::decodeName(path.c_str()) : copyText;
+        if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+        return;
+    }
     if (path.empty()) return;
     switch (chosen->data().toInt()) {
         case kReportMenuOpen:
             // No program for the file, or no launcher at all: say so rather than do nothing.
-            if (const Status opened = services_.shell.Open(QFile::decodeName(path.c_str())); !opened)
+            if (const Status opened = services_.shell.OpenPath(path); !opened)
                 services_.messages.Show(QString::fromStdString(opened.message()), MessageIcon::Error);
             break;
         case kReportMenuProperties:

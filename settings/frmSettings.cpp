@@ -53,8 +53,13 @@ void frmSettings::CreateControls() {
     chkSize = named(new QCheckBox(QStringLiteral("Trace changes in File Size"), fmeTrace), "chkSize");
     lblSize = note(QStringLiteral("Selecting this option will detect file modification,  regarding it's size changes."),
                    "lblSize", fmeTrace);
+    chkMode = named(new QCheckBox(QStringLiteral("Trace permission and owner changes"), fmeTrace), "chkMode");
+    lblMode = note(QStringLiteral("Selecting this option will report a file whose permissions, owner or group "
+                                  "changed, when both SnapShots record them."),
+                   "lblMode", fmeTrace);
     auto* trace = new QVBoxLayout(fmeTrace);
-    for (QWidget* w : std::initializer_list<QWidget*>{chkDate, lblDate, chkSize, lblSize}) trace->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{chkDate, lblDate, chkSize, lblSize, chkMode, lblMode})
+        trace->addWidget(w);
 
     fmeExclude = named(new QGroupBox(QStringLiteral("Exclude options"), this), "fmeExclude");
     chkScan = named(new QCheckBox(QStringLiteral("Do NOT scan these locations"), fmeExclude), "chkScan");
@@ -73,7 +78,7 @@ void frmSettings::CreateControls() {
         b->setAutoDefault(false);
     }
 
-    // All four boxes are checked by design: the state a box keeps when its stored value can't be shown.
+    // All the boxes are checked by design: the state a box keeps when its stored value can't be shown.
     for (QCheckBox* box : Boxes()) box->setChecked(true);
 
     cmdHelp = named(new QPushButton(this), "cmdHelp");
@@ -113,7 +118,7 @@ void frmSettings::CreateControls() {
     connect(cmdHelp, &QPushButton::clicked, this, &frmSettings::HelpCommand);
     connect(cmdScan, &QPushButton::clicked, this, &frmSettings::ScanListCommand);
     connect(cmdTrace, &QPushButton::clicked, this, &frmSettings::TraceListCommand);
-    setFixedSize(440, 400);
+    setFixedSize(440, 470);
 }
 
 void frmSettings::ReadSwitches() {

@@ -1,5 +1,5 @@
 #pragma once
-// The Settings dialog: the two trace switches, the two exclusion switches with the "..." buttons
+// The Settings dialog: the three trace switches, the two exclusion switches with the "..." buttons
 // that open the exclusion dialogs, Help, OK (saves), Cancel (writes nothing) and Defaults.
 #include <QDialog>
 
@@ -34,6 +34,8 @@ public:
     QLabel* lblDate = nullptr;
     QCheckBox* chkSize = nullptr;
     QLabel* lblSize = nullptr;
+    QCheckBox* chkMode = nullptr;
+    QLabel* lblMode = nullptr;
     QGroupBox* fmeExclude = nullptr;
     QCheckBox* chkScan = nullptr;
     QPushButton* cmdScan = nullptr;
@@ -48,8 +50,8 @@ public:
 private:
     void CreateControls();
     void ReadSwitches();
-    // The boxes in the order of their keys: SizeChanges, DateChanges, ExScan, ExTrack.
-    std::array<QCheckBox*, 4> Boxes() const { return {chkSize, chkDate, chkScan, chkTrace}; }
+    // The boxes in the order of their keys: SizeChanges, DateChanges, ExScan, ExTrack, ModeChanges.
+    std::array<QCheckBox*, 5> Boxes() const { return {chkSize, chkDate, chkScan, chkTrace, chkMode}; }
 
     SettingsServices services_;
     std::function<void(QDialog&)> dialogRunner_;

@@ -147,6 +147,10 @@ bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
                        "File last modified changed from 20/07/2006 10:02:11 to 01/08/2006 16:40:05", {});
     report.AddModified("C:\\WINDOWS\\SYSTEM.INI",
                        "File last modified changed from 01/01/2006 09:00:00 to 28/07/2006 08:12:54", {});
+    // Folders passed over: their own tab, shown only when there are any.
+    report.AddNotCompared("C:\\ROOT\\", "Permission denied");
+    report.AddNotCompared("C:\\HOME\\ANNA\\.CACHE\\", "Excluded");
+    report.AddNotCompared("C:\\MEDIA\\OLD DISK\\", "Input/output error");
     if (!report.GetData('C')) return false;
     report.Show();
     frmReport* window = main.Reports().current();
@@ -155,8 +159,8 @@ bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
     tree->expand(tree->model()->index(0, 0));
     bool ok = true;
     const QString names[] = {QStringLiteral("report-new"), QStringLiteral("report-deleted"),
-                             QStringLiteral("report-modified")};
-    for (int tab = 0; tab < 3; ++tab) {
+                             QStringLiteral("report-modified"), QStringLiteral("report-not-compared")};
+    for (int tab = 0; tab < 4; ++tab) {
         tabs->setCurrentIndex(tab);
         QApplication::processEvents();
         ok &= save(*window, out, names[tab]);

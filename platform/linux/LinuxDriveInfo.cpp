@@ -10,6 +10,7 @@
 
 #include "config/SettingsKeys.h"
 #include "platform/MountTable.h"
+#include "platform/linux/PlaceMark.h"
 
 namespace quorin {
 
@@ -89,6 +90,36 @@ std::map<char, std::string> LinuxDriveInfo::rememberedLetters(const std::vector<
     return letters;
 }
 
+std::set<char> LinuxDriveInfo::recoverLetters(std::map<char, std::string>& letters) {
+    std::set<char> reserved;
+    if (!folderOf_ || !hasSnapshots_) return reserved;
+    for (char l = 'D'; l <= 'Z'; ++l) {
+        if (letters.count(l)) continue;
+        const std::filesystem::path folder = folderOf_(l);
+        if (folder.empty() || !hasSnapshots_(l)) continue;
+        const std::optional<std::string> place = ReadPlaceMark(folder);
+        const bool taken = place && std::any_of(letters.begin(), letters.end(),
+                                                [&](const auto& entry) { return entry.second == *place; });
+        if (!place || *place == "/" || IsRuntimePlace(*place) || taken) {
+            reserved.insert(l);
+            continue;
+        }
+        letters[l] = *place;
+        settings_.WriteSetting(kDrivesSection, std::string(1, l), *place);
+    }
+    return reserved;
+}
+
+void LinuxDriveInfo::markPlaces(const std::map<char, std::string>& letters) {
+    if (!folderOf_) return;
+    for (const auto& [letter, place] : letters) {
+        const std::filesystem::path folder = folderOf_(letter);
+        if (folder.empty() || ReadPlaceMark(folder) == place) continue;
+        // Best effort: without the mark only a lost section can cost the letter.
+        (void)WritePlaceMark(folder, place);
+    }
+}
+
 std::vector<Drive> LinuxDriveInfo::Drives() {
     std::vector<Mount> mounts = ParseMountInfo(readFile(sources_.mountInfo));
     // Containers bind single files (such as /etc/hosts) as mounts: those are not drives.
@@ -97,6 +128,7 @@ std::vector<Drive> LinuxDriveInfo::Drives() {
         return !std::filesystem::is_directory(m.mountPoint, ec);
     });
     std::map<char, std::string> letters = rememberedLetters(mounts);
+    const std::set<char> reserved = recoverLetters(letters);
 
     unlettered_.clear();
     std::map<char, Drive> drives;
@@ -108,7 +140,7 @@ std::vector<Drive> LinuxDriveInfo::Drives() {
             for (const auto& [l, point] : letters)
                 if (point == m.mountPoint && !letter) letter = l;
             for (char l = 'D'; l <= 'Z' && !letter; ++l) {
-                if (letters.count(l)) continue;
+                if (letters.count(l) || reserved.count(l)) continue;
                 letter = l;
                 letters[letter] = m.mountPoint;
                 settings_.WriteSetting(kDrivesSection, std::string(1, letter), m.mountPoint);
@@ -136,6 +168,7 @@ std::vector<Drive> LinuxDriveInfo::Drives() {
         d.mountPoint = point;
         drives[letter] = std::move(d);
     }
+    markPlaces(letters);
     std::vector<Drive> out;
     for (auto& [letter, d] : drives) out.push_back(std::move(d));
     return out;

@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 #include <QDialogButtonBox>
-#include <QFileInfo>
+#include <QFile>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLocale>
@@ -10,25 +10,41 @@
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
+#include <pwd.h>
+#include <sys/stat.h>
+
+#include <iterator>
+#include <system_error>
+#include <vector>
+
 namespace quorin {
 
 namespace {
 
-QString permissionText(QFile::Permissions p) {
-    const std::pair<QFile::Permission, char> bits[] = {
-        {QFile::ReadOwner, 'r'}, {QFile::WriteOwner, 'w'}, {QFile::ExeOwner, 'x'},
-        {QFile::ReadGroup, 'r'}, {QFile::WriteGroup, 'w'}, {QFile::ExeGroup, 'x'},
-        {QFile::ReadOther, 'r'}, {QFile::WriteOther, 'w'}, {QFile::ExeOther, 'x'}};
+// The nine rwx letters of a mode.
+QString permissionText(mode_t mode) {
+    static constexpr mode_t bits[] = {S_IRUSR, S_IWUSR, S_IXUSR, S_IRGRP, S_IWGRP, S_IXGRP, S_IROTH, S_IWOTH, S_IXOTH};
+    static constexpr char letters[] = "rwxrwxrwx";
     QString text;
-    for (const auto& [bit, c] : bits) text += (p & bit) ? QChar::fromLatin1(c) : QLatin1Char('-');
+    for (std::size_t i = 0; i < std::size(bits); ++i)
+        text += (mode & bits[i]) ? QLatin1Char(letters[i]) : QLatin1Char('-');
     return text;
 }
 
-QString kindText(const QFileInfo& info) {
-    if (info.isSymLink()) return QStringLiteral("Symbolic link");
-    if (info.isDir()) return QStringLiteral("Folder");
-    if (info.isFile()) return QStringLiteral("File");
-    return info.exists() ? QStringLiteral("Special file") : QStringLiteral("Not found");
+QString kindText(mode_t mode) {
+    if (S_ISLNK(mode)) return QStringLiteral("Symbolic link");
+    if (S_ISDIR(mode)) return QStringLiteral("Folder");
+    if (S_ISREG(mode)) return QStringLiteral("File");
+    return QStringLiteral("Special file");
+}
+
+QString ownerText(uid_t uid) {
+    std::vector<char> buffer(4096);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
 }
 
 // Used space dark, free space light, with a legend under the pie.
@@ -66,14 +82,22 @@ QString SizeText(qint64 bytes) {
 }
 
 PropertyRows PathPropertyRows(const std::filesystem::path& path) {
-    const QFileInfo info(QString::fromStdString(path.string()));
-    PropertyRows rows{{QStringLiteral("Path"), info.absoluteFilePath()}, {QStringLiteral("Kind"), kindText(info)}};
-    if (!info.exists() && !info.isSymLink()) return rows;
-    if (!info.isDir()) rows.emplace_back(QStringLiteral("Size"), SizeText(info.size()));
-    rows.emplace_back(QStringLiteral("Modified"),
-                      QLocale().toString(info.lastModified(), QStringLiteral("dd/MM/yyyy HH:mm:ss")));
-    rows.emplace_back(QStringLiteral("Owner"), info.owner().isEmpty() ? QString::number(info.ownerId()) : info.owner());
-    rows.emplace_back(QStringLiteral("Permissions"), permissionText(info.permissions()));
+    // The path is stat'ed as the bytes it is; only what is shown is decoded.
+    std::error_code ec;
+    const std::filesystem::path absolute = path.is_absolute() ? path : std::filesystem::absolute(path, ec);
+    PropertyRows rows{{QStringLiteral("Path"), QFile::decodeName(absolute.c_str())}};
+    struct stat info {};
+    if (::lstat(absolute.c_str(), &info) != 0) {
+        rows.emplace_back(QStringLiteral("Kind"), QStringLiteral("Not found"));
+        return rows;
+    }
+    rows.emplace_back(QStringLiteral("Kind"), kindText(info.st_mode));
+    if (!S_ISDIR(info.st_mode)) rows.emplace_back(QStringLiteral("Size"), SizeText(qint64(info.st_size)));
+    const QDateTime modified =
+        QDateTime::fromMSecsSinceEpoch(qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000);
+    rows.emplace_back(QStringLiteral("Modified"), QLocale().toString(modified, QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    rows.emplace_back(QStringLiteral("Owner"), ownerText(info.st_uid));
+    rows.emplace_back(QStringLiteral("Permissions"), permissionText(info.st_mode));
     return rows;
 }
 

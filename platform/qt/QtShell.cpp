@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <system_error>
+
 #include "platform/qt/PropertiesDialog.h"
 
 namespace quorin {
@@ -18,6 +20,19 @@ QUrl ShellTargetUrl(const QString& target) {
 Status QtShell::Open(const QString& target) {
     if (QDesktopServices::openUrl(ShellTargetUrl(target))) return Status::Ok();
     return Status::Fail("No program could open " + target.toStdString());
+}
+
+QUrl LocalFileUrl(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = path.is_absolute() ? path : std::filesystem::absolute(path, ec);
+    const std::string& bytes = absolute.native();
+    const QByteArray encoded = QByteArray(bytes.data(), qsizetype(bytes.size())).toPercentEncoding("/");
+    return QUrl::fromEncoded("file://" + encoded, QUrl::StrictMode);
+}
+
+Status QtShell::OpenPath(const std::filesystem::path& path) {
+    if (QDesktopServices::openUrl(LocalFileUrl(path))) return Status::Ok();
+    return Status::Fail("No program could open " + path.string());
 }
 
 void QtShell::ShowProperties(const std::filesystem::path& path) {

@@ -10,11 +10,15 @@ namespace quorin {
 class QtShell : public Shell {
 public:
     Status Open(const QString& target) override;
+    Status OpenPath(const std::filesystem::path& path) override;
     void ShowProperties(const std::filesystem::path& path) override;
     void ShowDriveProperties(const Drive& drive) override;
 };
 
 // A text with a scheme ("https:", "mailto:") is an address; anything else a local path.
 QUrl ShellTargetUrl(const QString& target);
+// A "file://" address built from the path's bytes, each byte outside the safe set percent-encoded,
+// so no decoding step can replace one.
+QUrl LocalFileUrl(const std::filesystem::path& path);
 
 }  // namespace quorin

@@ -15,6 +15,9 @@ public:
     virtual ~Shell() = default;
     // target: a local path, or an address with a scheme ("https://...", "mailto:...").
     virtual Status Open(const QString& target) = 0;
+    // A local file or folder, its path given as the bytes the system knows it by: a name that is
+    // not valid UTF-8 must reach the system unchanged.
+    virtual Status OpenPath(const std::filesystem::path& path) = 0;
     virtual void ShowProperties(const std::filesystem::path& path) = 0;
     virtual void ShowDriveProperties(const Drive& drive) = 0;
 };

@@ -10,13 +10,13 @@ TEST(FirstRunDefaults, MissingKeyWritesTheSwitchesThenTheListsThenNoOnce) {
     int listsWritten = 0;
     const auto lists = [&] {
         ++listsWritten;
-        // The lists come after the four switches and before FirstRun is marked.
-        EXPECT_EQ(settings.ReadSetting("Settings", "ExTrack", ""), "1");
+        // The lists come after the switches and before FirstRun is marked.
+        EXPECT_EQ(settings.ReadSetting("Settings", "ModeChanges", ""), "1");
         EXPECT_EQ(settings.ReadSetting("Settings", "FirstRun", "missing"), "missing");
     };
     EXPECT_TRUE(ApplyFirstRunDefaults(settings, lists));
-    const SettingPairs expected{
-        {"SizeChanges", "1"}, {"DateChanges", "1"}, {"ExScan", "1"}, {"ExTrack", "1"}, {"FirstRun", "NO"}};
+    const SettingPairs expected{{"SizeChanges", "1"}, {"DateChanges", "1"}, {"ExScan", "1"},
+                                {"ExTrack", "1"},     {"ModeChanges", "1"}, {"FirstRun", "NO"}};
     EXPECT_EQ(settings.ReadSection("Settings"), expected);
     EXPECT_EQ(listsWritten, 1);
 

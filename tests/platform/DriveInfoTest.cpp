@@ -4,6 +4,7 @@
 
 #include "platform/MountTable.h"
 #include "platform/linux/LinuxDriveInfo.h"
+#include "platform/linux/PlaceMark.h"
 #include "platform/testing/MemorySettingsStore.h"
 #include "tests/TempDir.h"
 
@@ -172,6 +173,40 @@ TEST(DriveInfo, LettersFollowMountsAndSnapshots) {
     EXPECT_FALSE(info.GetDrive("F:"));
     EXPECT_EQ(info.GetDrive("D: something")->mountPoint, usb);
     EXPECT_EQ(m.settings.ReadSection("Drives"), (SettingPairs{{"D", usb.string()}}));
+}
+
+// The "Drives" section lost with a damaged settings file: the marks in the Data folders give the
+// letters with SnapShots back to their places, mounted or not, and a letter whose mark can't be
+// read is handed to no one else.
+TEST(DriveInfo, ALostSectionGivesLettersBackFromTheMarksOfFoldersWithSnapshots) {
+    Machine m;
+    const auto data = m.dir / "Data";
+    const auto list = [&](const std::vector<std::string>& mounted) {
+        std::string text = line(1, "8:1", "/", "ext4", "/dev/sda1");
+        int id = 2;
+        for (const std::string& place : mounted) {
+            text += line(id, "0:" + std::to_string(100 + id), m.mount(place), "ext4", "/dev/" + place);
+            ++id;
+        }
+        LinuxDriveInfo info = m.info(text);
+        info.setDriveFolders([&](char letter) { return data / std::string(1, letter); });
+        std::string drives;
+        for (const Drive& d : info.Drives())
+            drives += (drives.empty() ? "" : " ") + std::string(1, d.letter) + (d.ready ? "" : "-") + "=" +
+                      (d.mountPoint == "/" ? std::string("/") : d.mountPoint.filename().string());
+        return drives;
+    };
+    EXPECT_EQ(list({"home", "usb", "stick"}), "C=/ D=home E=usb F=stick");
+    EXPECT_EQ(ReadPlaceMark(data / "E"), (m.dir / "usb").string());
+
+    m.withSnapshots = {'D', 'E', 'F'};
+    m.settings.DeleteSection("Drives");
+    m.dir.write("Data/D/.place", "home\n");  // not a mount point: D's place can't be known
+    EXPECT_EQ(list({"cam", "stick"}), "C=/ E-=usb F=stick G=cam");
+    EXPECT_EQ(m.settings.ReadSection("Drives"), (SettingPairs{{"E", (m.dir / "usb").string()},
+                                                              {"F", (m.dir / "stick").string()},
+                                                              {"G", (m.dir / "cam").string()}}));
+    EXPECT_EQ(ReadPlaceMark(data / "G"), (m.dir / "cam").string());
 }
 
 TEST(DriveInfo, TypesFromFileSystemAndDevice) {

@@ -24,8 +24,11 @@
 namespace quorin::test {
 
 struct Row {
+    Row(std::string put, std::string name, long long size = 0, std::string real = {})
+        : put(std::move(put)), name(std::move(name)), size(size), real(std::move(real)) {}
     std::string put, name;
     long long size = 0;
+    std::string real;  // "" as an older SnapShot's row
 };
 using Rows = std::vector<Row>;
 
@@ -33,8 +36,8 @@ inline void WriteResult(const std::filesystem::path& file, const Rows& added, co
     std::filesystem::create_directories(file.parent_path());
     auto writer = ResultWriter::Create(file);
     if (!writer) throw std::runtime_error(writer.message());
-    for (const Row& row : added) (void)(*writer)->Add(ResultTable::New, row.put, row.name, row.size);
-    for (const Row& row : deleted) (void)(*writer)->Add(ResultTable::Deleted, row.put, row.name, row.size);
+    for (const Row& row : added) (void)(*writer)->Add(ResultTable::New, row.put, row.name, row.size, row.real);
+    for (const Row& row : deleted) (void)(*writer)->Add(ResultTable::Deleted, row.put, row.name, row.size, row.real);
     if (!(*writer)->Finish()) throw std::runtime_error("result not written");
 }
 

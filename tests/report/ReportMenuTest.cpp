@@ -77,9 +77,10 @@ QStringList Items(const QMenu& menu) {
 TEST_F(ReportMenu, TheWindowBuildsBothMenus) {
     ASSERT_NE(report->FileMenu(), nullptr);
     ASSERT_NE(report->MissingMenu(), nullptr);
-    EXPECT_EQ(Items(*report->FileMenu()), QStringList({"1 Open", "-", "3 Properties", "-", "4 Save report as..."}));
+    EXPECT_EQ(Items(*report->FileMenu()),
+              QStringList({"1 Open", "-", "3 Properties", "-", "5 Copy path", "4 Save report as..."}));
     EXPECT_EQ(Items(*report->MissingMenu()),
-              QStringList({"2 File does not exist (greyed)", "-", "4 Save report as..."}));
+              QStringList({"2 File does not exist (greyed)", "-", "5 Copy path", "4 Save report as..."}));
 }
 
 TEST_F(ReportMenu, AnExistingFileOffersOpenAndPropertiesOnItsRealPath) {

@@ -35,7 +35,9 @@ TEST(ReportWindow, OpensWithItsCaptionsTabsAndColumns) {
     EXPECT_EQ(Control<QLabel>(report, "lblForDrive")->text(), QStringLiteral("Trace Report for Drive >"));
     EXPECT_EQ(Control<QLabel>(report, "lblDrive")->text(), QStringLiteral("D:"));
     auto* tabs = Control<QTabWidget>(report, "SSTab1");
-    ASSERT_EQ(tabs->count(), 3);
+    // The fourth, "Not compared", shows only when the comparison passed folders over.
+    ASSERT_EQ(tabs->count(), 4);
+    EXPECT_FALSE(tabs->isTabVisible(3));
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("New Discovered Files"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Deleted Files"));

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTest>
 
@@ -16,7 +17,8 @@ namespace {
 class SettingsDialog : public SettingsFixture {
 protected:
     std::vector<bool> Checked(const frmSettings& d) const {
-        return {d.chkSize->isChecked(), d.chkDate->isChecked(), d.chkScan->isChecked(), d.chkTrace->isChecked()};
+        return {d.chkSize->isChecked(), d.chkDate->isChecked(), d.chkScan->isChecked(), d.chkTrace->isChecked(),
+                d.chkMode->isChecked()};
     }
 };
 
@@ -30,6 +32,7 @@ TEST_F(SettingsDialog, ShowsTheCaptionsOfTheDialog) {
          "Selecting this option will detect file modification, even if a file size remains unchanged."},
         {d.chkSize->text(), "Trace changes in File Size"},
         {d.lblSize->text(), "Selecting this option will detect file modification,  regarding it's size changes."},
+        {d.chkMode->text(), "Trace permission and owner changes"},
         {d.fmeExclude->title(), "Exclude options"},
         {d.chkScan->text(), "Do NOT scan these locations"},
         {d.cmdScan->text(), "..."},
@@ -42,14 +45,22 @@ TEST_F(SettingsDialog, ShowsTheCaptionsOfTheDialog) {
     };
     for (const auto& [shown, expected] : texts) EXPECT_EQ(shown, expected);
     EXPECT_TRUE(d.cmdOK->isDefault());
-    for (const char* name : {"fmeTrace", "chkDate", "lblDate", "chkSize", "lblSize", "fmeExclude", "chkScan", "cmdScan",
-                             "chkTrace", "cmdTrace", "cmdHelp", "cmdOK", "cmdCancel", "cmdDefaults"})
+    for (const char* name :
+         {"fmeTrace", "chkDate", "lblDate", "chkSize", "lblSize", "chkMode", "lblMode", "fmeExclude", "chkScan",
+          "cmdScan", "chkTrace", "cmdTrace", "cmdHelp", "cmdOK", "cmdCancel", "cmdDefaults"})
         EXPECT_NE(d.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_TRUE(d.fmeTrace->isAncestorOf(d.chkMode));
+    // The dialog grew to hold the third trace switch: its layout needs no more room than it has.
+    d.show();
+    const QLayout* layout = d.layout();
+    const int needed =
+        layout->hasHeightForWidth() ? layout->totalHeightForWidth(d.width()) : layout->totalMinimumSize().height();
+    EXPECT_LE(needed, d.height());
 }
 
 TEST_F(SettingsDialog, AnEmptyStoreOpensAllCheckedAndCancelWritesNothing) {
     frmSettings d(Services());
-    EXPECT_EQ(Checked(d), std::vector<bool>(4, true));
+    EXPECT_EQ(Checked(d), std::vector<bool>(5, true));
     d.chkDate->setChecked(false);
     QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
     EXPECT_EQ(d.result(), QDialog::Rejected);
@@ -57,12 +68,14 @@ TEST_F(SettingsDialog, AnEmptyStoreOpensAllCheckedAndCancelWritesNothing) {
     EXPECT_TRUE(settings.ReadSection("Settings").empty());
 }
 
-TEST_F(SettingsDialog, OkWritesTheFourSwitchesInOrder) {
+TEST_F(SettingsDialog, OkWritesTheSwitchesInOrder) {
     frmSettings d(Services());
     d.chkScan->setChecked(false);
+    d.chkMode->setChecked(false);
     QTest::mouseClick(d.cmdOK, Qt::LeftButton);
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    const SettingPairs expected = {{"SizeChanges", "1"}, {"DateChanges", "1"}, {"ExScan", "0"}, {"ExTrack", "1"}};
+    const SettingPairs expected = {
+        {"SizeChanges", "1"}, {"DateChanges", "1"}, {"ExScan", "0"}, {"ExTrack", "1"}, {"ModeChanges", "0"}};
     EXPECT_EQ(settings.ReadSection("Settings"), expected);
 }
 
@@ -83,22 +96,24 @@ TEST_F(SettingsDialog, EachStoredValueSetsItsOwnBoxAndAValueItCantShowSavesAsOne
     settings.WriteSetting("Settings", "DateChanges", "maybe");
     settings.WriteSetting("Settings", "ExScan", "0");
     settings.WriteSetting("Settings", "ExTrack", "7");
+    settings.WriteSetting("Settings", "ModeChanges", "0");
     frmSettings d(Services());
-    EXPECT_EQ(Checked(d), (std::vector<bool>{false, true, false, true}));
+    EXPECT_EQ(Checked(d), (std::vector<bool>{false, true, false, true, false}));
     d.OkCommand();
-    const SettingPairs expected = {{"SizeChanges", "0"}, {"DateChanges", "1"}, {"ExScan", "0"}, {"ExTrack", "1"}};
+    const SettingPairs expected = {
+        {"SizeChanges", "0"}, {"DateChanges", "1"}, {"ExScan", "0"}, {"ExTrack", "1"}, {"ModeChanges", "0"}};
     EXPECT_EQ(settings.ReadSection("Settings"), expected);
 }
 
-TEST_F(SettingsDialog, DefaultsChecksAllFourButOnlyOkSavesThem) {
-    for (const char* key : {"SizeChanges", "DateChanges", "ExScan", "ExTrack"})
+TEST_F(SettingsDialog, DefaultsChecksEveryBoxButOnlyOkSavesThem) {
+    for (const char* key : {"SizeChanges", "DateChanges", "ExScan", "ExTrack", "ModeChanges"})
         settings.WriteSetting("Settings", key, "0");
     const int writes = settings.writes();
     {
         frmSettings d(Services());
-        EXPECT_EQ(Checked(d), std::vector<bool>(4, false));
+        EXPECT_EQ(Checked(d), std::vector<bool>(5, false));
         QTest::mouseClick(d.cmdDefaults, Qt::LeftButton);
-        EXPECT_EQ(Checked(d), std::vector<bool>(4, true));
+        EXPECT_EQ(Checked(d), std::vector<bool>(5, true));
         QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
     }
     EXPECT_EQ(settings.writes(), writes);
@@ -109,6 +124,7 @@ TEST_F(SettingsDialog, DefaultsChecksAllFourButOnlyOkSavesThem) {
     d.OkCommand();
     EXPECT_EQ(settings.ReadSetting("Settings", "SizeChanges", ""), "1");
     EXPECT_EQ(settings.ReadSetting("Settings", "ExTrack", ""), "1");
+    EXPECT_EQ(settings.ReadSetting("Settings", "ModeChanges", ""), "1");
 }
 
 TEST_F(SettingsDialog, HelpOpensTheSettingsTopicOwnedByTheDialog) {
