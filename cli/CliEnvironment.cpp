@@ -66,11 +66,18 @@ Result<DriveInfo*> CliEnvironment::Drives() {
     if (driveOptions_.empty()) {
         // A letter is forgotten only when the SnapShot store is known to hold nothing for it.
         Result<SnapshotStore> store = Store();
-        drives_ = std::make_unique<LinuxDriveInfo>(Settings(), [store = std::move(store)](char letter) {
+        std::optional<SnapshotStore> folders;
+        if (store) folders.emplace(*store);
+        auto drives = std::make_unique<LinuxDriveInfo>(Settings(), [store = std::move(store)](char letter) {
             std::error_code missing;  // List creates a drive's folder: not for a drive that is gone
             return !store ||
                    (std::filesystem::exists(store->DriveFolder(letter), missing) && !store->List(letter).empty());
         });
+        // Each drive folder names its place, so a lost drive list can't hand its letter to another.
+        drives->setDriveFolders([folders = std::move(folders)](char letter) {
+            return folders ? folders->DriveFolder(letter) : std::filesystem::path();
+        });
+        drives_ = std::move(drives);
         return drives_.get();
     }
     auto folders = std::make_unique<FolderDriveInfo>();
