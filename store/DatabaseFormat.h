@@ -22,6 +22,18 @@ inline constexpr const char* kSnapshotSchema =
     "CREATE TABLE Tech (Fineshed INTEGER);";
 inline constexpr const char* kSnapshotIndex = "CREATE INDEX SecondaryKey ON Spisok (Put);";
 
+// What a SnapShot of format version 1 records beyond Spisok and Tech (store/SnapshotRecord.h).
+// A reader that knows only Spisok and Tech never looks at them. Detail.Num is the Spisok row's Num.
+inline constexpr const char* kSnapshotRecordSchema =
+    "CREATE TABLE Made (Utc INTEGER, Zone TEXT, Version TEXT, Files INTEGER, Folders INTEGER, Bytes INTEGER,"
+    " Digest INTEGER);"
+    "CREATE TABLE Unread (Put TEXT COLLATE NOCASE, Reason TEXT);"
+    "CREATE TABLE Excluded (Put TEXT);"
+    "CREATE TABLE Detail (Num INTEGER PRIMARY KEY, Name BLOB, Mode INTEGER, Uid INTEGER, Gid INTEGER);"
+    "CREATE TABLE Folder (Put TEXT PRIMARY KEY COLLATE NOCASE, Real BLOB);";
+// The tables of kSnapshotRecordSchema, which a SnapShot of version 1 must all have.
+inline constexpr const char* kSnapshotRecordTables[] = {"Made", "Unread", "Excluded", "Detail", "Folder"};
+
 // FileSize (bytes) lets the report sum up what was added and removed without the SnapShots; Real
 // (the file's real path bytes, NULL when the SnapShot has none) lets it open the very file.
 inline constexpr const char* kResultSchema =
