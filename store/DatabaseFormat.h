@@ -8,6 +8,7 @@
 
 #include "platform/Result.h"
 #include "platform/Sqlite.h"
+#include "store/SnapshotRecord.h"
 
 namespace quorin {
 
@@ -48,5 +49,10 @@ inline constexpr const char* kResultSchema =
 // missing, empty, damaged, or not of the expected kind. `what` names the file for the user.
 Result<sqlite::Database> OpenOurDatabase(const std::filesystem::path& path, std::int32_t appId,
                                          const std::string& what);
+
+// The format version of an opened SnapShot: 0 (Spisok and Tech alone) or kSnapshotFormatVersion
+// with every table of its record. A higher version is refused (NewerFormat, "made by a newer
+// version of Quorin"); a version its tables don't bear out is Damaged. `what` names the file.
+Result<int> ReadSnapshotFormat(sqlite::Database& db, const std::string& what);
 
 }  // namespace quorin

@@ -2,6 +2,8 @@
 
 #include <xxhash.h>
 
+#include "platform/Sqlite.h"
+
 namespace quorin {
 
 void RowDigest::begin(char tag) {

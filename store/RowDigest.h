@@ -11,10 +11,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Sqlite.h"
 #include "store/SnapshotRecord.h"
 
 namespace quorin {
+
+namespace sqlite {
+class Database;
+}
 
 class RowDigest {
 public:

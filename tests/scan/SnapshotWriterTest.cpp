@@ -47,9 +47,13 @@ TEST(SnapshotWriter, WritesTablesIndexAndRowsInOrder) {
     auto db = OpenOurDatabase(file, kSnapshotAppId, "SnapShot");
     ASSERT_TRUE(db) << db.message();
     EXPECT_EQ(names(*db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;"),
-              (std::vector<std::string>{"Spisok", "Tech"}));
-    EXPECT_EQ(names(*db, "SELECT name FROM sqlite_master WHERE type='index';"),
-              (std::vector<std::string>{"SecondaryKey"}));
+              (std::vector<std::string>{"Detail", "Excluded", "Folder", "Made", "Spisok", "Tech", "Unread"}));
+    EXPECT_EQ(names(*db, "SELECT name FROM sqlite_master WHERE type='index' ORDER BY name;"),
+              (std::vector<std::string>{"SecondaryKey", "sqlite_autoindex_Folder_1"}));
+    EXPECT_EQ(names(*db, "PRAGMA user_version;"), (std::vector<std::string>{"1"}));
+    // Each file's Detail row carries its Spisok row's Num.
+    EXPECT_EQ(names(*db, "SELECT count(*) FROM Spisok s JOIN Detail d ON d.Num=s.Num;"),
+              (std::vector<std::string>{"10002"}));
     EXPECT_EQ(names(*db, "PRAGMA integrity_check;"), (std::vector<std::string>{"ok"}));
     EXPECT_FALSE(std::filesystem::exists(dir / "a.tmp-journal"));
 }
@@ -64,6 +68,8 @@ TEST(SnapshotWriter, EmptySnapshotHasBothTables) {
     auto db = OpenOurDatabase(dir / "e.tmp", kSnapshotAppId, "SnapShot");
     ASSERT_TRUE(db);
     EXPECT_EQ(names(*db, "SELECT count(*) FROM Tech;"), (std::vector<std::string>{"0"}));
+    EXPECT_EQ(names(*db, "SELECT Files || ' ' || Folders || ' ' || Bytes FROM Made;"),
+              (std::vector<std::string>{"0 0 0"}));
 }
 
 TEST(SnapshotWriter, CreateFailsWithAReasonWhereNoFileCanBeMade) {
