@@ -32,6 +32,8 @@ public:
     bool AtEnd() const { return !row_; }
     // The folder in hand: its text (as its first row has it), its number of files in `total`, and
     // when that is at most `maxFiles`, its files sorted by name; a larger folder is only counted.
+    // Every row read counts towards CheckDigest. A folder that sorts before the one read last, or
+    // (version 1) a file without its Detail row, is Damaged.
     Status Read(std::string& folder, FolderFiles& files, std::size_t maxFiles, std::size_t& total);
 
 private:
