@@ -30,6 +30,13 @@ TEST(SnapshotWriter, WritesTablesIndexAndRowsInOrder) {
     // Enough rows to cross several batches, with a change of folder inside them.
     for (int i = 0; i < 10000; ++i)
         ASSERT_TRUE((*writer)->Add(i < 5000 ? "C:\\X\\" : "C:\\Y\\", "F" + std::to_string(i), i, 86400, FileDetail{}));
+    // Folders past one statement's worth of rows, each but the first in two spellings.
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_TRUE((*writer)->AddFolder("C:\\D" + std::to_string(i) + "\\", "d" + std::to_string(i)));
+        if (i > 0) {
+            ASSERT_TRUE((*writer)->AddFolder("C:\\d" + std::to_string(i) + "\\", "D" + std::to_string(i)));
+        }
+    }
     ASSERT_TRUE((*writer)->Finish(MadeRecord{})) << "finish";
     writer->reset();
 
@@ -54,6 +61,9 @@ TEST(SnapshotWriter, WritesTablesIndexAndRowsInOrder) {
     // Each file's Detail row carries its Spisok row's Num.
     EXPECT_EQ(names(*db, "SELECT count(*) FROM Spisok s JOIN Detail d ON d.Num=s.Num;"),
               (std::vector<std::string>{"10002"}));
+    // Twins share their Put: the first one's real path stays ("d...", not "D...").
+    EXPECT_EQ(names(*db, "SELECT count(*) || ' ' || sum(substr(Real, 1, 1) = x'64') FROM Folder;"),
+              (std::vector<std::string>{"300 300"}));
     EXPECT_EQ(names(*db, "PRAGMA integrity_check;"), (std::vector<std::string>{"ok"}));
     EXPECT_FALSE(std::filesystem::exists(dir / "a.tmp-journal"));
 }

@@ -6,6 +6,7 @@
 
 #include "platform/Sqlite.h"
 #include "store/DatabaseFormat.h"
+#include "store/RowDigest.h"
 #include "store/SnapshotReader.h"
 #include "store/SnapshotWriter.h"
 #include "tests/TempDir.h"
@@ -324,4 +325,21 @@ TEST(SnapshotFormat, DamagedBytesAreRefusedOrChangeNothing) {
     }
     // The copies must have put the checks to work, not only hit bytes nothing reads.
     EXPECT_GT(refused, 20);
+}
+
+// The digest's bytes are part of the format: SnapShots already written must keep matching it.
+TEST(SnapshotFormat, RowDigestIsFixedOrderFreeAndKeepsFieldsApart) {
+    const auto digestOf = [](auto... rows) {
+        RowDigest d;
+        (rows(d), ...);
+        return d.value();
+    };
+    const auto a = [](RowDigest& d) { d.AddFile("C:\\AB\\", "C", "1", "t", FileDetail{"c", 0100644, 1000, 100}); };
+    const auto b = [](RowDigest& d) { d.AddFolder("C:\\AB\\", "ab"); };
+    const auto moved = [](RowDigest& d) { d.AddFile("C:\\AB\\C", "", "1", "t", FileDetail{"c", 0100644, 1000, 100}); };
+    const auto unread = [](RowDigest& d) { d.AddUnread("C:\\AB\\", "ab"); };
+    EXPECT_EQ(digestOf(a, b), digestOf(b, a));
+    EXPECT_NE(digestOf(a), digestOf(moved));
+    EXPECT_NE(digestOf(b), digestOf(unread));  // same bytes, another table
+    EXPECT_EQ(digestOf(a, b), 0x4f39eb8d9f4557b5u) << std::hex << digestOf(a, b);
 }
