@@ -8,7 +8,7 @@ namespace quorin::cli {
 
 Status RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
     const std::string drive = std::string(1, args.letter) + ":";
-    const auto [older, newer] = OlderAndNewer(args.first, args.second);
+    const auto [older, newer] = OlderAndNewer(env.store, args.letter, args.first, args.second);
     const std::unique_ptr<CompareOutput> output = MakeCompareOutput(args.format, env.out, args.paths);
     // A file of its own: the drive's "tempcomp.tmp" may be shown by a report window right now.
     const std::filesystem::path resultPath = env.store.PrivateResultPath(args.letter);

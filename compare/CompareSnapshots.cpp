@@ -10,6 +10,7 @@
 #include "platform/linux/LinuxOwnerNames.h"
 #include "store/DriveLock.h"
 #include "store/ResultDatabase.h"
+#include "store/SnapshotOrder.h"
 #include "store/SnapshotReader.h"
 
 namespace quorin {
@@ -66,7 +67,7 @@ CompareOutcome compare(const std::string& older, const std::string& newer, const
 
 CompareOutcome CompareSnapshots(const CompareRequest& request, CompareServices& services) {
     const CompareSettings settings = CompareSettings::Read(services.settings);
-    const auto [older, newer] = OlderAndNewer(request.first, request.second);
+    const auto [older, newer] = OlderAndNewer(services.store, request.driveLetter, request.first, request.second);
     CompareReport& report = services.reports.NewReport();
     report.SetChanges("Changes since " + older + " to " + newer);
     report.SetSnapshots(older, newer);
@@ -91,12 +92,12 @@ CompareOutcome CompareSnapshots(const CompareRequest& request, CompareServices& 
     return outcome;
 }
 
-std::pair<std::string, std::string> OlderAndNewer(const std::string& first, const std::string& second) {
-    const auto a = ParseDateTimeText(first);
-    const auto b = ParseDateTimeText(second);
-    // Sorted as in the SnapShot list, where a name without a date-time comes first.
-    const bool swap = a && (!b || *a > *b);
-    return swap ? std::pair{second, first} : std::pair{first, second};
+std::pair<std::string, std::string> OlderAndNewer(const SnapshotStore& store, char letter, const std::string& first,
+                                                  const std::string& second) {
+    // Ordered as in the SnapShot list.
+    const SnapshotMoment a = MomentOf(first, ReadMadeUtc(store.SnapshotPath(letter, first)));
+    const SnapshotMoment b = MomentOf(second, ReadMadeUtc(store.SnapshotPath(letter, second)));
+    return b < a ? std::pair{second, first} : std::pair{first, second};
 }
 
 }  // namespace quorin

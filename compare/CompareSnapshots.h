@@ -46,8 +46,10 @@ struct CompareOutcome {
 // failure.
 CompareOutcome CompareSnapshots(const CompareRequest& request, CompareServices& services);
 
-// The older and the newer of two display names, by the date-time each names. Equal ones keep the
-// given order; a name that is not a date-time counts as older than every dated one.
-std::pair<std::string, std::string> OlderAndNewer(const std::string& first, const std::string& second);
+// The older and the newer of two SnapShots of a drive, by their moments (store/SnapshotOrder.h:
+// Made.Utc where both have it, else the date-time each name gives). Equal ones keep the given
+// order; a name that is not a date-time counts as older than every dated one.
+std::pair<std::string, std::string> OlderAndNewer(const SnapshotStore& store, char letter, const std::string& first,
+                                                  const std::string& second);
 
 }  // namespace quorin

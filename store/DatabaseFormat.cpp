@@ -1,5 +1,6 @@
 #include "store/DatabaseFormat.h"
 
+#include <iterator>
 #include <system_error>
 
 namespace quorin {
@@ -22,6 +23,34 @@ Result<sqlite::Database> OpenOurDatabase(const std::filesystem::path& path, std:
         // A file that can't be read at all is an I/O failure, not damage.
         const StatusCode code = e.status() == StatusCode::Failed ? StatusCode::Damaged : e.status();
         return Status::Fail(code, what + " is damaged and can't be read: " + path.string() + " (" + e.what() + ")");
+    }
+}
+
+Result<int> ReadSnapshotFormat(sqlite::Database& db, const std::string& what) {
+    try {
+        auto pragma = db.prepare("PRAGMA user_version;");
+        const std::int64_t version = pragma.step() ? pragma.integer(0) : 0;
+        if (version > kSnapshotFormatVersion)
+            return Status::Fail(StatusCode::NewerFormat, "Can't read " + what +
+                                                             ": it was made by a newer version of Quorin (format " +
+                                                             std::to_string(version) + ").");
+        auto table = db.prepare("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?;");
+        int tables = 0;
+        for (const char* name : kSnapshotRecordTables) {
+            table.bind(1, name);
+            if (table.step() && table.integer(0) > 0) ++tables;
+            table.reset();
+        }
+        // A SnapShot of version 0 has none of the record's tables and one of version 1 all of them;
+        // anything else is a damaged version number or a damaged schema.
+        const int expected = version == kSnapshotFormatVersion ? static_cast<int>(std::size(kSnapshotRecordTables)) : 0;
+        if (version < 0 || tables != expected)
+            return Status::Fail(StatusCode::Damaged,
+                                "Can't read " + what + ": it is damaged (its format and its tables don't agree).");
+        return static_cast<int>(version);
+    } catch (const sqlite::Error& e) {
+        const StatusCode code = e.status() == StatusCode::Failed ? StatusCode::Damaged : e.status();
+        return Status::Fail(code, "Can't read " + what + ": " + e.what());
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/Result.h"
 #include "platform/Sqlite.h"
+#include "store/SnapshotRecord.h"
 
 namespace quorin {
 
@@ -21,6 +22,18 @@ inline constexpr const char* kSnapshotSchema =
     " FileName TEXT COLLATE NOCASE, FileSize TEXT, FileLastModified TEXT);"
     "CREATE TABLE Tech (Fineshed INTEGER);";
 inline constexpr const char* kSnapshotIndex = "CREATE INDEX SecondaryKey ON Spisok (Put);";
+
+// What a SnapShot of format version 1 records beyond Spisok and Tech (store/SnapshotRecord.h).
+// A reader that knows only Spisok and Tech never looks at them. Detail.Num is the Spisok row's Num.
+inline constexpr const char* kSnapshotRecordSchema =
+    "CREATE TABLE Made (Utc INTEGER, Zone TEXT, Version TEXT, Files INTEGER, Folders INTEGER, Bytes INTEGER,"
+    " Digest INTEGER);"
+    "CREATE TABLE Unread (Put TEXT COLLATE NOCASE, Reason TEXT);"
+    "CREATE TABLE Excluded (Put TEXT);"
+    "CREATE TABLE Detail (Num INTEGER PRIMARY KEY, Name BLOB, Mode INTEGER, Uid INTEGER, Gid INTEGER);"
+    "CREATE TABLE Folder (Put TEXT PRIMARY KEY COLLATE NOCASE, Real BLOB);";
+// The tables of kSnapshotRecordSchema, which a SnapShot of version 1 must all have.
+inline constexpr const char* kSnapshotRecordTables[] = {"Made", "Unread", "Excluded", "Detail", "Folder"};
 
 // FileSize (bytes) lets the report sum up what was added and removed without the SnapShots; Real
 // (the file's real path bytes, NULL when the SnapShot has none) lets it open the very file.
@@ -36,5 +49,10 @@ inline constexpr const char* kResultSchema =
 // missing, empty, damaged, or not of the expected kind. `what` names the file for the user.
 Result<sqlite::Database> OpenOurDatabase(const std::filesystem::path& path, std::int32_t appId,
                                          const std::string& what);
+
+// The format version of an opened SnapShot: 0 (Spisok and Tech alone) or kSnapshotFormatVersion
+// with every table of its record. A higher version is refused (NewerFormat, "made by a newer
+// version of Quorin"); a version its tables don't bear out is Damaged. `what` names the file.
+Result<int> ReadSnapshotFormat(sqlite::Database& db, const std::string& what);
 
 }  // namespace quorin

@@ -17,14 +17,22 @@ void FolderFiles::Release() {
 }
 
 void FolderFiles::Add(std::string_view name, std::string_view size, std::string_view modified,
-                      const FileDetail* /*detail*/) {
-    Row row;
+                      const FileDetail* detail) {
+    Row row{};
     row.name = text_.size();
     text_.append(name);
     row.size = text_.size();
     text_.append(size);
     row.modified = text_.size();
     text_.append(modified);
+    row.real = text_.size();
+    if (detail) {
+        text_.append(detail->name);
+        row.mode = detail->mode;
+        row.uid = detail->uid;
+        row.gid = detail->gid;
+        row.detailed = true;
+    }
     row.end = text_.size();
     rows_.push_back(row);
 }
@@ -41,7 +49,9 @@ SnapshotFile FolderFiles::operator[](std::size_t i) const {
     SnapshotFile file;
     file.name = {base + row.name, row.size - row.name};
     file.size = {base + row.size, row.modified - row.size};
-    file.modified = {base + row.modified, row.end - row.modified};
+    file.modified = {base + row.modified, row.real - row.modified};
+    file.detailed = row.detailed;
+    if (row.detailed) file.detail = FileDetail{{base + row.real, row.end - row.real}, row.mode, row.uid, row.gid};
     return file;
 }
 

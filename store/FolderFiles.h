@@ -38,7 +38,9 @@ public:
 private:
     // Offsets into one text buffer: views would dangle whenever the buffer grows.
     struct Row {
-        std::size_t name, size, modified, end;
+        std::size_t name, size, modified, real, end;  // real..end: the real name, when detailed
+        std::uint32_t mode, uid, gid;
+        bool detailed;
     };
     std::string_view Name(const Row& row) const { return {text_.data() + row.name, row.size - row.name}; }
 

@@ -1,19 +1,29 @@
 #pragma once
-// A run of file rows handed from the walk to the database thread. The texts live in one buffer
-// that is reused batch after batch, so the rows cost no allocation of their own.
+// A run of rows handed from the walk to the database thread: file rows with their details, and
+// the folders the walk entered. The texts live in one buffer that is reused batch after batch, so
+// the rows cost no allocation of their own.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "store/SnapshotRecord.h"
+
 namespace quorin {
 
 class RowBatch {
 public:
+    struct Text {
+        std::uint32_t at, size;
+    };
     struct Row {
-        std::uint32_t put, putSize, name, nameSize;
+        Text put, name, realName;
         std::uint64_t size;
         std::int64_t modified;
+        std::uint32_t mode, uid, gid;
+    };
+    struct FolderRow {
+        Text put, real;
     };
 
     static constexpr std::size_t kMaxRows = 4096;
@@ -22,37 +32,44 @@ public:
     void clear() {
         bytes_.clear();
         rows_.clear();
-        lastPut_ = 0;
-        lastPutSize_ = 0;
+        folders_.clear();
         hasPut_ = false;
     }
-    bool full() const { return rows_.size() >= kMaxRows || bytes_.size() >= kMaxBytes; }
-    bool empty() const { return rows_.empty(); }
+    bool full() const { return rows_.size() + folders_.size() >= kMaxRows || bytes_.size() >= kMaxBytes; }
+    bool empty() const { return rows_.empty() && folders_.empty(); }
 
-    void add(std::string_view put, std::string_view name, std::uint64_t size, std::int64_t modified) {
+    void add(std::string_view put, std::string_view name, std::uint64_t size, std::int64_t modified,
+             const FileDetail& detail) {
         // Files of one folder share their Put text: keep it once per run of equal folders.
-        if (!hasPut_ || put != text(lastPut_, lastPutSize_)) {
+        if (!hasPut_ || put != text(lastPut_)) {
             lastPut_ = append(put);
-            lastPutSize_ = static_cast<std::uint32_t>(put.size());
             hasPut_ = true;
         }
-        const std::uint32_t at = append(name);
-        rows_.push_back({lastPut_, lastPutSize_, at, static_cast<std::uint32_t>(name.size()), size, modified});
+        const Text stored = append(name);
+        const Text real = append(detail.name);
+        rows_.push_back({lastPut_, stored, real, size, modified, detail.mode, detail.uid, detail.gid});
+    }
+
+    void addFolder(std::string_view put, std::string_view real) {
+        const Text p = append(put);
+        folders_.push_back({p, append(real)});
     }
 
     const std::vector<Row>& rows() const { return rows_; }
-    std::string_view text(std::uint32_t at, std::uint32_t size) const { return {bytes_.data() + at, size}; }
+    const std::vector<FolderRow>& folders() const { return folders_; }
+    std::string_view text(Text t) const { return {bytes_.data() + t.at, t.size}; }
 
 private:
-    std::uint32_t append(std::string_view s) {
-        const auto at = static_cast<std::uint32_t>(bytes_.size());
+    Text append(std::string_view s) {
+        const Text t{static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(s.size())};
         bytes_.append(s);
-        return at;
+        return t;
     }
 
     std::string bytes_;
     std::vector<Row> rows_;
-    std::uint32_t lastPut_ = 0, lastPutSize_ = 0;
+    std::vector<FolderRow> folders_;
+    Text lastPut_{0, 0};
     bool hasPut_ = false;
 };
 

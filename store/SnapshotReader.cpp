@@ -22,12 +22,23 @@ namespace {
 // pass over that index gives every folder in order with no lookup per folder: with long folder
 // texts, a lookup's per-row test of the range end costs more than reading the row. Names are
 // sorted in memory per folder, as an ORDER BY FileName would sort them; a folder too large to hold
-// is looked up on its own and sorted by the statement.
+// is looked up on its own and sorted by the statement. A SnapShot of version 1 gives each file its
+// Detail row too, by Num, which costs one lookup in Detail's own key per row.
 constexpr const char* kFolderRows = "SELECT Put,FileName,FileSize,FileLastModified FROM Spisok ORDER BY Put;";
+constexpr const char* kFolderRowsDetailed =
+    "SELECT s.Put,s.FileName,s.FileSize,s.FileLastModified,d.Num,d.Name,d.Mode,d.Uid,d.Gid"
+    " FROM Spisok s LEFT JOIN Detail d ON d.Num=s.Num ORDER BY s.Put;";
 constexpr const char* kFolderTexts = "SELECT Put FROM Spisok ORDER BY Put;";
 constexpr const char* kFileCount = "SELECT COUNT(*) FROM Spisok;";
 constexpr const char* kFolderFiles =
     "SELECT FileName,FileSize,FileLastModified FROM Spisok Where Put = ? ORDER BY FileName;";
+constexpr const char* kFolderFilesDetailed =
+    "SELECT s.FileName,s.FileSize,s.FileLastModified,d.Num,d.Name,d.Mode,d.Uid,d.Gid"
+    " FROM Spisok s LEFT JOIN Detail d ON d.Num=s.Num WHERE s.Put = ? ORDER BY s.FileName;";
+constexpr const char* kMade = "SELECT Utc,Zone,Version,Files,Folders,Bytes,Digest FROM Made;";
+constexpr const char* kUnread = "SELECT Put,Reason FROM Unread;";
+constexpr const char* kExcluded = "SELECT Put FROM Excluded;";
+constexpr const char* kRealFolder = "SELECT Real FROM Folder WHERE Put = ?;";
 
 Status readFailure(const std::string& what, const sqlite::Error& e) {
     // The statements are fixed, so one that fails on its own means the file is not as it should be.
@@ -49,29 +60,57 @@ Status stepRow(sqlite::Statement& statement, bool& row, const std::string& what)
     }
 }
 
+// The Detail columns of a row, from column `first` (Detail.Num) on; false when the file has none.
+bool detailOf(const sqlite::Statement& statement, int first, FileDetail& detail) {
+    if (statement.isNull(first)) return false;
+    detail.name = statement.blob(first + 1);
+    detail.mode = static_cast<std::uint32_t>(statement.integer(first + 2));
+    detail.uid = static_cast<std::uint32_t>(statement.integer(first + 3));
+    detail.gid = static_cast<std::uint32_t>(statement.integer(first + 4));
+    return true;
+}
+
 }  // namespace
 
 FolderScan::FolderScan(SnapshotReader& reader)
-    : rows_(std::make_unique<RowCursor>(reader.db_->db, kFolderRows)), what_(reader.what_) {}
+    : rows_(std::make_unique<RowCursor>(reader.db_->db, reader.version_ > 0 ? kFolderRowsDetailed : kFolderRows)),
+      reader_(reader) {}
 
 FolderScan::~FolderScan() = default;
 
-Status FolderScan::Step() { return stepRow(rows_->statement, row_, what_); }
+Status FolderScan::Step() {
+    Status stepped = stepRow(rows_->statement, row_, reader_.what_);
+    if (stepped && !row_) reader_.passWhole_ = true;
+    return stepped;
+}
 
 Status FolderScan::Start() {
     rows_->statement.reset();
+    reader_.passDigest_.Clear();
+    reader_.passRows_ = 0;
+    reader_.passWhole_ = false;
     return Step();
 }
 
 Status FolderScan::Read(std::string& folder, FolderFiles& files, std::size_t maxFiles, std::size_t& total) {
     const sqlite::Statement& statement = rows_->statement;
+    const bool detailed = reader_.version_ > 0;
     files.Clear();
     folder.assign(statement.text(0));
     total = 0;
     do {
-        if (++total <= maxFiles) files.Add(statement.text(1), statement.text(2), statement.text(3));
+        const std::string_view name = statement.text(1), size = statement.text(2), modified = statement.text(3);
+        FileDetail detail;
+        if (detailed) {
+            if (!detailOf(statement, 4, detail)) return reader_.damaged("a file has no Detail row");
+            reader_.passDigest_.AddFile(statement.text(0), name, size, modified, detail);
+        }
+        if (++total <= maxFiles) files.Add(name, size, modified, detailed ? &detail : nullptr);
+        ++reader_.passRows_;
         if (Status stepped = Step(); !stepped) return stepped;
     } while (row_ && sameFolder(statement.text(0), folder));
+    // The merge relies on ascending folders; a damaged index could give them in another order.
+    if (row_ && NoCaseCompare(statement.text(0), folder) < 0) return reader_.damaged("its folders are out of order");
     if (total > maxFiles)
         files.Clear();
     else
@@ -80,27 +119,31 @@ Status FolderScan::Read(std::string& folder, FolderFiles& files, std::size_t max
 }
 
 FileChunks::FileChunks(SnapshotReader& reader)
-    : rows_(std::make_unique<RowCursor>(reader.db_->db, kFolderFiles)), what_(reader.what_) {}
+    : rows_(std::make_unique<RowCursor>(reader.db_->db, reader.version_ > 0 ? kFolderFilesDetailed : kFolderFiles)),
+      reader_(reader) {}
 
 FileChunks::~FileChunks() = default;
 
-Status FileChunks::Step() { return stepRow(rows_->statement, row_, what_); }
+Status FileChunks::Step() { return stepRow(rows_->statement, row_, reader_.what_); }
 
 Status FileChunks::Start(std::string_view put) {
     try {
         rows_->statement.reset();
         rows_->statement.bind(1, put);
     } catch (const sqlite::Error& e) {
-        return readFailure(what_, e);
+        return readFailure(reader_.what_, e);
     }
     return Step();
 }
 
 Status FileChunks::Read(FolderFiles& chunk, std::size_t maxFiles) {
     const sqlite::Statement& statement = rows_->statement;
+    const bool detailed = reader_.version_ > 0;
     chunk.Clear();
     while (row_ && chunk.size() < maxFiles) {
-        chunk.Add(statement.text(0), statement.text(1), statement.text(2));
+        FileDetail detail;
+        if (detailed && !detailOf(statement, 3, detail)) return reader_.damaged("a file has no Detail row");
+        chunk.Add(statement.text(0), statement.text(1), statement.text(2), detailed ? &detail : nullptr);
         if (Status stepped = Step(); !stepped) return stepped;
     }
     return Status::Ok();
@@ -116,8 +159,43 @@ Result<std::unique_ptr<SnapshotReader>> SnapshotReader::Open(const std::filesyst
     auto db = OpenOurDatabase(path, kSnapshotAppId, "The SnapShot " + std::string(displayName));
     if (!db) return db.status();
     std::string what = "the SnapShot " + std::string(displayName) + " (" + path.string() + ")";
+    auto version = ReadSnapshotFormat(*db, what);
+    if (!version) return version.status();
     auto connection = std::make_unique<Connection>(Connection{std::move(db.value())});
-    return std::unique_ptr<SnapshotReader>(new SnapshotReader(std::move(connection), std::move(what)));
+    std::unique_ptr<SnapshotReader> reader(new SnapshotReader(std::move(connection), std::move(what)));
+    reader->version_ = *version;
+    if (reader->version_ > 0)
+        if (Status read = reader->readRecord(); !read) return read;
+    return reader;
+}
+
+Status SnapshotReader::damaged(const std::string& why) const {
+    return Status::Fail(StatusCode::Damaged, "Can't read " + what_ + ": it is damaged (" + why + ").");
+}
+
+Status SnapshotReader::readRecord() {
+    try {
+        auto made = db_->db.prepare(kMade);
+        if (!made.step()) return damaged("its record of the scan is missing");
+        MadeRecord record;
+        record.utc = made.integer(0);
+        record.zone = made.text(1);
+        record.version = made.text(2);
+        record.files = made.integer(3);
+        record.folders = made.integer(4);
+        record.bytes = made.integer(5);
+        record.digest = static_cast<std::uint64_t>(made.integer(6));
+        if (made.step()) return damaged("it has more than one record of the scan");
+        made_ = std::move(record);
+
+        auto unread = db_->db.prepare(kUnread);
+        while (unread.step()) unread_.push_back({std::string(unread.text(0)), std::string(unread.text(1))});
+        auto excluded = db_->db.prepare(kExcluded);
+        while (excluded.step()) excluded_.emplace_back(excluded.text(0));
+        return Status::Ok();
+    } catch (const sqlite::Error& e) {
+        return readFailure(what_, e);
+    }
 }
 
 Result<std::int64_t> SnapshotReader::FolderCount() {
@@ -182,8 +260,35 @@ Result<FileChunks*> SnapshotReader::LargeFolder(std::string_view put) {
     return &*largeFolder_;
 }
 
-Result<std::optional<std::string>> SnapshotReader::RealFolder(std::string_view) { return std::optional<std::string>(); }
+Result<std::optional<std::string>> SnapshotReader::RealFolder(std::string_view put) {
+    if (version_ == 0) return std::optional<std::string>();
+    try {
+        if (!realFolder_) realFolder_ = std::make_unique<RowCursor>(db_->db, kRealFolder);
+        sqlite::Statement& lookup = realFolder_->statement;
+        lookup.reset();
+        lookup.bind(1, put);
+        std::optional<std::string> real;
+        if (lookup.step()) real.emplace(lookup.blob(0));
+        lookup.reset();
+        return real;
+    } catch (const sqlite::Error& e) {
+        return readFailure(what_, e);
+    }
+}
 
-Status SnapshotReader::CheckDigest() { return Status::Ok(); }
+Status SnapshotReader::CheckDigest() {
+    if (version_ == 0) return Status::Ok();
+    if (!passWhole_) return Status::Fail("Can't check " + what_ + ": its files were not all read.");
+    RowDigest digest = passDigest_;
+    for (const UnreadFolder& u : unread_) digest.AddUnread(u.put, u.reason);
+    for (const std::string& put : excluded_) digest.AddExcluded(put);
+    try {
+        DigestFolderTable(db_->db, digest);
+    } catch (const sqlite::Error& e) {
+        return readFailure(what_, e);
+    }
+    if (digest.value() != made_->digest || passRows_ != made_->files) return damaged("its rows don't match its record");
+    return Status::Ok();
+}
 
 }  // namespace quorin

@@ -12,6 +12,7 @@
 
 #include "platform/Result.h"
 #include "store/FolderFiles.h"
+#include "store/RowDigest.h"
 #include "store/SnapshotRecord.h"
 
 namespace quorin {
@@ -31,6 +32,8 @@ public:
     bool AtEnd() const { return !row_; }
     // The folder in hand: its text (as its first row has it), its number of files in `total`, and
     // when that is at most `maxFiles`, its files sorted by name; a larger folder is only counted.
+    // Every row read counts towards CheckDigest. A folder that sorts before the one read last, or
+    // (version 1) a file without its Detail row, is Damaged.
     Status Read(std::string& folder, FolderFiles& files, std::size_t maxFiles, std::size_t& total);
 
 private:
@@ -39,7 +42,7 @@ private:
     Status Step();
 
     std::unique_ptr<RowCursor> rows_;
-    const std::string& what_;
+    SnapshotReader& reader_;
     bool row_ = false;
 };
 
@@ -62,7 +65,7 @@ private:
     Status Step();
 
     std::unique_ptr<RowCursor> rows_;
-    const std::string& what_;
+    SnapshotReader& reader_;
     bool row_ = false;
 };
 
@@ -101,7 +104,7 @@ public:
     // The real path bytes of a folder under the drive's mount point (table Folder), or nothing.
     Result<std::optional<std::string>> RealFolder(std::string_view put);
     // After a whole pass of Folders(): refuses (Damaged) a SnapShot whose rows don't add up to the
-    // digest of table Made. Always Ok for version 0.
+    // digest and the file count of table Made. Always Ok for version 0.
     Status CheckDigest();
 
 private:
@@ -110,10 +113,18 @@ private:
     struct Connection;
     SnapshotReader(std::unique_ptr<Connection> db, std::string what);
 
+    Status readRecord();
+    Status damaged(const std::string& why) const;
+
     std::unique_ptr<Connection> db_;
     std::string what_;  // "the SnapShot <name> (<file>)", for messages
     std::optional<FolderScan> folders_;
     std::optional<FileChunks> largeFolder_;
+    std::unique_ptr<RowCursor> realFolder_;
+    // What the pass of Folders() has read so far, for CheckDigest.
+    RowDigest passDigest_;
+    std::int64_t passRows_ = 0;
+    bool passWhole_ = false;
     int version_ = 0;
     std::optional<MadeRecord> made_;
     std::vector<UnreadFolder> unread_;

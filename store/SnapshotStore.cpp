@@ -14,6 +14,7 @@
 #include "platform/linux/FileHead.h"
 #include "platform/linux/FileLock.h"
 #include "store/SnapName.h"
+#include "store/SnapshotOrder.h"
 
 namespace quorin {
 
@@ -63,7 +64,8 @@ std::vector<SnapshotEntry> SnapshotStore::List(char letter) const {
     for (std::filesystem::directory_iterator it(DriveFolder(letter), ec), end; !ec && it != end; it.increment(ec)) {
         if (!isVisibleSnapshot(*it)) continue;
         const std::string name = it->path().filename().string();
-        entries.push_back({DecodeSnapName(name.substr(0, name.size() - kSnapshotExt.size())), {}});
+        entries.push_back(
+            {DecodeSnapName(name.substr(0, name.size() - kSnapshotExt.size())), {}, ReadMadeUtc(it->path())});
     }
     for (SnapshotEntry& e : entries) e.comment = ReadComment(letter, e.displayName);
     if (entries.size() >= 2) SortSnapshots(entries);
@@ -71,13 +73,12 @@ std::vector<SnapshotEntry> SnapshotStore::List(char letter) const {
 }
 
 void SortSnapshots(std::vector<SnapshotEntry>& entries) {
-    std::stable_sort(entries.begin(), entries.end(), [](const SnapshotEntry& a, const SnapshotEntry& b) {
-        const auto x = ParseDateTimeText(a.displayName);
-        const auto y = ParseDateTimeText(b.displayName);
-        if (!y) return false;
-        if (!x) return true;
-        return *x < *y;
-    });
+    // Each moment once: reading a name as local time looks the zone's rules up.
+    std::vector<std::pair<SnapshotMoment, SnapshotEntry>> keyed;
+    keyed.reserve(entries.size());
+    for (SnapshotEntry& e : entries) keyed.emplace_back(MomentOf(e.displayName, e.madeUtc), std::move(e));
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < entries.size(); ++i) entries[i] = std::move(keyed[i].second);
 }
 
 Status SnapshotStore::Delete(char letter, std::string_view displayName) const {

@@ -3,8 +3,10 @@
 // <stem>.tmp (being written), <stem>.cmt (comment), tempcomp.tmp (comparison result), and drive.lock
 // (held by the one program working in the folder, see DriveLock.h).
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,7 @@ inline constexpr std::size_t kMaxCommentBytes = 64 * 1024;
 struct SnapshotEntry {
     std::string displayName;
     std::string comment;
+    std::optional<std::int64_t> madeUtc = {};  // the moment in its table Made, when it has one
 };
 
 class SnapshotStore {
@@ -65,8 +68,9 @@ private:
     std::filesystem::path data_;
 };
 
-// Oldest first by the date-time of each display name; equal date-times keep their order, and a
-// name that is not a date-time sorts before every dated one, keeping its listing order.
+// Oldest first by the moment of each (store/SnapshotOrder.h: its Made.Utc, else its name's
+// date-time as local time); equal moments keep their order, and a name that is not a date-time,
+// without a moment, sorts before every dated one, keeping its listing order.
 void SortSnapshots(std::vector<SnapshotEntry>& entries);
 
 }  // namespace quorin

@@ -12,26 +12,67 @@
 #include "platform/linux/AtomicFile.h"
 #include "store/DatabaseFormat.h"
 #include "store/RowBatch.h"
+#include "store/RowDigest.h"
 #include "store/SnapshotTexts.h"
 
 namespace quorin {
 
 namespace {
 
-constexpr const char* kInsertHead = "INSERT INTO Spisok (Put,FileName,FileSize,FileLastModified) VALUES (?,?,?,?)";
 // Rows per statement. Within one statement SQLite keeps its cursors where the last row went, so a
 // row that belongs after it in the index is placed without a search from the root.
 constexpr int kRowsPerInsert = 128;
 // Some 6 MB of rows between two starts of the write-back.
 constexpr int kBatchesPerWriteBehind = 4;
-
-std::string insertText(int rows) {
-    std::string sql = kInsertHead;
-    for (int i = 1; i < rows; ++i) sql += ",(?,?,?,?)";
-    return sql + ";";
-}
 // Batches alive at once: one being filled, the rest queued or being inserted.
 constexpr int kBatches = 3;
+
+// Num is given, not left to SQLite, so a file's Spisok and Detail rows can't part.
+constexpr const char* kFileInsert = "INSERT INTO Spisok (Num,Put,FileName,FileSize,FileLastModified) VALUES ";
+constexpr const char* kDetailInsert = "INSERT INTO Detail (Num,Name,Mode,Uid,Gid) VALUES ";
+// Twin folders (names equal but for case) share one Put: the first one's real path is kept.
+constexpr const char* kFolderInsert = "INSERT OR IGNORE INTO Folder (Put,Real) VALUES ";
+constexpr const char* kUnreadInsert = "INSERT INTO Unread (Put,Reason) VALUES (?,?);";
+constexpr const char* kExcludedInsert = "INSERT INTO Excluded (Put) VALUES (?);";
+constexpr const char* kMadeInsert =
+    "INSERT INTO Made (Utc,Zone,Version,Files,Folders,Bytes,Digest) VALUES (?,?,?,?,?,?,?);";
+
+std::string insertText(const char* head, int columns, int rows) {
+    std::string row = "(?";
+    for (int c = 1; c < columns; ++c) row += ",?";
+    row += ")";
+    std::string sql = head + row;
+    for (int i = 1; i < rows; ++i) sql += "," + row;
+    return sql + ";";
+}
+
+// The inserts of one table: kRowsPerInsert rows per statement, the rest one by one.
+class TableInsert {
+public:
+    TableInsert(sqlite::Database& db, const char* head, int columns)
+        : columns_(columns),
+          one_(db.prepare(insertText(head, columns, 1))),
+          many_(db.prepare(insertText(head, columns, kRowsPerInsert))) {}
+
+    // bind(statement, first parameter - 1, row index, slot) binds one row; a slot's buffers live
+    // until its statement has run.
+    template <class Bind>
+    void run(std::size_t count, Bind bind) {
+        std::size_t at = 0;
+        for (; at + kRowsPerInsert <= count; at += kRowsPerInsert) {
+            for (int i = 0; i < kRowsPerInsert; ++i) bind(many_, columns_ * i, at + i, i);
+            many_.run();
+        }
+        for (; at < count; ++at) {
+            bind(one_, 0, at, 0);
+            one_.run();
+        }
+    }
+
+private:
+    int columns_;
+    sqlite::Statement one_, many_;
+};
 
 }  // namespace
 
@@ -53,8 +94,11 @@ public:
         // The index exists before the rows: the walk hands them over in ascending Put, so it grows
         // at its end while the walk runs instead of being sorted after it.
         db_.exec(kSnapshotIndex);
-        insert_.emplace(db_.prepare(insertText(1)));
-        insertMany_.emplace(db_.prepare(insertText(kRowsPerInsert)));
+        db_.exec(kSnapshotRecordSchema);
+        db_.exec("PRAGMA user_version=" + std::to_string(kSnapshotFormatVersion) + ";");
+        files_.emplace(db_, kFileInsert, 5);
+        details_.emplace(db_, kDetailInsert, 5);
+        folders_.emplace(db_, kFolderInsert, 2);
         for (int i = 0; i < kBatches; ++i) free_.push_back(std::make_unique<RowBatch>());
         current_ = takeFree();
         thread_ = std::thread([this] { consume(); });
@@ -62,28 +106,43 @@ public:
 
     ~Impl() {
         stopThread();
-        insert_.reset();
-        insertMany_.reset();
+        closeStatements();
         transaction_.reset();
     }
 
-    bool add(std::string_view put, std::string_view name, std::uint64_t size, std::int64_t modified) {
+    bool add(std::string_view put, std::string_view name, std::uint64_t size, std::int64_t modified,
+             const FileDetail& detail) {
         if (failed()) return false;
-        current_->add(put, name, size, modified);
-        if (current_->full()) {
-            submit(std::move(current_));
-            current_ = takeFree();
-        }
+        current_->add(put, name, size, modified, detail);
+        ++fileCount_;
+        byteCount_ += size;
+        return passOnIfFull();
+    }
+
+    bool addFolder(std::string_view put, std::string_view real) {
+        if (failed()) return false;
+        current_->addFolder(put, real);
+        ++folderCount_;
+        return passOnIfFull();
+    }
+
+    // Few enough to wait for Finish.
+    bool addUnread(std::string_view put, std::string_view reason) {
+        unread_.push_back({std::string(put), std::string(reason)});
+        return !failed();
+    }
+    bool addExcluded(std::string_view put) {
+        excluded_.emplace_back(put);
         return !failed();
     }
 
-    Status finish() {
+    Status finish(const MadeRecord& given) {
         if (current_ && !current_->empty()) submit(std::move(current_));
         stopThread();
         if (failed()) return Status::Fail(failureCode_, failure_);
         try {
-            insert_.reset();
-            insertMany_.reset();
+            closeStatements();
+            writeRecord(given);
             transaction_->commit();
             transaction_.reset();
             db_.close();
@@ -100,6 +159,52 @@ private:
     }
 
     bool failed() const { return broken_.load(std::memory_order_relaxed); }
+
+    bool passOnIfFull() {
+        if (current_->full()) {
+            submit(std::move(current_));
+            current_ = takeFree();
+        }
+        return !failed();
+    }
+
+    void closeStatements() {
+        files_.reset();
+        details_.reset();
+        folders_.reset();
+    }
+
+    // Tables Unread, Excluded and Made. The digest adds what the database thread hashed of the file
+    // rows to the Folder rows as stored (INSERT OR IGNORE may have passed some over) and the rest.
+    void writeRecord(const MadeRecord& given) {
+        RowDigest digest = fileDigest_;
+        auto unread = db_.prepare(kUnreadInsert);
+        for (const UnreadFolder& u : unread_) {
+            unread.bind(1, u.put).bind(2, u.reason).run();
+            digest.AddUnread(u.put, u.reason);
+        }
+        auto excluded = db_.prepare(kExcludedInsert);
+        for (const std::string& put : excluded_) {
+            excluded.bind(1, put).run();
+            digest.AddExcluded(put);
+        }
+        DigestFolderTable(db_, digest);
+
+        MadeRecord made = given;
+        made.files = fileCount_;
+        made.folders = folderCount_;
+        made.bytes = static_cast<std::int64_t>(byteCount_);
+        made.digest = digest.value();
+        db_.prepare(kMadeInsert)
+            .bind(1, made.utc)
+            .bind(2, made.zone)
+            .bind(3, made.version)
+            .bind(4, made.files)
+            .bind(5, made.folders)
+            .bind(6, made.bytes)
+            .bind(7, static_cast<std::int64_t>(made.digest))
+            .run();
+    }
 
     std::unique_ptr<RowBatch> takeFree() {
         std::unique_lock lock(mutex_);
@@ -168,16 +273,38 @@ private:
 
     void insertRows(const RowBatch& batch) {
         const std::vector<RowBatch::Row>& rows = batch.rows();
-        std::size_t at = 0;
-        for (; at + kRowsPerInsert <= rows.size(); at += kRowsPerInsert) {
-            for (int i = 0; i < kRowsPerInsert; ++i) bindRow(*insertMany_, 4 * i, batch, rows[at + i], texts_[i]);
-            insertMany_->run();
-        }
-        for (; at < rows.size(); ++at) {
-            bindRow(*insert_, 0, batch, rows[at], texts_[0]);
-            insert_->run();
-        }
+        const std::int64_t firstNum = nextNum_;
+        files_->run(rows.size(), [&](sqlite::Statement& insert, int first, std::size_t at, int slot) {
+            const RowBatch::Row& r = rows[at];
+            RowTexts& texts = texts_[slot];
+            const std::string_view put = batch.text(r.put), name = batch.text(r.name);
+            const std::string_view size{texts.size, FormatFileSize(r.size, texts.size)};
+            const std::string_view time{texts.time, times_.Format(r.modified, texts.time)};
+            insert.bind(first + 1, firstNum + static_cast<std::int64_t>(at))
+                .bindStatic(first + 2, put)
+                .bindStatic(first + 3, name)
+                .bindStatic(first + 4, size)
+                .bindStatic(first + 5, time);
+            fileDigest_.AddFile(put, name, size, time, FileDetail{batch.text(r.realName), r.mode, r.uid, r.gid});
+        });
+        details_->run(rows.size(), [&](sqlite::Statement& insert, int first, std::size_t at, int) {
+            const RowBatch::Row& r = rows[at];
+            insert.bind(first + 1, firstNum + static_cast<std::int64_t>(at))
+                .bindBlobStatic(first + 2, blobOf(batch.text(r.realName)))
+                .bind(first + 3, std::int64_t{r.mode})
+                .bind(first + 4, std::int64_t{r.uid})
+                .bind(first + 5, std::int64_t{r.gid});
+        });
+        nextNum_ += static_cast<std::int64_t>(rows.size());
+        const std::vector<RowBatch::FolderRow>& folders = batch.folders();
+        folders_->run(folders.size(), [&](sqlite::Statement& insert, int first, std::size_t at, int) {
+            insert.bindStatic(first + 1, batch.text(folders[at].put))
+                .bindBlobStatic(first + 2, blobOf(batch.text(folders[at].real)));
+        });
     }
+
+    // An empty name or path is an empty blob, not NULL: SQLite takes a null pointer for NULL.
+    static std::string_view blobOf(std::string_view bytes) { return bytes.empty() ? std::string_view("", 0) : bytes; }
 
     // Room for one row's size and time texts, alive until its statement has run.
     struct RowTexts {
@@ -185,24 +312,22 @@ private:
         char time[kRowTextBuffer];
     };
 
-    void bindRow(sqlite::Statement& insert, int first, const RowBatch& batch, const RowBatch::Row& r, RowTexts& texts) {
-        const std::size_t sizeLength = FormatFileSize(r.size, texts.size);
-        const std::size_t timeLength = times_.Format(r.modified, texts.time);
-        insert.bindStatic(first + 1, batch.text(r.put, r.putSize))
-            .bindStatic(first + 2, batch.text(r.name, r.nameSize))
-            .bindStatic(first + 3, {texts.size, sizeLength})
-            .bindStatic(first + 4, {texts.time, timeLength});
-    }
-
     std::filesystem::path path_;
     sqlite::Database db_;
     WriteBehind writeBehind_;  // used by the database thread only
     int batchesSinceWriteBehind_ = 0;
     std::optional<sqlite::Transaction> transaction_;
-    std::optional<sqlite::Statement> insert_;
-    std::optional<sqlite::Statement> insertMany_;
+    std::optional<TableInsert> files_, details_, folders_;
     ModifiedTimeText times_;  // used by the database thread only
     RowTexts texts_[kRowsPerInsert];
+    std::int64_t nextNum_ = 1;  // database thread
+    RowDigest fileDigest_;      // database thread, until it has ended
+
+    // The caller's: the totals of table Made, and the rare rows that wait for Finish.
+    std::int64_t fileCount_ = 0, folderCount_ = 0;
+    std::uint64_t byteCount_ = 0;
+    std::vector<UnreadFolder> unread_;
+    std::vector<std::string> excluded_;
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -231,14 +356,14 @@ Result<std::unique_ptr<SnapshotWriter>> SnapshotWriter::Create(const std::filesy
 }
 
 bool SnapshotWriter::Add(std::string_view put, std::string_view fileName, std::uint64_t size, std::int64_t modifiedUtc,
-                         const FileDetail& /*detail*/) {
-    return impl_->add(put, fileName, size, modifiedUtc);
+                         const FileDetail& detail) {
+    return impl_->add(put, fileName, size, modifiedUtc, detail);
 }
 
-bool SnapshotWriter::AddFolder(std::string_view, std::string_view) { return true; }
-bool SnapshotWriter::AddUnread(std::string_view, std::string_view) { return true; }
-bool SnapshotWriter::AddExcluded(std::string_view) { return true; }
+bool SnapshotWriter::AddFolder(std::string_view put, std::string_view real) { return impl_->addFolder(put, real); }
+bool SnapshotWriter::AddUnread(std::string_view put, std::string_view reason) { return impl_->addUnread(put, reason); }
+bool SnapshotWriter::AddExcluded(std::string_view put) { return impl_->addExcluded(put); }
 
-Status SnapshotWriter::Finish(const MadeRecord& /*made*/) { return impl_->finish(); }
+Status SnapshotWriter::Finish(const MadeRecord& made) { return impl_->finish(made); }
 
 }  // namespace quorin

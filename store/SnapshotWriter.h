@@ -1,9 +1,10 @@
 #pragma once
 // Writes one SnapShot database at an exact path (its ".tmp" name): the schema and its index, then
-// the file rows, one commit and a flush to disk. The inserts run on a thread of their own behind
-// a short queue of row batches, so the caller's walk of the disk and the database work overlap.
-// Rows given in ascending Put (NOCASE) are cheapest: the index then only grows at its end.
-// Until Finish succeeds the file is unfinished and the caller deletes it.
+// the file rows with their details and the folders' real paths, then the record of the scan
+// (format version 1, store/SnapshotRecord.h), one commit and a flush to disk. The inserts run on a
+// thread of their own behind a short queue of row batches, so the caller's walk of the disk and
+// the database work overlap. Rows given in ascending Put (NOCASE) are cheapest: the index then
+// only grows at its end. Until Finish succeeds the file is unfinished and the caller deletes it.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

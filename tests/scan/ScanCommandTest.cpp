@@ -165,7 +165,7 @@ TEST(ScanCommand, AnUnreadableRootFailsInsteadOfGivingAnEmptySnapshot) {
 TEST(ScanCommand, FullDiskFailsCleanlyAndKeepsEarlierSnapshots) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
     TempDir data;
-    if (::mount("tmpfs", data.path().c_str(), "tmpfs", 0, "size=256k") != 0) GTEST_SKIP() << "can't mount";
+    if (::mount("tmpfs", data.path().c_str(), "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "can't mount";
     struct Unmount {
         std::filesystem::path p;
         ~Unmount() { ::umount2(p.c_str(), MNT_DETACH); }

@@ -30,6 +30,13 @@ TEST(SnapshotWriter, WritesTablesIndexAndRowsInOrder) {
     // Enough rows to cross several batches, with a change of folder inside them.
     for (int i = 0; i < 10000; ++i)
         ASSERT_TRUE((*writer)->Add(i < 5000 ? "C:\\X\\" : "C:\\Y\\", "F" + std::to_string(i), i, 86400, FileDetail{}));
+    // Folders past one statement's worth of rows, each but the first in two spellings.
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_TRUE((*writer)->AddFolder("C:\\D" + std::to_string(i) + "\\", "d" + std::to_string(i)));
+        if (i > 0) {
+            ASSERT_TRUE((*writer)->AddFolder("C:\\d" + std::to_string(i) + "\\", "D" + std::to_string(i)));
+        }
+    }
     ASSERT_TRUE((*writer)->Finish(MadeRecord{})) << "finish";
     writer->reset();
 
@@ -47,9 +54,16 @@ TEST(SnapshotWriter, WritesTablesIndexAndRowsInOrder) {
     auto db = OpenOurDatabase(file, kSnapshotAppId, "SnapShot");
     ASSERT_TRUE(db) << db.message();
     EXPECT_EQ(names(*db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;"),
-              (std::vector<std::string>{"Spisok", "Tech"}));
-    EXPECT_EQ(names(*db, "SELECT name FROM sqlite_master WHERE type='index';"),
-              (std::vector<std::string>{"SecondaryKey"}));
+              (std::vector<std::string>{"Detail", "Excluded", "Folder", "Made", "Spisok", "Tech", "Unread"}));
+    EXPECT_EQ(names(*db, "SELECT name FROM sqlite_master WHERE type='index' ORDER BY name;"),
+              (std::vector<std::string>{"SecondaryKey", "sqlite_autoindex_Folder_1"}));
+    EXPECT_EQ(names(*db, "PRAGMA user_version;"), (std::vector<std::string>{"1"}));
+    // Each file's Detail row carries its Spisok row's Num.
+    EXPECT_EQ(names(*db, "SELECT count(*) FROM Spisok s JOIN Detail d ON d.Num=s.Num;"),
+              (std::vector<std::string>{"10002"}));
+    // Twins share their Put: the first one's real path stays ("d...", not "D...").
+    EXPECT_EQ(names(*db, "SELECT count(*) || ' ' || sum(substr(Real, 1, 1) = x'64') FROM Folder;"),
+              (std::vector<std::string>{"300 300"}));
     EXPECT_EQ(names(*db, "PRAGMA integrity_check;"), (std::vector<std::string>{"ok"}));
     EXPECT_FALSE(std::filesystem::exists(dir / "a.tmp-journal"));
 }
@@ -64,6 +78,8 @@ TEST(SnapshotWriter, EmptySnapshotHasBothTables) {
     auto db = OpenOurDatabase(dir / "e.tmp", kSnapshotAppId, "SnapShot");
     ASSERT_TRUE(db);
     EXPECT_EQ(names(*db, "SELECT count(*) FROM Tech;"), (std::vector<std::string>{"0"}));
+    EXPECT_EQ(names(*db, "SELECT Files || ' ' || Folders || ' ' || Bytes FROM Made;"),
+              (std::vector<std::string>{"0 0 0"}));
 }
 
 TEST(SnapshotWriter, CreateFailsWithAReasonWhereNoFileCanBeMade) {
