@@ -4,9 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <grp.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/TempDir.h"
@@ -28,6 +31,7 @@ public:
         if (pid != 0) return pid;
         ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
         ::setenv("LC_ALL", "C", 1);
+        for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
         const int out = ::open((logs_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = ::open((logs_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int none = ::open("/dev/null", O_RDONLY);
@@ -37,6 +41,9 @@ public:
         std::vector<char*> argv{const_cast<char*>(QUORIN_CLI)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
+        if (asUser != 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(asUser, asUser, asUser) != 0 ||
+                            ::setresuid(asUser, asUser, asUser) != 0))
+            ::_exit(126);
         ::execv(QUORIN_CLI, argv.data());
         ::_exit(127);
     }
@@ -52,6 +59,10 @@ public:
     }
 
     CliRun Run(const std::vector<std::string>& args) { return Wait(Start(args)); }
+
+    // Set for the runs that follow: extra environment, and a user id to run as (0: as the tests).
+    std::vector<std::pair<std::string, std::string>> env;
+    uid_t asUser = 0;
 
 private:
     std::filesystem::path config_;

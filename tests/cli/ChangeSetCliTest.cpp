@@ -1,0 +1,209 @@
+// What a comparison reports when something happened between two scans that is no change of a
+// file's content: it must report exactly the files that changed, and nothing that did not happen.
+// Real scans through quorin-cli, as a user runs them.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "RunCli.h"
+#include "platform/Sqlite.h"
+#include "platform/linux/IniSettingsStore.h"
+#include "store/SnapshotStore.h"
+#include "tests/Unprivileged.h"
+
+using namespace quorin::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Drive {
+    TempDir dir;
+    Cli cli{dir / "config"};
+    fs::path data = dir / "home";
+
+    Drive() {
+        // Open to others, for the cases that scan as nobody.
+        fs::permissions(dir.path(), fs::perms::all);
+        fs::create_directories(dir / "d");
+    }
+    CliRun Run(std::vector<std::string> args) {
+        std::vector<std::string> all{"--data", data.string(), "--drive", "D=" + (dir / "d").string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return cli.Run(all);
+    }
+    std::string Scan() {
+        const auto r = Run({"scan", "D"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return r.out.substr(0, r.out.find('\n'));
+    }
+    fs::path Snapshot(const std::string& name) const {
+        return quorin::SnapshotStore(data / "Data").SnapshotPath('D', name);
+    }
+};
+
+fs::path write(const fs::path& file, std::string_view content) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << content;
+    fs::permissions(file,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    return file;
+}
+
+// The change lines of a text report (new, deleted, modified), without the folders not compared.
+std::string changes(const std::string& out) {
+    std::string kept;
+    std::size_t at = 0;
+    for (std::size_t nl; (nl = out.find('\n', at)) != std::string::npos; at = nl + 1) {
+        const std::string line = out.substr(at, nl - at + 1);
+        if (line.starts_with("+ ") || line.starts_with("- ") || line.starts_with("* ")) kept += line;
+    }
+    return kept;
+}
+
+bool mountAllowed() { return ::geteuid() == 0; }
+
+struct Case {
+    const char* name;
+    std::function<void(Drive&)> before;  // the tree of the first scan
+    std::function<void(Drive&)> between;
+    std::string expected;      // change lines of `quorin-cli compare D`
+    bool notCompared = false;  // the report names folders not compared
+    bool asNobody = false;
+    bool needsRoot = false;
+};
+
+}  // namespace
+
+TEST(ChangeSetCli, ReportsOnlyWhatHappened) {
+    const auto d = [](Drive& s, const char* relative) { return s.dir / "d" / relative; };
+    const Case cases[] = {
+        {"a folder that can no longer be read",
+         [&](Drive& s) {
+             write(d(s, "secret/a.txt"), "a");
+             write(d(s, "open.txt"), "o");
+         },
+         [&](Drive& s) {
+             fs::permissions(d(s, "secret"), fs::perms::none);
+             write(d(s, "fresh.txt"), "f");
+         },
+         "+ D:\\FRESH.TXT\n", true, true, false},
+        {"a folder added to the do-not-scan list",
+         [&](Drive& s) {
+             for (int i = 0; i < 5; ++i) write(d(s, ("big/f" + std::to_string(i)).c_str()), "x");
+             write(d(s, "keep.txt"), "k");
+         },
+         [&](Drive& s) {
+             quorin::IniSettingsStore(s.dir / "config" / "Korvela Quorin" / "settings.ini")
+                 .WriteSetting("ExcludeS", "file1", "D:\\BIG\\");
+         },
+         "", true, false, false},
+        {"names equal but for case, one re-created unchanged",
+         [&](Drive& s) {
+             write(d(s, "twin.txt"), "lower");
+             write(d(s, "TWIN.txt"), "UPPER!");
+         },
+         [&](Drive& s) {
+             const auto when = fs::last_write_time(d(s, "TWIN.txt"));
+             fs::remove(d(s, "TWIN.txt"));
+             write(d(s, "TWIN.txt"), "UPPER!");
+             fs::last_write_time(d(s, "TWIN.txt"), when);
+         },
+         "", false, false, false},
+        {"the program's own Data folder inside the drive",
+         [&](Drive& s) {
+             s.data = s.dir / "d" / "home";
+             write(d(s, "a.txt"), "a");
+         },
+         [](Drive&) {}, "", false, false, false},
+        {"a bind mount of the drive inside its own tree",
+         [&](Drive& s) {
+             write(d(s, "a.txt"), "a");
+             fs::create_directories(d(s, "loop"));
+         },
+         [&](Drive& s) { ASSERT_EQ(::mount(d(s, "").c_str(), d(s, "loop").c_str(), nullptr, MS_BIND, nullptr), 0); },
+         "", false, false, true},
+        {"permissions changed, nothing else", [&](Drive& s) { write(d(s, "run.sh"), "echo"); },
+         [&](Drive& s) { fs::permissions(d(s, "run.sh"), fs::perms::all); },
+         "* D:\\RUN.SH\tPermissions changed from rw-r--r-- to rwxrwxrwx\n", false, false, false},
+        {"owner changed, nothing else", [&](Drive& s) { write(d(s, "mine.txt"), "m"); },
+         [&](Drive& s) { ASSERT_EQ(::chown(d(s, "mine.txt").c_str(), kNobody, kNobody), 0); },
+         "* D:\\MINE.TXT\tOwner changed from root:root to nobody:nogroup\n", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !mountAllowed()) continue;
+        Drive s;
+        c.before(s);
+        if (c.asNobody) {
+            fs::create_directories(s.data);
+            fs::create_directories(s.dir / "config");
+            fs::permissions(s.data, fs::perms::all);
+            fs::permissions(s.dir / "config", fs::perms::all);
+            s.cli.asUser = kNobody;
+        }
+        const std::string first = s.Scan();
+        c.between(s);
+        const std::string second = s.Scan();
+        const auto r = s.Run({"compare", "D", first, second});
+        if (c.needsRoot) (void)::umount2((s.dir / "d" / "loop").c_str(), MNT_DETACH);
+        if (c.asNobody) fs::permissions(s.dir / "d" / "secret", fs::perms::owner_all);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(changes(r.out), c.expected) << r.out;
+        const auto csv = s.Run({"compare", "D", first, second, "--format", "csv"});
+        EXPECT_EQ(csv.out.find("not compared") != std::string::npos, c.notCompared) << csv.out;
+    }
+}
+
+// SnapShots are ordered by the moment they were made, not by their local-time names: a scan made
+// after a change of time zone may carry an earlier name. A zone change alone modifies nothing.
+TEST(ChangeSetCli, OrderAndDatesFollowTheRealMomentAcrossZones) {
+    Drive s;
+    write(s.dir / "d" / "a.txt", "a");
+    s.cli.env = {{"TZ", "Europe/Berlin"}};
+    const std::string berlin = s.Scan();
+    write(s.dir / "d" / "b.txt", "b");
+    s.cli.env = {{"TZ", "America/New_York"}};
+    const std::string newYork = s.Scan();
+    ASSERT_LT(newYork, berlin);  // the later scan has the earlier name on the same day
+
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"compare", "D"},
+                                                 {"compare", "D", berlin, newYork},
+                                                 {"compare", "D", newYork, berlin}}) {
+        const auto r = s.Run(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, "+ D:\\B.TXT\n") << r.err;
+    }
+    const auto list = s.Run({"list", "D"});
+    EXPECT_LT(list.out.find(berlin), list.out.find(newYork)) << list.out;
+}
+
+// An older SnapShot without the records is compared with a new one as before; a SnapShot from a
+// newer program is refused.
+TEST(ChangeSetCli, OlderAndNewerFormats) {
+    Drive s;
+    write(s.dir / "d" / "a.txt", "a");
+    const std::string older = s.Scan();
+    {
+        quorin::sqlite::Database db(s.Snapshot(older), quorin::sqlite::OpenMode::ReadWrite);
+        db.exec(
+            "DROP TABLE Made; DROP TABLE Unread; DROP TABLE Excluded; DROP TABLE Detail; DROP TABLE Folder;"
+            "PRAGMA user_version = 0;");
+    }
+    write(s.dir / "d" / "b.txt", "b");
+    fs::permissions(s.dir / "d" / "a.txt", fs::perms::all);
+    const std::string newer = s.Scan();
+    const auto r = s.Run({"compare", "D", older, newer});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "+ D:\\B.TXT\n") << r.err;
+
+    {
+        quorin::sqlite::Database db(s.Snapshot(newer), quorin::sqlite::OpenMode::ReadWrite);
+        db.exec("PRAGMA user_version = 2;");
+    }
+    const auto refused = s.Run({"compare", "D", older, newer});
+    EXPECT_EQ(refused.exitCode, 3) << refused.err;
+    EXPECT_NE(refused.err.find("made by a newer version of Quorin"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.out, "");
+}
