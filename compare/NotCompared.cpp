@@ -19,8 +19,16 @@ NotCompared::NotCompared(const SnapshotRecords& older, const SnapshotRecords& ne
     for (const SnapshotRecords* side : {&older, &newer})
         for (const UnreadFolder& unread : side->unread)
             all.push_back({unread.put, "could not be read in the SnapShot " + side->name + ": " + unread.reason});
-    for (const SnapshotRecords* side : {&older, &newer})
-        for (const std::string& put : side->excluded) all.push_back({put, "excluded from the scan of " + side->name});
+    const auto alsoIn = [](const SnapshotRecords& side, const std::string& put) {
+        return std::any_of(side.excluded.begin(), side.excluded.end(),
+                           [&put](const std::string& other) { return NoCaseCompare(other, put) == 0; });
+    };
+    // Most exclusions hold in both scans (the program's own folders always): said once.
+    for (const std::string& put : older.excluded)
+        all.push_back(
+            {put, alsoIn(newer, put) ? "excluded from both scans" : "excluded from the scan of " + older.name});
+    for (const std::string& put : newer.excluded)
+        if (!alsoIn(older, put)) all.push_back({put, "excluded from the scan of " + newer.name});
     std::stable_sort(all.begin(), all.end(), [](const NotComparedFolder& a, const NotComparedFolder& b) {
         return NoCaseCompare(a.put, b.put) < 0;
     });

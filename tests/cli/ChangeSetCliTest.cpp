@@ -116,7 +116,7 @@ TEST(ChangeSetCli, ReportsOnlyWhatHappened) {
              s.data = s.dir / "d" / "home";
              write(d(s, "a.txt"), "a");
          },
-         [](Drive&) {}, "", false, false, false},
+         [](Drive&) {}, "", true, false, false},
         {"a bind mount of the drive inside its own tree",
          [&](Drive& s) {
              write(d(s, "a.txt"), "a");
@@ -164,6 +164,7 @@ TEST(ChangeSetCli, OrderAndDatesFollowTheRealMomentAcrossZones) {
     s.cli.env = {{"TZ", "Europe/Berlin"}};
     const std::string berlin = s.Scan();
     write(s.dir / "d" / "b.txt", "b");
+    ::sleep(1);  // the moments are whole seconds: the second scan must come after the first
     s.cli.env = {{"TZ", "America/New_York"}};
     const std::string newYork = s.Scan();
     ASSERT_LT(newYork, berlin);  // the later scan has the earlier name on the same day

@@ -183,7 +183,7 @@ TEST(MergeRecords, ChangeSets) {
          {},
          {},
          {},
-         {{"C:\\TMP\\", "excluded from the scan of A; excluded from the scan of B"}}},
+         {{"C:\\TMP\\", "excluded from both scans"}}},
         {"one of two twins re-created unchanged",
          {"A"},
          {"B"},

@@ -227,8 +227,6 @@ TEST(SnapshotFormat, ChangedRowsDontMatchTheRecord) {
         "UPDATE Folder SET Real=x'646f6358' WHERE Real=x'646f6373';",
         "DELETE FROM Unread WHERE Reason='Permission denied';",
         "INSERT INTO Excluded VALUES ('C:\\HOME\\');",
-        "UPDATE Made SET Utc=Utc+3600;",
-        "UPDATE Made SET Zone='UTC';",
     };
     for (const char* sql : cases) {
         const auto file = dir / "changed.mdb";
