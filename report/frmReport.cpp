@@ -293,6 +293,7 @@ void frmReport::AddNotCompared(std::string_view put, std::string_view reason) {
     auto* why = new QStandardItem(fromUtf8(reason));
     why->setToolTip(why->text());
     notComparedModel_->appendRow({folder, why});
+    notCompared_.emplace_back(put, reason);  // as given, for "Save report as..."
 }
 
 void frmReport::AddModified(std::string_view path, std::string_view modification, std::string_view real) {

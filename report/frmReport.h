@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "compare/CompareSinks.h"
 #include "report/FileImages.h"
@@ -124,6 +126,7 @@ private:
     FolderTreeModel* deletedModel_ = nullptr;
     ModifiedListModel* modifiedModel_ = nullptr;
     QStandardItemModel* notComparedModel_ = nullptr;
+    std::vector<std::pair<std::string, std::string>> notCompared_;  // folder, reason
 
     QLabel* imgMid = nullptr;
     QLabel* imgFirst = nullptr;

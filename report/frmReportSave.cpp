@@ -24,7 +24,10 @@ void frmReport::SaveReportAs() {
                                     CompareHeading{drive_, older_, newer_}, [this](CompareOutput& output) {
                                         for (int row = 0; row < modifiedModel_->rowCount(); ++row)
                                             output.Add(ChangeKind::Modified, modifiedModel_->StoredPath(row),
-                                                       modifiedModel_->StoredModification(row));
+                                                       modifiedModel_->StoredModification(row),
+                                                       modifiedModel_->RealPath(row).value_or(std::string()));
+                                        for (const auto& [folder, reason] : notCompared_)
+                                            output.AddNotCompared(folder, reason);
                                     });
     if (!saved)
         services_.messages.Show(QStringLiteral("The report could not be saved to %1: %2")

@@ -181,6 +181,25 @@ TEST(ReportSave, EachFormatIsWhatTheCommandLinePrintsAndParsesBack) {
     EXPECT_EQ(object["modified"].toArray()[0].toObject()["change"].toString(), "Size changed from 1 to 2");
 }
 
+// What the report was told beside the result file, real paths and folders not compared, is saved too.
+TEST(ReportSave, RealPathsAndFoldersNotComparedAreSaved) {
+    Compared compared;
+    frmReport& report = compared.Window();
+    report.AddModified("C:\\G", "Permissions changed from rw-r--r-- to rwxrwxrwx", "/mnt/c/g");
+    report.AddNotCompared("C:\\TMP\\", "excluded from both scans");
+    const QString base = QString::fromStdString((compared.world.dir / "saved").string());
+    compared.world.savePicker.answers = {{base, QStringLiteral("CSV (*.csv)")}};
+    QApplication::setActiveWindow(&report);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&report));
+    QTest::keyClick(&report, Qt::Key_S, Qt::ControlModifier);
+    const auto rows = ParseCsv(ReadFile(compared.world.dir / "saved.csv"));
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(
+        rows[rows.size() - 2],
+        std::vector<std::string>({"modified", "C:\\G", "Permissions changed from rw-r--r-- to rwxrwxrwx", "/mnt/c/g"}));
+    EXPECT_EQ(rows.back(), std::vector<std::string>({"not compared", "C:\\TMP\\", "excluded from both scans", ""}));
+}
+
 TEST(ReportSave, TheMenusOfferItAndAFailureIsSaidNotHidden) {
     Compared compared;
     frmReport& report = compared.Window();
