@@ -12,7 +12,9 @@ void RowDigest::begin(char tag) {
 }
 
 void RowDigest::field(std::uint64_t value) {
-    for (int i = 0; i < 8; ++i) row_.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    char bytes[8];
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    row_.append(bytes, sizeof bytes);  // one append: byte by byte it was a tenth of a comparison
 }
 
 void RowDigest::field(std::string_view bytes) {
