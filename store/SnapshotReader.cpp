@@ -29,6 +29,14 @@ constexpr const char* kFolderRowsDetailed =
     "SELECT s.Put,s.FileName,s.FileSize,s.FileLastModified,d.Num,d.Name,d.Mode,d.Uid,d.Gid"
     " FROM Spisok s LEFT JOIN Detail d ON d.Num=s.Num ORDER BY s.Put;";
 constexpr const char* kFolderTexts = "SELECT Put FROM Spisok ORDER BY Put;";
+// Rows read in the table's order, when that is the index's order: no lookup of each row by its
+// number, and Detail read alongside in the same order.
+constexpr const char* kTableRows = "SELECT Put,FileName,FileSize,FileLastModified FROM Spisok ORDER BY Num;";
+constexpr const char* kTableRowsNumbered =
+    "SELECT Put,FileName,FileSize,FileLastModified,Num FROM Spisok ORDER BY Num;";
+constexpr const char* kDetailRows = "SELECT Num,Name,Mode,Uid,Gid FROM Detail ORDER BY Num;";
+constexpr const char* kFolderRowsInOrder = "SELECT Put,Real FROM Folder ORDER BY rowid;";
+constexpr const char* kIndexFacts = "SELECT Put,Num FROM Spisok ORDER BY Put;";
 constexpr const char* kFileCount = "SELECT COUNT(*) FROM Spisok;";
 constexpr const char* kFolderFiles =
     "SELECT FileName,FileSize,FileLastModified FROM Spisok Where Put = ? ORDER BY FileName;";
@@ -70,10 +78,50 @@ bool detailOf(const sqlite::Statement& statement, int first, FileDetail& detail)
     return true;
 }
 
+const char* folderRowsOf(int version, bool tableInOrder) {
+    if (tableInOrder) return version > 0 ? kTableRowsNumbered : kTableRows;
+    return version > 0 ? kFolderRowsDetailed : kFolderRows;
+}
+
 }  // namespace
 
+// Detail in number order beside Spisok in number order: row for row the same files.
+class DetailRows {
+public:
+    explicit DetailRows(sqlite::Database& db) : rows_(db.prepare(kDetailRows)) {}
+    void Restart() { rows_.reset(); }
+    // The Detail of file `num`, the next in order; valid until the next call. Throws sqlite::Error.
+    bool Next(std::int64_t num, FileDetail& detail) {
+        return rows_.step() && rows_.integer(0) == num && detailOf(rows_, 0, detail);
+    }
+
+private:
+    sqlite::Statement rows_;
+};
+
+// Table Folder in the order the walk entered the folders, which is the order the comparison asks
+// for them in: each is found by reading on, and only one out of that order is looked up.
+class FolderRows {
+public:
+    explicit FolderRows(sqlite::Database& db) : rows_(db.prepare(kFolderRowsInOrder)) { row_ = rows_.step(); }
+    // The real path of `put` when the rows come to it in order. Throws sqlite::Error.
+    std::optional<std::string> Find(std::string_view put) {
+        while (row_ && NoCaseCompare(rows_.text(0), put) < 0) row_ = rows_.step();
+        if (row_ && NoCaseCompare(rows_.text(0), put) == 0) return std::string(rows_.blob(1));
+        return std::nullopt;
+    }
+
+private:
+    sqlite::Statement rows_;
+    bool row_ = false;
+};
+
 FolderScan::FolderScan(SnapshotReader& reader)
-    : rows_(std::make_unique<RowCursor>(reader.db_->db, reader.version_ > 0 ? kFolderRowsDetailed : kFolderRows)),
+    : rows_(std::make_unique<RowCursor>(reader.db_->db,
+                                        folderRowsOf(reader.version_, reader.facts_ && reader.facts_->tableInOrder))),
+      details_(reader.version_ > 0 && reader.facts_ && reader.facts_->tableInOrder
+                   ? std::make_unique<DetailRows>(reader.db_->db)
+                   : nullptr),
       reader_(reader) {}
 
 FolderScan::~FolderScan() = default;
@@ -86,6 +134,7 @@ Status FolderScan::Step() {
 
 Status FolderScan::Start() {
     rows_->statement.reset();
+    if (details_) details_->Restart();
     reader_.passDigest_.Clear();
     reader_.passRows_ = 0;
     reader_.passWhole_ = false;
@@ -102,7 +151,13 @@ Status FolderScan::Read(std::string& folder, FolderFiles& files, std::size_t max
         const std::string_view name = statement.text(1), size = statement.text(2), modified = statement.text(3);
         FileDetail detail;
         if (detailed) {
-            if (!detailOf(statement, 4, detail)) return reader_.damaged("a file has no Detail row");
+            bool found = false;
+            try {
+                found = details_ ? details_->Next(statement.integer(4), detail) : detailOf(statement, 4, detail);
+            } catch (const sqlite::Error& e) {
+                return readFailure(reader_.what_, e);
+            }
+            if (!found) return reader_.damaged("a file has no Detail row");
             reader_.passDigest_.AddFile(statement.text(0), name, size, modified, detail);
         }
         if (++total <= maxFiles) files.Add(name, size, modified, detailed ? &detail : nullptr);
@@ -198,21 +253,33 @@ Status SnapshotReader::readRecord() {
     }
 }
 
-Result<std::int64_t> SnapshotReader::FolderCount() {
+Result<SnapshotReader::IndexFacts> SnapshotReader::Facts() {
+    if (facts_) return *facts_;
     try {
-        auto texts = db_->db.prepare(kFolderTexts);
-        std::int64_t count = 0;
+        auto rows = db_->db.prepare(kIndexFacts);  // the index alone: it holds each row's number
+        IndexFacts facts;
         std::string last;
-        while (texts.step()) {
-            const std::string_view text = texts.text(0);
-            if (count > 0 && sameFolder(text, last)) continue;
+        std::int64_t lastNum = 0;
+        while (rows.step()) {
+            const std::int64_t num = rows.integer(1);
+            if (facts.folders > 0 && num <= lastNum) facts.tableInOrder = false;
+            lastNum = num;
+            const std::string_view text = rows.text(0);
+            if (facts.folders > 0 && sameFolder(text, last)) continue;
             last.assign(text);
-            ++count;
+            ++facts.folders;
         }
-        return count;
+        facts_ = facts;
+        return facts;
     } catch (const sqlite::Error& e) {
         return readFailure(what_, e);
     }
+}
+
+Result<std::int64_t> SnapshotReader::FolderCount() {
+    Result<IndexFacts> facts = Facts();
+    if (!facts) return facts.status();
+    return facts->folders;
 }
 
 Status SnapshotReader::CheckDrive(char letter) {
@@ -241,6 +308,8 @@ Result<std::int64_t> SnapshotReader::FileCount() {
 }
 
 Result<FolderScan*> SnapshotReader::Folders() {
+    // Known before the pass is made: it decides the order the pass reads the table in.
+    if (Result<IndexFacts> facts = Facts(); !facts) return facts.status();
     try {
         if (!folders_) folders_.emplace(*this);
     } catch (const sqlite::Error& e) {
@@ -263,6 +332,8 @@ Result<FileChunks*> SnapshotReader::LargeFolder(std::string_view put) {
 Result<std::optional<std::string>> SnapshotReader::RealFolder(std::string_view put) {
     if (version_ == 0) return std::optional<std::string>();
     try {
+        if (!folderRows_) folderRows_ = std::make_unique<FolderRows>(db_->db);
+        if (std::optional<std::string> inOrder = folderRows_->Find(put)) return inOrder;
         if (!realFolder_) realFolder_ = std::make_unique<RowCursor>(db_->db, kRealFolder);
         sqlite::Statement& lookup = realFolder_->statement;
         lookup.reset();

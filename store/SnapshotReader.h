@@ -19,6 +19,8 @@ namespace quorin {
 
 class SnapshotReader;
 class RowCursor;  // a statement over the SnapShot, kept out of sight of the readers' users
+class DetailRows;
+class FolderRows;
 
 // One pass over the rows in folder order. The folder in hand is read whole, then the scan stands
 // on the first row of the next folder.
@@ -42,6 +44,7 @@ private:
     Status Step();
 
     std::unique_ptr<RowCursor> rows_;
+    std::unique_ptr<DetailRows> details_;  // version 1 read in table order: Detail alongside
     SnapshotReader& reader_;
     bool row_ = false;
 };
@@ -118,9 +121,18 @@ private:
 
     std::unique_ptr<Connection> db_;
     std::string what_;  // "the SnapShot <name> (<file>)", for messages
+    // One pass over the index: the number of folders, and whether the table holds its rows in the
+    // index's order (rowids ascending along it), as a scan writes them.
+    struct IndexFacts {
+        std::int64_t folders = 0;
+        bool tableInOrder = true;
+    };
+    Result<IndexFacts> Facts();
+    std::optional<IndexFacts> facts_;
     std::optional<FolderScan> folders_;
     std::optional<FileChunks> largeFolder_;
     std::unique_ptr<RowCursor> realFolder_;
+    std::unique_ptr<FolderRows> folderRows_;
     // What the pass of Folders() has read so far, for CheckDigest.
     RowDigest passDigest_;
     std::int64_t passRows_ = 0;
