@@ -213,6 +213,10 @@ Result<std::unique_ptr<SnapshotReader>> SnapshotReader::Open(const std::filesyst
                                                              std::string_view displayName) {
     auto db = OpenOurDatabase(path, kSnapshotAppId, "The SnapShot " + std::string(displayName));
     if (!db) return db.status();
+    // Every page is read once, in order: a small cache loses nothing, and two SnapShots are open.
+    try {
+        db->exec("PRAGMA cache_size = -1024;");
+    } catch (const sqlite::Error&) {}
     std::string what = "the SnapShot " + std::string(displayName) + " (" + path.string() + ")";
     auto version = ReadSnapshotFormat(*db, what);
     if (!version) return version.status();
