@@ -121,8 +121,13 @@ void ReadAhead::run() {
         Work w;
         work_.wait(lock, [&] { return quit_ || (w = pick()).job != Job::None; });
         if (quit_) return;
+        // Readers wake one another only while there is work for them, never all at once.
+        const auto wakeAnother = [this] {
+            if (pick().job != Job::None) work_.notify_one();
+        };
         if (w.job == Job::Read) {
             w.node->claimed = true;
+            wakeAnother();
             readPiece(w.node, lock);
             continue;
         }
@@ -135,6 +140,7 @@ void ReadAhead::run() {
         ++openedAhead_;
         Node* c = child.get();
         parent->opened.push_back(std::move(child));
+        wakeAnother();
         open(c, lock);
     }
 }
@@ -205,7 +211,7 @@ void ReadAhead::readPiece(Node* node, std::unique_lock<std::mutex>& lock) {
     node->listed = end;
     node->claimed = false;
     done_.notify_one();
-    work_.notify_all();
+    work_.notify_one();
 }
 
 void ReadAhead::open(Node* child, std::unique_lock<std::mutex>& lock) {
@@ -222,7 +228,7 @@ void ReadAhead::open(Node* child, std::unique_lock<std::mutex>& lock) {
     }
     child->ready = true;
     done_.notify_one();
-    work_.notify_all();
+    work_.notify_one();
 }
 
 void ReadAhead::classifySubs(Node* node) const {
@@ -255,11 +261,15 @@ bool ReadAhead::NextFile(Node* node, FolderEntry& entry) {
         std::unique_lock lock(mutex_);
         for (;;) {
             if (!node->pieces.empty()) {
+                const std::size_t before = heldBytes_;
                 heldBytes_ -= node->pieces.front().cost;
                 node->current = std::move(node->pieces.front());
                 node->pieces.pop_front();
                 node->nextFile = 0;
-                work_.notify_all();
+                // The folder's next piece is wanted now; other work once half the room is free,
+                // so sleeping readers wake in batches rather than once per piece.
+                const std::size_t half = limits_.bytes / 2;
+                if ((!node->listed && !node->claimed) || (before > half && heldBytes_ <= half)) work_.notify_one();
                 break;
             }
             if (node->listed) {
@@ -308,8 +318,7 @@ ReadAhead::Sub ReadAhead::TakeSub(Node* node) {
     }
     if (child->countedAhead) {
         child->countedAhead = false;
-        --openedAhead_;
-        work_.notify_all();
+        if (--openedAhead_ == limits_.folders / 2) work_.notify_one();
     }
     if (child->failed || !child->folder) {
         out.failure = child->failure;
@@ -322,7 +331,7 @@ ReadAhead::Sub ReadAhead::TakeSub(Node* node) {
     child->entered = true;
     current_ = child;
     out.folder = child;
-    work_.notify_all();
+    if (!child->listed && !child->claimed) work_.notify_one();
     return out;
 }
 
@@ -336,7 +345,6 @@ void ReadAhead::Leave(Node* node) {
             node->parent->opened.pop_front();
         }
     }
-    work_.notify_all();
 }
 
 }  // namespace quorin

@@ -27,8 +27,10 @@
 namespace quorin {
 
 struct ReadAheadLimits {
-    // Reader threads besides the walk's own; 0 reads everything on the walk's thread.
-    int readers = 6;
+    // Reader threads besides the walk's own; 0 reads everything on the walk's thread. Four
+    // measured best with the page cache dropped (bench/README.md): two left the disk idle between
+    // requests, eight and more cost more in waking and switching than the disk gave back.
+    int readers = 4;
     std::size_t folders = 64;
     std::size_t bytes = 4u << 20;
 };

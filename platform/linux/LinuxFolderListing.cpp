@@ -63,6 +63,7 @@ bool describe(int folder, const char* name, unsigned char type, FolderEntry& ent
 struct Listed {
     const char* name;
     unsigned char type;
+    ino_t inode;
     bool present = false;  // false: vanished before its stat
     FolderEntry entry;
 };
@@ -166,6 +167,7 @@ private:
                 // The walk enters subfolders only after the listing: the buffers aren't needed then.
                 buffer_.reset();
                 listed_ = {};
+                order_ = {};
                 return false;
             }
             listed_.clear();
@@ -173,9 +175,20 @@ private:
             for (ssize_t at = 0; at < n;) {
                 const auto* d = reinterpret_cast<const dirent64*>(buffer_.get() + at);
                 at += d->d_reclen;
-                if (!isDots(d->d_name)) listed_.push_back({d->d_name, d->d_type, false, {}});
+                if (!isDots(d->d_name)) listed_.push_back({d->d_name, d->d_type, d->d_ino, false, {}});
             }
-            for (Listed& l : listed_) l.present = describe(fd_.get(), l.name, l.type, l.entry);
+            // Looked up in the order of their inodes, handed out in listing order: inodes made
+            // together lie together on the disk, while the listing's order is a hash of the
+            // names, so a folder whose inodes are not in memory is read in a few sweeps instead
+            // of a seek per file.
+            order_.resize(listed_.size());
+            for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+            std::sort(order_.begin(), order_.end(),
+                      [this](std::uint32_t a, std::uint32_t b) { return listed_[a].inode < listed_[b].inode; });
+            for (const std::uint32_t i : order_) {
+                Listed& l = listed_[i];
+                l.present = describe(fd_.get(), l.name, l.type, l.entry);
+            }
         }
     }
 
@@ -257,6 +270,7 @@ private:
 
     std::unique_ptr<char[]> buffer_;
     std::vector<Listed> listed_;
+    std::vector<std::uint32_t> order_;
 
     std::string name_;  // deep folders: own name, to be reached again
     std::string names_;
