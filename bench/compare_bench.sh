@@ -4,7 +4,10 @@
 # generated tree. Checks that the comparison finds exactly the change set that was applied, and
 # reports the median time ratio and the peak memory of quorin-cli.
 #
-#   bench/compare_bench.sh [--runs N] [--files N] [--seed N] [--cli PATH]
+#   bench/compare_bench.sh [--runs N] [--files N] [--seed N] [--cli PATH] [--tree DIR]
+#
+# --tree takes a tree made beforehand by gen_tree.py with the same --files and --seed instead of
+# generating one (a large tree takes minutes to make); the change set is applied to it in place.
 #
 # The tree, both SnapShots and the listings go to a temporary folder that is removed afterwards
 # ($BENCH_TMP, else $TMPDIR, else /tmp). Only sort and comm are timed on the baseline side: the
@@ -12,6 +15,7 @@
 set -euo pipefail
 
 runs=5
+given=
 files=500000
 seed=1
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -22,7 +26,8 @@ while [ $# -gt 0 ]; do
     --files) files="$2"; shift 2 ;;
     --seed) seed="$2"; shift 2 ;;
     --cli) cli="$2"; shift 2 ;;
-    *) echo "usage: $0 [--runs N] [--files N] [--seed N] [--cli PATH]" >&2; exit 2 ;;
+    --tree) given="$(cd "$2" && pwd)"; shift 2 ;;
+    *) echo "usage: $0 [--runs N] [--files N] [--seed N] [--cli PATH] [--tree DIR]" >&2; exit 2 ;;
   esac
 done
 [ -x "$cli" ] || { echo "no quorin-cli at $cli (build it first)" >&2; exit 2; }
@@ -31,13 +36,15 @@ done
 work="$(mktemp -d "${BENCH_TMP:-${TMPDIR:-/tmp}}/compare-bench.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"  # no do-not-trace list of the user's
-tree="$work/tree"
+tree="${given:-$work/tree}"
 q() { "$cli" --data "$work/data" --drive "X=$tree" "$@"; }
 listing() { find "$tree" -xdev -type f -printf '%h/%f\t%s\t%T@\n' > "$1"; }
 now() { date +%s%N; }
 
-echo "generating $files files (seed $seed)..." >&2
-python3 "$here/gen_tree.py" "$tree" --files "$files" --seed "$seed"
+if [ -z "$given" ]; then
+  echo "generating $files files (seed $seed)..." >&2
+  python3 "$here/gen_tree.py" "$tree" --files "$files" --seed "$seed"
+fi
 first=$(q scan X 2>/dev/null)
 listing "$work/old.txt"
 

@@ -2,6 +2,9 @@
 // Lists a drive's folders for the walker: plain entries (name bytes, folder or not, size, time,
 // mode and owner), no policy. Subfolders are opened from the folder object that listed them, never
 // by a full path, so depth and path length have no limit of their own.
+//
+// Several threads may read one walk's folders: each folder is listed by one thread at a time, and
+// once its listing has ended its subfolders may be opened from several threads at once.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

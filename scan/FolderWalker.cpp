@@ -32,8 +32,8 @@ std::optional<std::string> RealUnder(const std::filesystem::path& root, const st
 }  // namespace
 
 FolderWalker::FolderWalker(WalkSink& sink, const ScanExclusion& exclusion, const WorkContext& work,
-                           ScanCounters* counters)
-    : sink_(sink), exclusion_(exclusion), work_(work), counters_(counters) {}
+                           ScanCounters* counters, ReadAheadLimits readAhead)
+    : sink_(sink), exclusion_(exclusion), work_(work), counters_(counters), readAhead_(readAhead) {}
 
 Result<WalkEnd> FolderWalker::ScanFolder(FolderListing& listing, const std::filesystem::path& root,
                                          std::string_view drivePath) {
@@ -50,109 +50,103 @@ Result<WalkEnd> FolderWalker::ScanFolder(FolderListing& listing, const std::file
     // comparison must not take a folder missing for that reason as deleted.
     for (const std::string& put : exclusion_.InForce(drivePath))
         if (!sink_.AddExcluded(put)) return sink_.Failure();
-    if (exclusion_.Excludes(stored_)) return WalkEnd::Completed;
-    if (isOwn()) {  // the drive is mounted right at one of the program's own folders
-        if (!sink_.AddExcluded(stored_)) return sink_.Failure();
-        return WalkEnd::Completed;
+    switch (classify(stored_, real_)) {
+        case LeftOut::Excluded:
+            return WalkEnd::Completed;
+        case LeftOut::Own:  // the drive is mounted right at one of the program's own folders
+            if (!sink_.AddExcluded(stored_)) return sink_.Failure();
+            return WalkEnd::Completed;
+        case LeftOut::No:
+            break;
     }
 
-    Result<std::unique_ptr<Folder>> opened = listing.OpenRoot(root);
+    ReadAhead ahead(readAhead_, drivePath,
+                    [this](std::string_view stored, std::string_view real) { return classify(stored, real); });
+    // The levels refer to the read-ahead's folders: they go first, however the walk ends.
+    struct ClearLevels {
+        std::vector<Level>& levels;
+        ~ClearLevels() { levels.clear(); }
+    } clearLevels{levels_};
+
+    Result<ReadAhead::Node*> opened = ahead.Start(listing, root);
     if (!opened) return opened.status();
-    if (!enter(std::move(*opened), stored_.size(), shown_.size(), 0)) return sink_.Failure();
+    if (!enter(*opened, stored_.size(), shown_.size(), 0)) return sink_.Failure();
 
     // A loop over an explicit stack rather than recursion: a deep tree must not exhaust the stack.
     FolderEntry entry;
     while (!levels_.empty()) {
         Level& level = levels_.back();
         if (!level.listed) {
-            if (!level.folder->Next(entry)) {
-                level.listed = true;
-                level.sortSubs();
-                // What was listed before the break is kept; the folder counts as not read.
-                if (const std::string& reason = level.folder->BrokenOff(); !reason.empty()) {
-                    if (counters_) ++counters_->unread;
-                    if (!sink_.AddUnread(stored_, reason)) return sink_.Failure();
-                }
-            } else if (entry.isFolder) {
-                level.addSub(entry.name);
-            } else if (!addFile(level, entry)) {
-                return sink_.Failure();
+            if (ahead.NextFile(level.folder, entry)) {
+                if (!addFile(level, entry)) return sink_.Failure();
+                continue;
+            }
+            level.listed = true;
+            // What was listed before the break is kept; the folder counts as not read.
+            if (const std::string& reason = ahead.BrokenOff(level.folder); !reason.empty()) {
+                if (counters_) ++counters_->unread;
+                if (!sink_.AddUnread(stored_, reason)) return sink_.Failure();
             }
             continue;
         }
-        if (level.nextSub == level.subs.size()) {
-            leave();
+        if (!ahead.MoreSubs(level.folder)) {
+            leave(ahead);
             continue;
         }
-        const std::string_view name = level.sub(level.nextSub++);
         work_.doYield();
         statusShown_ = false;
-        if (work_.stopRequested()) {
-            levels_.clear();
-            return WalkEnd::Stopped;
-        }
+        if (work_.stopRequested()) return WalkEnd::Stopped;
+        ReadAhead::Sub sub = ahead.TakeSub(level.folder);
         const std::size_t storedBase = stored_.size(), shownBase = shown_.size(), realBase = real_.size();
-        AppendUpperAscii(stored_, name);
+        AppendUpperAscii(stored_, sub.name);
         stored_ += '\\';
-        shown_.append(name);
+        shown_.append(sub.name);
         shown_ += '\\';
         if (!real_.empty()) real_ += '/';
-        real_.append(name);
+        real_.append(sub.name);
         const auto back = [&] {
             stored_.resize(storedBase);
             shown_.resize(shownBase);
             real_.resize(realBase);
         };
-        if (exclusion_.Excludes(stored_)) {
+        if (sub.leftOut == LeftOut::Excluded) {
             back();
             continue;
         }
-        if (isOwn()) {
+        if (sub.leftOut == LeftOut::Own) {
             const bool recorded = sink_.AddExcluded(stored_);
             back();
             if (!recorded) return sink_.Failure();
             continue;
         }
-        Result<OpenedFolder> sub = level.folder->OpenSub(name);
-        if (!sub) return Status::Fail(sub.code(), "Can't read folder " + shown_ + ": " + sub.message());
-        if (!sub->folder) {
+        if (!sub.failure)
+            return Status::Fail(sub.failure.code(), "Can't read folder " + shown_ + ": " + sub.failure.message());
+        if (!sub.folder) {
             // Another mount is a drive of its own, and a name that is no longer a folder has
             // nothing to list; any other refusal is a folder whose files the SnapShot lacks.
-            const bool recorded = sub->unread.empty() || sink_.AddUnread(stored_, sub->unread);
-            if (!sub->unread.empty() && counters_) ++counters_->unread;
+            const bool recorded = sub.unread.empty() || sink_.AddUnread(stored_, sub.unread);
+            if (!sub.unread.empty() && counters_) ++counters_->unread;
             back();
             if (!recorded) return sink_.Failure();
             continue;
         }
-        // `level` and `name` are stale from here
-        if (!enter(std::move(sub->folder), storedBase, shownBase, realBase)) return sink_.Failure();
+        // `level` is stale from here
+        if (!enter(sub.folder, storedBase, shownBase, realBase)) return sink_.Failure();
     }
     return WalkEnd::Completed;
 }
 
-bool FolderWalker::enter(std::unique_ptr<Folder> folder, std::size_t storedBase, std::size_t shownBase,
-                         std::size_t realBase) {
-    levels_.emplace_back(std::move(folder), storedBase, shownBase, realBase);
+bool FolderWalker::enter(ReadAhead::Node* folder, std::size_t storedBase, std::size_t shownBase, std::size_t realBase) {
+    levels_.push_back({folder, storedBase, shownBase, realBase});
     if (counters_) ++counters_->folders;
     return sink_.AddFolder(stored_, real_);
 }
 
-bool FolderWalker::isOwn() const { return std::find(ownReal_.begin(), ownReal_.end(), real_) != ownReal_.end(); }
-
-void FolderWalker::Level::addSub(std::string_view name) {
-    subs.push_back({static_cast<std::uint32_t>(subNames.size()), static_cast<std::uint32_t>(name.size())});
-    subNames.append(name);
-    subNames += '\\';
-}
-
-// Every row below a subfolder starts with the parent's Put, the subfolder's upper-cased name and
-// "\", so subfolders walked in NOCASE order of name + "\" give rows in ascending Put. Upper-casing
-// changes nothing under NOCASE, so the listed name serves. Where that fails (names equal but for
-// case, a name holding "\") the index is still right, only slower to build.
-void FolderWalker::Level::sortSubs() {
-    std::stable_sort(subs.begin(), subs.end(), [this](const Sub& a, const Sub& b) {
-        return NoCaseCompare({subNames.data() + a.at, a.size + 1}, {subNames.data() + b.at, b.size + 1}) < 0;
-    });
+// Called on the reader threads too: it reads only what stays fixed during the walk.
+LeftOut FolderWalker::classify(std::string_view stored, std::string_view real) const {
+    if (exclusion_.Excludes(stored)) return LeftOut::Excluded;
+    if (std::find(ownReal_.begin(), ownReal_.end(), real) != ownReal_.end()) return LeftOut::Own;
+    return LeftOut::No;
 }
 
 bool FolderWalker::addFile(Level& level, const FolderEntry& entry) {
@@ -174,11 +168,12 @@ bool FolderWalker::addFile(Level& level, const FolderEntry& entry) {
                      FileDetail{entry.name, entry.mode, entry.uid, entry.gid});
 }
 
-void FolderWalker::leave() {
+void FolderWalker::leave(ReadAhead& ahead) {
     const Level& level = levels_.back();
     stored_.resize(level.storedBase);
     shown_.resize(level.shownBase);
     real_.resize(level.realBase);
+    ahead.Leave(level.folder);
     levels_.pop_back();
     statusShown_ = false;
 }

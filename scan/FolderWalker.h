@@ -6,7 +6,8 @@
 // left out with everything below them, and handed over as excluded; each folder entered is handed
 // over with its real path, each one that could not be listed with the system's reason. The window
 // gets a yield before every subfolder and after every 500th file of one folder; the stop request
-// is tested only after the yield before a subfolder.
+// is tested only after the yield before a subfolder. Reader threads list folders ahead of the walk
+// (ReadAhead); what the sink gets, and in which order, does not depend on how many there are.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,7 @@
 
 #include "platform/FolderListing.h"
 #include "platform/Result.h"
+#include "scan/ReadAhead.h"
 #include "scan/ScanCounters.h"
 #include "scan/ScanExclusion.h"
 #include "scan/WalkSink.h"
@@ -30,7 +32,7 @@ enum class WalkEnd { Completed, Stopped };
 class FolderWalker {
 public:
     FolderWalker(WalkSink& sink, const ScanExclusion& exclusion, const WorkContext& work,
-                 ScanCounters* counters = nullptr);
+                 ScanCounters* counters = nullptr, ReadAheadLimits readAhead = {});
 
     // Walks the drive `drivePath` ("C:") whose root folder on this machine is `root`. A failure
     // means the SnapShot can't be complete (the sink failed, or a folder couldn't be opened for
@@ -38,36 +40,24 @@ public:
     Result<WalkEnd> ScanFolder(FolderListing& listing, const std::filesystem::path& root, std::string_view drivePath);
 
 private:
-    // One folder on the current path. Only its subfolders' names are held; its files stream.
+    // One folder on the current path.
     struct Level {
-        struct Sub {
-            std::uint32_t at, size;  // the name in `subNames`, followed there by a "\"
-        };
-        Level(std::unique_ptr<Folder> f, std::size_t stored, std::size_t shown, std::size_t real)
-            : folder(std::move(f)), storedBase(stored), shownBase(shown), realBase(real) {}
-
-        std::unique_ptr<Folder> folder;
+        ReadAhead::Node* folder;
         std::size_t storedBase, shownBase, realBase;  // text lengths of the parent's paths
         int filesSinceYield = 0;
         bool listed = false;
-        std::string subNames;
-        std::vector<Sub> subs;
-        std::size_t nextSub = 0;
-
-        void addSub(std::string_view name);
-        void sortSubs();
-        std::string_view sub(std::size_t i) const { return {subNames.data() + subs[i].at, subs[i].size}; }
     };
 
+    LeftOut classify(std::string_view stored, std::string_view real) const;
     bool addFile(Level& level, const FolderEntry& entry);
-    bool enter(std::unique_ptr<Folder> folder, std::size_t storedBase, std::size_t shownBase, std::size_t realBase);
-    bool isOwn() const;  // the current folder is one of the program's own
-    void leave();
+    bool enter(ReadAhead::Node* folder, std::size_t storedBase, std::size_t shownBase, std::size_t realBase);
+    void leave(ReadAhead& ahead);
 
     WalkSink& sink_;
     ScanExclusion exclusion_;  // copies: one per walk, and no reference to a caller's temporary
     WorkContext work_;
     ScanCounters* counters_;
+    ReadAheadLimits readAhead_;
 
     std::string stored_;                // Put of the current folder: "C:\" and upper-cased names
     std::string shown_;                 // the same path with the names as listed, for the status line

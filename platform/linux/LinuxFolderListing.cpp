@@ -6,13 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -66,93 +63,18 @@ bool describe(int folder, const char* name, unsigned char type, FolderEntry& ent
 struct Listed {
     const char* name;
     unsigned char type;
+    ino_t inode;
     bool present = false;  // false: vanished before its stat
     FolderEntry entry;
 };
-
-// A second thread that takes a share of the stat calls of a large listing buffer. The calls of
-// one buffer are shared out in small runs from one counter: the walk starts at once and never
-// waits for the helper to wake up, only for the run the helper is in the middle of.
-class StatHelper {
-public:
-    StatHelper() : thread_([this] { run(); }) {}
-    ~StatHelper() {
-        {
-            std::lock_guard lock(mutex_);
-            quit_ = true;
-        }
-        wake_.notify_one();
-        thread_.join();
-    }
-    StatHelper(const StatHelper&) = delete;
-    StatHelper& operator=(const StatHelper&) = delete;
-
-    void describeAll(int folder, std::vector<Listed>& items) {
-        Job job{folder, items.data(), items.size()};
-        {
-            std::lock_guard lock(mutex_);
-            job_ = &job;
-        }
-        wake_.notify_one();
-        work(job);
-        std::unique_lock lock(mutex_);
-        job_ = nullptr;  // a helper that wakes only now finds nothing to do
-        idle_.wait(lock, [this] { return !busy_; });
-    }
-
-private:
-    struct Job {
-        int folder;
-        Listed* items;
-        std::size_t count;
-        std::atomic<std::size_t> next{0};
-    };
-    static constexpr std::size_t kRun = 16;
-
-    static void work(Job& job) {
-        for (;;) {
-            const std::size_t first = job.next.fetch_add(kRun, std::memory_order_relaxed);
-            if (first >= job.count) return;
-            const std::size_t end = std::min(first + kRun, job.count);
-            for (std::size_t i = first; i < end; ++i) {
-                Listed& l = job.items[i];
-                l.present = describe(job.folder, l.name, l.type, l.entry);
-            }
-        }
-    }
-
-    void run() {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [this] { return quit_ || job_; });
-            if (quit_) return;
-            Job* job = job_;
-            job_ = nullptr;
-            busy_ = true;
-            lock.unlock();
-            work(*job);
-            lock.lock();
-            busy_ = false;
-            idle_.notify_one();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_, idle_;
-    Job* job_ = nullptr;
-    bool busy_ = false;
-    bool quit_ = false;
-    std::thread thread_;
-};
-
-// Below this many entries in one listing buffer the hand-over costs more than it saves.
-constexpr std::size_t kSharedStats = 64;
 
 struct Walk {
     MountIds ids;
     std::uint64_t mount;  // of the root: the walk stays on it
     int heldLevels;
-    std::unique_ptr<StatHelper> helper;  // none on a machine with one processor
+    // Deep folders hand their descriptor down to the folder opened last and reach it again
+    // through their ancestors: their openings take turns.
+    mutable std::mutex deep;
 };
 
 class LinuxFolder final : public Folder {
@@ -188,7 +110,9 @@ public:
     const std::string& BrokenOff() const override { return brokenOff_; }
 
     Result<OpenedFolder> OpenSub(std::string_view name) override {
-        name_buffer_.assign(name);
+        std::unique_lock<std::mutex> turn;
+        if (whole_) turn = std::unique_lock(walk_->deep);
+        const std::string nameText(name);
         Descriptor reopened;
         int folder = fd_.get();
         if (!fd_.valid()) {
@@ -199,7 +123,7 @@ public:
             reopened = std::move(*again);
             folder = reopened.get();
         }
-        Descriptor child(::openat(folder, name_buffer_.c_str(), kOpenFlags));
+        Descriptor child(::openat(folder, nameText.c_str(), kOpenFlags));
         if (!child.valid()) {
             const int error = errno;
             if (outOfResources(error)) return resourceFailure(name);
@@ -227,7 +151,7 @@ private:
     };
 
     // Reads the listing a buffer at a time and looks up the whole buffer's entries before handing
-    // them out, with the helper taking a share of a large buffer's stat calls.
+    // them out.
     bool nextListed(FolderEntry& entry) {
         for (;;) {
             if (next_ < listed_.size()) {
@@ -243,6 +167,7 @@ private:
                 // The walk enters subfolders only after the listing: the buffers aren't needed then.
                 buffer_.reset();
                 listed_ = {};
+                order_ = {};
                 return false;
             }
             listed_.clear();
@@ -250,12 +175,19 @@ private:
             for (ssize_t at = 0; at < n;) {
                 const auto* d = reinterpret_cast<const dirent64*>(buffer_.get() + at);
                 at += d->d_reclen;
-                if (!isDots(d->d_name)) listed_.push_back({d->d_name, d->d_type, false, {}});
+                if (!isDots(d->d_name)) listed_.push_back({d->d_name, d->d_type, d->d_ino, false, {}});
             }
-            if (walk_->helper && listed_.size() >= kSharedStats) {
-                walk_->helper->describeAll(fd_.get(), listed_);
-            } else {
-                for (Listed& l : listed_) l.present = describe(fd_.get(), l.name, l.type, l.entry);
+            // Looked up in the order of their inodes, handed out in listing order: inodes made
+            // together lie together on the disk, while the listing's order is a hash of the
+            // names, so a folder whose inodes are not in memory is read in a few sweeps instead
+            // of a seek per file.
+            order_.resize(listed_.size());
+            for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+            std::sort(order_.begin(), order_.end(),
+                      [this](std::uint32_t a, std::uint32_t b) { return listed_[a].inode < listed_[b].inode; });
+            for (const std::uint32_t i : order_) {
+                Listed& l = listed_[i];
+                l.present = describe(fd_.get(), l.name, l.type, l.entry);
             }
         }
     }
@@ -335,10 +267,10 @@ private:
     FolderIdentity id_;
     bool whole_ = false;
     std::string brokenOff_;
-    std::string name_buffer_;
 
     std::unique_ptr<char[]> buffer_;
     std::vector<Listed> listed_;
+    std::vector<std::uint32_t> order_;
 
     std::string name_;  // deep folders: own name, to be reached again
     std::string names_;
@@ -355,8 +287,10 @@ Result<std::unique_ptr<Folder>> LinuxFolderListing::OpenRoot(const std::filesyst
     FolderIdentity id;
     if (!IdentifyFolder(fd.get(), ids, id))
         return Status::Fail("Can't read " + root.string() + ": " + std::strerror(errno));
-    auto walk = std::make_shared<Walk>(Walk{ids, id.mount, heldLevels_, nullptr});
-    if (std::thread::hardware_concurrency() > 1) walk->helper = std::make_unique<StatHelper>();
+    auto walk = std::make_shared<Walk>();
+    walk->ids = ids;
+    walk->mount = id.mount;
+    walk->heldLevels = heldLevels_;
     return std::unique_ptr<Folder>(new LinuxFolder(std::move(walk), nullptr, 0, std::move(fd), id));
 }
 

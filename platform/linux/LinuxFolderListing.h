@@ -2,8 +2,7 @@
 // Folder listing over Linux descriptors: getdents64 for names and types, fstatat (not following
 // links) for sizes, times, modes and owners. Links are recorded as files and never followed, FIFOs,
 // sockets and devices are never opened, and the walk stays on the root's mount (another mount,
-// even a bind mount of the same file system, is a drive of its own). A second thread takes a share
-// of the stat calls of large folders: they are most of a walk's time.
+// even a bind mount of the same file system, is a drive of its own).
 #include "platform/FolderListing.h"
 #include "platform/linux/FolderIdentity.h"
 

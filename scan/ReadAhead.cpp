@@ -1,0 +1,350 @@
+#include "scan/ReadAhead.h"
+
+#include <algorithm>
+#include <deque>
+#include <system_error>
+#include <utility>
+
+#include "store/Collation.h"
+
+namespace quorin {
+
+namespace {
+
+// A piece of a listing is read at one go and handed to the walk whole: large enough that the
+// hand-over costs little per file, small enough that a huge folder streams.
+constexpr std::size_t kPieceBytes = 64 * 1024;
+
+struct Piece {
+    struct File {
+        std::uint32_t at, size;  // the name in `names`
+        std::uint64_t bytes;
+        std::int64_t modified;
+        std::uint32_t mode, uid, gid;
+    };
+    std::string names;
+    std::vector<File> files;
+    std::size_t cost = 0;  // counted against the limit while held
+
+    std::size_t weight() const { return names.size() + files.size() * sizeof(File); }
+    void add(const FolderEntry& e) {
+        files.push_back({static_cast<std::uint32_t>(names.size()), static_cast<std::uint32_t>(e.name.size()), e.size,
+                         e.modified, e.mode, e.uid, e.gid});
+        names.append(e.name);
+    }
+};
+
+}  // namespace
+
+struct ReadAhead::Node {
+    Node* parent = nullptr;
+    std::size_t index = 0;  // among the parent's subfolders in walk order
+    std::string name;
+    std::unique_ptr<Folder> folder;
+
+    // How opening went, known once `ready`.
+    bool ready = false;
+    bool countedAhead = false;  // opened by a reader, not yet taken by the walk
+    bool failed = false;
+    Status failure = Status::Ok();
+    std::string unread;
+
+    // The listing: one thread at a time reads it (`claimed`).
+    bool claimed = false;
+    bool listed = false;
+    bool entered = false;
+    std::string brokenOff;
+    std::deque<Piece> pieces;
+
+    // Subfolders, in walk order once listed. Only their names are held until they are opened.
+    struct SubName {
+        std::uint32_t at, size;  // the name in `subNames`, followed there by a "\"
+        LeftOut leftOut;
+    };
+    std::string subNames;
+    std::vector<SubName> subs;
+    std::size_t nextOpen = 0;   // the next subfolder a reader may open
+    std::size_t nextTaken = 0;  // the walk's
+    std::deque<std::unique_ptr<Node>> opened;
+
+    // The walk's piece in hand.
+    Piece current;
+    std::size_t nextFile = 0;
+
+    std::string_view sub(std::size_t i) const { return {subNames.data() + subs[i].at, subs[i].size}; }
+};
+
+ReadAhead::ReadAhead(ReadAheadLimits limits, std::string_view drivePath, Classify classify)
+    : limits_(limits), drivePath_(drivePath), classify_(std::move(classify)) {}
+
+ReadAhead::~ReadAhead() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& t : readers_) t.join();
+    // Deepest first and without recursion: a chain of folders can be deeper than the stack.
+    std::vector<std::unique_ptr<Node>> stack;
+    if (root_) stack.push_back(std::move(root_));
+    while (!stack.empty()) {
+        Node* n = stack.back().get();
+        if (n->opened.empty()) {
+            stack.pop_back();
+            continue;
+        }
+        stack.push_back(std::move(n->opened.back()));
+        n->opened.pop_back();
+    }
+}
+
+Result<ReadAhead::Node*> ReadAhead::Start(FolderListing& listing, const std::filesystem::path& root) {
+    Result<std::unique_ptr<Folder>> opened = listing.OpenRoot(root);
+    if (!opened) return opened.status();
+    root_ = std::make_unique<Node>();
+    root_->folder = std::move(*opened);
+    root_->ready = root_->entered = true;
+    current_ = root_.get();
+    for (int i = 0; i < limits_.readers; ++i) {
+        try {
+            readers_.emplace_back([this] { run(); });
+        } catch (const std::system_error&) {
+            break;  // fewer readers; the walk reads what they don't
+        }
+    }
+    return root_.get();
+}
+
+void ReadAhead::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        Work w;
+        work_.wait(lock, [&] { return quit_ || (w = pick()).job != Job::None; });
+        if (quit_) return;
+        // Readers wake one another only while there is work for them, never all at once.
+        const auto wakeAnother = [this] {
+            if (pick().job != Job::None) work_.notify_one();
+        };
+        if (w.job == Job::Read) {
+            w.node->claimed = true;
+            wakeAnother();
+            readPiece(w.node, lock);
+            continue;
+        }
+        Node* parent = w.node;
+        auto child = std::make_unique<Node>();
+        child->parent = parent;
+        child->index = parent->nextOpen++;
+        child->name = parent->sub(child->index);
+        child->countedAhead = true;
+        ++openedAhead_;
+        Node* c = child.get();
+        parent->opened.push_back(std::move(child));
+        wakeAnother();
+        open(c, lock);
+    }
+}
+
+// The first thing to do in the order the walk will need it: from its current folder, then
+// below and after each folder on its path.
+ReadAhead::Work ReadAhead::pick() {
+    for (Node* n = current_; n; n = n->parent)
+        if (Work w = visit(n); w.job != Job::None) return w;
+    return {};
+}
+
+ReadAhead::Work ReadAhead::visit(Node* n) {
+    if (!n->listed) {
+        // The walk's folder may always have one piece ready beside the one in its hands.
+        const bool room = heldBytes_ < limits_.bytes || (n == current_ && n->pieces.empty());
+        if (!n->claimed && room) return {Job::Read, n};
+        return {};  // its subfolders are not known yet
+    }
+    for (const std::unique_ptr<Node>& c : n->opened) {
+        if (c->entered || !c->ready || !c->folder) continue;
+        if (Work w = visit(c.get()); w.job != Job::None) return w;
+    }
+    while (n->nextOpen < n->subs.size() && n->subs[n->nextOpen].leftOut != LeftOut::No) ++n->nextOpen;
+    if (n->nextOpen < n->subs.size() && openedAhead_ < limits_.folders) return {Job::Open, n};
+    return {};
+}
+
+void ReadAhead::readPiece(Node* node, std::unique_lock<std::mutex>& lock) {
+    lock.unlock();
+    Piece piece;
+    FolderEntry e;
+    bool end = false;
+    while (piece.weight() < kPieceBytes) {
+        if (!node->folder->Next(e)) {
+            end = true;
+            break;
+        }
+        if (!e.isFolder) {
+            piece.add(e);
+            continue;
+        }
+        node->subs.push_back({static_cast<std::uint32_t>(node->subNames.size()),
+                              static_cast<std::uint32_t>(e.name.size()), LeftOut::No});
+        node->subNames.append(e.name);
+        node->subNames += '\\';
+    }
+    if (end) {
+        node->brokenOff = node->folder->BrokenOff();
+        // Every row below a subfolder starts with the parent's Put, the subfolder's upper-cased
+        // name and "\", so subfolders walked in NOCASE order of name + "\" give rows in ascending
+        // Put. Upper-casing changes nothing under NOCASE, so the listed name serves. Where that
+        // fails (names equal but for case, a name holding "\") the index is still right, only
+        // slower to build.
+        const std::string& names = node->subNames;
+        std::stable_sort(
+            node->subs.begin(), node->subs.end(), [&names](const Node::SubName& a, const Node::SubName& b) {
+                return NoCaseCompare({names.data() + a.at, a.size + 1}, {names.data() + b.at, b.size + 1}) < 0;
+            });
+        classifySubs(node);
+    }
+    lock.lock();
+    if (!piece.files.empty()) {
+        piece.cost = piece.weight();
+        heldBytes_ += piece.cost;
+        node->pieces.push_back(std::move(piece));
+    }
+    node->listed = end;
+    node->claimed = false;
+    done_.notify_one();
+    work_.notify_one();
+}
+
+void ReadAhead::open(Node* child, std::unique_lock<std::mutex>& lock) {
+    lock.unlock();
+    Result<OpenedFolder> r = child->parent->folder->OpenSub(child->name);
+    lock.lock();
+    if (!r) {
+        child->failed = true;
+        child->failure = r.status();
+    } else if (r->folder) {
+        child->folder = std::move(r->folder);
+    } else {
+        child->unread = std::move(r->unread);
+    }
+    child->ready = true;
+    done_.notify_one();
+    work_.notify_one();
+}
+
+void ReadAhead::classifySubs(Node* node) const {
+    if (node->subs.empty()) return;
+    std::vector<const Node*> chain;
+    for (const Node* n = node; n->parent; n = n->parent) chain.push_back(n);
+    std::string stored(drivePath_), real;
+    stored += '\\';
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        AppendUpperAscii(stored, (*it)->name);
+        stored += '\\';
+        if (!real.empty()) real += '/';
+        real += (*it)->name;
+    }
+    const std::size_t storedBase = stored.size(), realBase = real.size();
+    for (std::size_t i = 0; i < node->subs.size(); ++i) {
+        const std::string_view name = node->sub(i);
+        stored.resize(storedBase);
+        AppendUpperAscii(stored, name);
+        stored += '\\';
+        real.resize(realBase);
+        if (!real.empty()) real += '/';
+        real.append(name);
+        node->subs[i].leftOut = classify_(stored, real);
+    }
+}
+
+bool ReadAhead::NextFile(Node* node, FolderEntry& entry) {
+    if (node->nextFile == node->current.files.size()) {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            if (!node->pieces.empty()) {
+                const std::size_t before = heldBytes_;
+                heldBytes_ -= node->pieces.front().cost;
+                node->current = std::move(node->pieces.front());
+                node->pieces.pop_front();
+                node->nextFile = 0;
+                // The folder's next piece is wanted now; other work once half the room is free,
+                // so sleeping readers wake in batches rather than once per piece.
+                const std::size_t half = limits_.bytes / 2;
+                if ((!node->listed && !node->claimed) || (before > half && heldBytes_ <= half)) work_.notify_one();
+                break;
+            }
+            if (node->listed) {
+                node->current = {};
+                node->nextFile = 0;
+                return false;
+            }
+            if (!node->claimed) {
+                node->claimed = true;
+                readPiece(node, lock);
+                continue;
+            }
+            done_.wait(lock);
+        }
+    }
+    const Piece::File& f = node->current.files[node->nextFile++];
+    entry = FolderEntry{{node->current.names.data() + f.at, f.size}, false, f.bytes, f.modified, f.mode, f.uid, f.gid};
+    return true;
+}
+
+const std::string& ReadAhead::BrokenOff(const Node* node) const { return node->brokenOff; }
+
+bool ReadAhead::MoreSubs(const Node* node) const { return node->nextTaken < node->subs.size(); }
+
+ReadAhead::Sub ReadAhead::TakeSub(Node* node) {
+    std::unique_lock lock(mutex_);
+    const std::size_t i = node->nextTaken++;
+    Sub out;
+    out.name = node->sub(i);
+    out.leftOut = node->subs[i].leftOut;
+    if (out.leftOut != LeftOut::No) return out;
+
+    Node* child;
+    if (!node->opened.empty() && node->opened.front()->index == i) {
+        child = node->opened.front().get();
+        done_.wait(lock, [child] { return child->ready; });
+    } else {  // no reader got to it: every earlier subfolder is taken, so nothing is opened
+        auto made = std::make_unique<Node>();
+        made->parent = node;
+        made->index = i;
+        made->name = out.name;
+        child = made.get();
+        node->nextOpen = i + 1;
+        node->opened.push_back(std::move(made));
+        open(child, lock);
+    }
+    if (child->countedAhead) {
+        child->countedAhead = false;
+        if (--openedAhead_ == limits_.folders / 2) work_.notify_one();
+    }
+    if (child->failed || !child->folder) {
+        out.failure = child->failure;
+        out.unread = std::move(child->unread);
+        std::unique_ptr<Node> gone = std::move(node->opened.front());
+        node->opened.pop_front();
+        lock.unlock();
+        return out;
+    }
+    child->entered = true;
+    current_ = child;
+    out.folder = child;
+    if (!child->listed && !child->claimed) work_.notify_one();
+    return out;
+}
+
+void ReadAhead::Leave(Node* node) {
+    std::unique_ptr<Node> gone;  // closed outside the lock
+    {
+        std::lock_guard lock(mutex_);
+        current_ = node->parent;
+        if (node->parent) {
+            gone = std::move(node->parent->opened.front());
+            node->parent->opened.pop_front();
+        }
+    }
+}
+
+}  // namespace quorin

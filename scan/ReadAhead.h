@@ -1,0 +1,105 @@
+#pragma once
+// Lists folders ahead of the walk on a few reader threads. A disk that has nothing of the tree in
+// memory answers several folders asked at once nearly as fast as one, so the readers open, list
+// and stat the folders the walk will need next, in the order it will need them: its current
+// folder first, then the subfolders below and after it, depth first in walk order. The walk takes
+// each folder's files and subfolders in the same order as if it read them itself, and reads itself
+// whatever no reader has taken yet, so it never waits for work nobody does.
+//
+// What is held ahead is bounded whatever the tree's shape: at most `folders` folders opened ahead
+// of the walk, and listed files up to about `bytes` (a large folder is read in pieces as the walk
+// takes them). The walk's own calls (NextFile, MoreSubs, TakeSub, Leave) come from one thread.
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/FolderListing.h"
+#include "platform/Result.h"
+
+namespace quorin {
+
+struct ReadAheadLimits {
+    // Reader threads besides the walk's own; 0 reads everything on the walk's thread. Four
+    // measured best with the page cache dropped (bench/README.md): two left the disk idle between
+    // requests, eight and more cost more in waking and switching than the disk gave back.
+    int readers = 4;
+    std::size_t folders = 64;
+    std::size_t bytes = 4u << 20;
+};
+
+// Why a subfolder is not walked: the do-not-scan list, or one of the program's own folders.
+enum class LeftOut { No, Excluded, Own };
+
+class ReadAhead {
+public:
+    struct Node;
+    // Decides from a subfolder's stored text ("C:\A\B\") and real path ("a/b") whether it is
+    // walked; called on the reader threads.
+    using Classify = std::function<LeftOut(std::string_view stored, std::string_view real)>;
+
+    // A subfolder as the walk meets it.
+    struct Sub {
+        std::string_view name;  // as listed; valid while its parent is walked
+        LeftOut leftOut = LeftOut::No;
+        Node* folder = nullptr;         // when walked: enter it, and Leave it when done
+        std::string unread;             // without a folder: why it could not be listed ("" = passed over)
+        Status failure = Status::Ok();  // else opening it failed the walk
+    };
+
+    ReadAhead(ReadAheadLimits limits, std::string_view drivePath, Classify classify);
+    ~ReadAhead();
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+    // Opens the root and starts the readers.
+    Result<Node*> Start(FolderListing& listing, const std::filesystem::path& root);
+    // The folder's next file in listing order (subfolders are kept back for TakeSub); false at the
+    // end of its listing. The entry's name is valid until the next call.
+    bool NextFile(Node* folder, FolderEntry& entry);
+    // Once NextFile gave false: empty after a whole listing, else why it broke off.
+    const std::string& BrokenOff(const Node* folder) const;
+    bool MoreSubs(const Node* folder) const;
+    // The next subfolder in walk order, opened unless left out. Only after MoreSubs gave true.
+    Sub TakeSub(Node* folder);
+    // The walk is done with a folder it entered through TakeSub.
+    void Leave(Node* folder);
+
+private:
+    enum class Job { None, Read, Open };
+    struct Work {
+        Job job = Job::None;
+        Node* node = nullptr;
+    };
+
+    void run();
+    Work pick();
+    Work visit(Node* node);
+    // Both are called locked, and unlock while they read: the node is claimed by the caller.
+    void readPiece(Node* node, std::unique_lock<std::mutex>& lock);
+    void open(Node* child, std::unique_lock<std::mutex>& lock);
+    void classifySubs(Node* node) const;
+
+    const ReadAheadLimits limits_;
+    const std::string drivePath_;
+    const Classify classify_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable work_;  // readers: something to do, or quit
+    std::condition_variable done_;  // the walk: a piece was read or a folder opened
+    std::unique_ptr<Node> root_;
+    Node* current_ = nullptr;  // the walk's deepest entered folder
+    std::size_t openedAhead_ = 0;
+    std::size_t heldBytes_ = 0;
+    bool quit_ = false;
+    std::vector<std::thread> readers_;
+};
+
+}  // namespace quorin
