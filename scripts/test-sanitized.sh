@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/) and runs
-# every test there. Slower than scripts/test.sh; CI runs both.
+# every test there. Slower than scripts/test.sh, and run by hand: CI runs scripts/test.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
