@@ -51,12 +51,17 @@ void FolderTreeModel::Expand(const QModelIndex& index) {
     if (!folder->expandedOnce) {
         // A failed read leaves the folder as it was; the next expansion asks again.
         if (!reader_) return;
-        auto files = reader_->Files(table_, folder->path);
+        auto files = reader_->FilesWithRealPaths(table_, folder->path);
         if (!files) return;
+        const auto realOf = [this](const ResultFile& file) {
+            return file.real.empty() ? nullptr : texts_.Store(file.real);
+        };
         const size_t held = folder->files.size();
+        for (size_t i = 0; i < held && i < files->size(); ++i) folder->files[i].real = realOf((*files)[i]);
         if (files->size() > held) {
             beginInsertRows(index, int(held), int(files->size()) - 1);
-            for (size_t i = held; i < files->size(); ++i) folder->files.push_back({texts_.Store((*files)[i])});
+            for (size_t i = held; i < files->size(); ++i)
+                folder->files.push_back({texts_.Store((*files)[i].name), realOf((*files)[i])});
             endInsertRows();
         }
         folder->expandedOnce = true;
@@ -86,9 +91,14 @@ std::optional<std::string> FolderTreeModel::RealPath(const QModelIndex& index) c
     const Folder& folder = folders_[size_t(row >= 0 ? row : int(index.internalId() - 1))];
     if (folder.files.empty()) return std::nullopt;
     const File& file = folder.files[row >= 0 ? 0 : size_t(index.row())];
-    auto real = reader_->RealPath(table_, folder.path, file.name);
-    if (!real || !*real || (*real)->empty()) return std::nullopt;
-    std::string path = std::move(**real);
+    std::string path;
+    if (file.real) {
+        path = file.real;
+    } else {
+        auto real = reader_->RealPath(table_, folder.path, file.name);
+        if (!real || !*real || (*real)->empty()) return std::nullopt;
+        path = std::move(**real);
+    }
     if (row >= 0) {
         const auto slash = path.rfind('/');
         if (slash == std::string::npos) return std::nullopt;

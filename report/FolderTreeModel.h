@@ -63,7 +63,8 @@ public:
 private:
     struct File {
         const char* name;
-        mutable int image = 0;  // resolved when first drawn
+        const char* real = nullptr;  // read with the folder's files: twins (equal but for case) keep their own
+        mutable int image = 0;       // resolved when first drawn
     };
     struct Folder {
         const char* path;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/qt/PropertiesDialog.h"
 #include "platform/qt/QtShell.h"
 #include "report/FolderTreeModel.h"
@@ -117,6 +119,20 @@ TEST_F(ReportRealPath, AKnownRealPathPicksTheTwinAndIsWhatTooltipsAndCopyPathSho
     MenuOn("tvNewFiles", file, kReportMenuOpen);
     EXPECT_EQ(shown.last(), "MissingMenu");
     EXPECT_EQ(world.shell.openedPaths.size(), 3u);
+}
+
+// Both twins new: one stored name twice, each row with its own real path, once the folder is open.
+TEST_F(ReportRealPath, TwinsInOneFolderEachKeepTheirOwnRealPath) {
+    Load({{"D:\\DOCS\\", "NOTE.TXT", 5, Real("Docs/NOTE.txt")}, {"D:\\DOCS\\", "NOTE.TXT", 5, Real("Docs/Note.txt")}},
+         {});
+    Show();
+    FolderTreeModel& tree = report->newFiles();
+    const QModelIndex folder = tree.index(0, 0);
+    tree.Expand(folder);
+    ASSERT_EQ(tree.rowCount(folder), 2);
+    const std::set<std::string> reals = {tree.RealPath(tree.index(0, 0, folder)).value_or(""),
+                                         tree.RealPath(tree.index(1, 0, folder)).value_or("")};
+    EXPECT_EQ(reals, (std::set<std::string>{Real("Docs/NOTE.txt"), Real("Docs/Note.txt")}));
 }
 
 TEST_F(ReportRealPath, ANameThatIsNotUtf8ReachesOpenAndPropertiesAsItsBytes) {
