@@ -31,7 +31,7 @@ CompareOutcome MergeSnapshots(MergeInput& older, MergeInput& newer, ResultWriter
         if (!count) return FailedOutcome(count.status());
         total += *count;
     }
-    context.progress.SetTotalMaximum(total > INT_MAX ? INT_MAX : static_cast<int>(total));
+    context.progress.SetTotalMaximum(barValue(static_cast<std::size_t>(total)));
 
     const NotCompared notCompared(older.Records(), newer.Records());
     for (const NotComparedFolder& folder : notCompared.Tops()) context.report.AddNotCompared(folder.put, folder.reason);

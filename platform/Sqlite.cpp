@@ -15,6 +15,14 @@ namespace {
     throw Error(rc, message);
 }
 
+// A sort that outgrows memory (a large folder's names) spills to temporary files in runs of at
+// least this many pages. SQLite's default of 250 pages is 16 MiB with a SnapShot's 64 KiB pages,
+// per sort and per SnapShot: 16 pages keep a run at 1 MiB. Set before the library's first use.
+void configureOnce() {
+    static const bool configured = [] { return sqlite3_config(SQLITE_CONFIG_PMASZ, 16u) == SQLITE_OK; }();
+    (void)configured;
+}
+
 }  // namespace
 
 StatusCode Error::status() const {
@@ -36,18 +44,6 @@ StatusCode Error::status() const {
             return StatusCode::Failed;
     }
 }
-
-namespace {
-
-// A sort that outgrows memory (a large folder's names) spills to temporary files in runs of at
-// least this many pages. SQLite's default of 250 pages is 16 MiB with a SnapShot's 64 KiB pages,
-// per sort and per SnapShot: 16 pages keep a run at 1 MiB. Set before the library's first use.
-void configureOnce() {
-    static const bool configured = [] { return sqlite3_config(SQLITE_CONFIG_PMASZ, 16u) == SQLITE_OK; }();
-    (void)configured;
-}
-
-}  // namespace
 
 Database::Database(const std::filesystem::path& path, OpenMode mode) {
     configureOnce();

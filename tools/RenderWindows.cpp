@@ -148,9 +148,10 @@ bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
     report.AddModified("C:\\WINDOWS\\SYSTEM.INI",
                        "File last modified changed from 01/01/2006 09:00:00 to 28/07/2006 08:12:54", {});
     // Folders passed over: their own tab, shown only when there are any.
-    report.AddNotCompared("C:\\ROOT\\", "Permission denied");
-    report.AddNotCompared("C:\\HOME\\ANNA\\.CACHE\\", "Excluded");
-    report.AddNotCompared("C:\\MEDIA\\OLD DISK\\", "Input/output error");
+    report.AddNotCompared("C:\\ROOT\\", "could not be read in the SnapShot 02/08/2006 09:05:42: Permission denied");
+    report.AddNotCompared("C:\\HOME\\ANNA\\.CACHE\\", "excluded from both scans");
+    report.AddNotCompared("C:\\MEDIA\\OLD DISK\\",
+                          "could not be read in the SnapShot 23/07/2006 15:13:10: Input/output error");
     if (!report.GetData('C')) return false;
     report.Show();
     frmReport* window = main.Reports().current();

@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "cli/CompareRun.h"
+#include "cli/PrintedReport.h"
 #include "compare/CompareSnapshots.h"
 #include "platform/testing/MemorySettingsStore.h"
 #include "report/FolderTreeModel.h"
@@ -32,15 +33,6 @@ using namespace quorin;
 using namespace quorin::test;
 
 namespace {
-
-class SilentBars : public CompareProgress {
-public:
-    void SetTotalMaximum(int) override {}
-    void AdvanceTotal(int) override {}
-    void StartFiles(int) override {}
-    void AdvanceFiles(int) override {}
-    void SetProgressText(std::string_view) override {}
-};
 
 // Figures as a user in the United States reads them, whatever the machine's locale.
 struct EnglishNumbers {
@@ -97,7 +89,7 @@ struct Compared {
     ReportWorld world;
     MemorySettingsStore settings;
     WorkContext work;
-    SilentBars bars;
+    cli::SilentProgress bars;
     std::unique_ptr<ReportHost> host;
 
     Compared() {

@@ -33,13 +33,7 @@ Recorded Walk(FolderListing& listing, const std::filesystem::path& root, ReadAhe
     };
     FolderWalker walker(sink, exclusion, work, nullptr, limits);
     Result<WalkEnd> end = walker.ScanFolder(listing, root, "C:");
-    Recorded r;
-    if (!end)
-        r.result = "failed: " + end.message();
-    else if (*end == WalkEnd::Stopped)
-        r.result = "stopped";
-    r.lines = std::move(sink.lines);
-    return r;
+    return RecordedWalk(end, sink);
 }
 
 // Tight limits make the readers wait for the walk often: pieces of one folder, few folders ahead.

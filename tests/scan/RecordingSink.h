@@ -42,13 +42,8 @@ struct Recorded {
     std::vector<std::string> lines;
 };
 
-inline Recorded WalkAndRecord(FolderListing& listing, const std::filesystem::path& root,
-                              const ScanExclusion& exclusion = {}, ScanCounters* counters = nullptr,
-                              const std::string& failOn = {}) {
-    RecordingSink sink;
-    sink.failOn = failOn;
-    FolderWalker walker(sink, exclusion, {}, counters);
-    Result<WalkEnd> end = walker.ScanFolder(listing, root, "C:");
+// How a walk ended, with what the sink was handed.
+inline Recorded RecordedWalk(Result<WalkEnd>& end, RecordingSink& sink) {
     Recorded r;
     if (!end)
         r.result = "failed: " + end.message();
@@ -56,6 +51,16 @@ inline Recorded WalkAndRecord(FolderListing& listing, const std::filesystem::pat
         r.result = "stopped";
     r.lines = std::move(sink.lines);
     return r;
+}
+
+inline Recorded WalkAndRecord(FolderListing& listing, const std::filesystem::path& root,
+                              const ScanExclusion& exclusion = {}, ScanCounters* counters = nullptr,
+                              const std::string& failOn = {}) {
+    RecordingSink sink;
+    sink.failOn = failOn;
+    FolderWalker walker(sink, exclusion, {}, counters);
+    Result<WalkEnd> end = walker.ScanFolder(listing, root, "C:");
+    return RecordedWalk(end, sink);
 }
 
 }  // namespace quorin::test
