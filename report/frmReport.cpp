@@ -203,7 +203,8 @@ void frmReport::BuildNotComparedTab() {
     lvNotCompared->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvNotCompared->setRootIsDecorated(false);
     lvNotCompared->setAllColumnsShowFocus(true);
-    lvNotCompared->setColumnWidth(0, 383);
+    // Folders are short beside the reasons, which name a SnapShot and the system's words.
+    lvNotCompared->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(4, 2, 4, 4);
     layout->addWidget(lvNotCompared);
