@@ -3,8 +3,12 @@
 // mode and owner), no policy. Subfolders are opened from the folder object that listed them, never
 // by a full path, so depth and path length have no limit of their own.
 //
-// Several threads may read one walk's folders: each folder is listed by one thread at a time, and
-// once its listing has ended its subfolders may be opened from several threads at once.
+// A folder is listed in parts: a part's names are read at one go, and its entries are looked up
+// (size, time, owner) apart from that, so several threads can share the look-ups of one large
+// folder. Each folder's parts are read by one thread at a time; the look-ups of a part may run on
+// several threads at once; once the listing has ended and its parts are looked up, its subfolders
+// may be opened from several threads at once.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -16,7 +20,7 @@
 namespace quorin {
 
 struct FolderEntry {
-    std::string_view name;  // raw bytes; valid until the next call on the folder that gave it
+    std::string_view name;  // raw bytes
     bool isFolder = false;
     std::uint64_t size = 0;                    // files only
     std::int64_t modified = 0;                 // files only: last write, seconds since 1970 UTC, fractions cut off
@@ -33,13 +37,30 @@ struct OpenedFolder {
     std::string unread = {};
 };
 
+// Some entries of a listing, in listing order, "." and ".." left out.
+class ListingPart {
+public:
+    virtual ~ListingPart() = default;
+    virtual std::size_t Count() const = 0;
+    // How many look-ups the part needs (entries listed as folders need none).
+    virtual std::size_t LookUps() const = 0;
+    // Does look-ups [from, to), in the order the disk serves best. Ranges that don't overlap may
+    // be looked up on several threads at once.
+    virtual void LookUp(std::size_t from, std::size_t to) = 0;
+    // Entry i once every look-up is done; false when it vanished meanwhile. Its name lives as long
+    // as the part.
+    virtual bool Entry(std::size_t i, FolderEntry& entry) const = 0;
+    // Memory the part holds, for the walk's bound on what is read ahead.
+    virtual std::size_t Bytes() const = 0;
+};
+
 class Folder {
 public:
     virtual ~Folder() = default;
-    // The next entry in listing order, "." and ".." left out; false at the end, or when the
-    // listing broke off (then BrokenOff tells why). An entry that vanished meanwhile is passed over.
-    virtual bool Next(FolderEntry& entry) = 0;
-    // Once Next gave false: empty after a whole listing, else the system's reason it broke off.
+    // The next part of the listing, not yet looked up; null at the end, or when the listing broke
+    // off (then BrokenOff tells why). Parts stay valid while their folder lives.
+    virtual std::unique_ptr<ListingPart> NextPart() = 0;
+    // Once NextPart gave null: empty after a whole listing, else the system's reason it broke off.
     virtual const std::string& BrokenOff() const = 0;
     // Opens a subfolder this listing gave. A failure means it can't be walked without losing
     // files (such as running out of descriptors), and the walk must not claim to be complete.

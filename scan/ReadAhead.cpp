@@ -1,6 +1,7 @@
 #include "scan/ReadAhead.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <system_error>
 #include <utility>
@@ -11,30 +12,22 @@ namespace quorin {
 
 namespace {
 
-// A piece of a listing is read at one go and handed to the walk whole: large enough that the
-// hand-over costs little per file, small enough that a huge folder streams.
-constexpr std::size_t kPieceBytes = 64 * 1024;
-
-struct Piece {
-    struct File {
-        std::uint32_t at, size;  // the name in `names`
-        std::uint64_t bytes;
-        std::int64_t modified;
-        std::uint32_t mode, uid, gid;
-    };
-    std::string names;
-    std::vector<File> files;
-    std::size_t cost = 0;  // counted against the limit while held
-
-    std::size_t weight() const { return names.size() + files.size() * sizeof(File); }
-    void add(const FolderEntry& e) {
-        files.push_back({static_cast<std::uint32_t>(names.size()), static_cast<std::uint32_t>(e.name.size()), e.size,
-                         e.modified, e.mode, e.uid, e.gid});
-        names.append(e.name);
-    }
-};
+// Look-ups handed out at a time: enough that handing them over costs little beside them, few
+// enough that every reader gets a share of a large folder's part.
+constexpr std::size_t kLookUpsAtATime = 128;
 
 }  // namespace
+
+// A part of a folder's listing, while its look-ups are shared out and until the walk takes it.
+struct ReadAhead::Piece {
+    std::unique_ptr<ListingPart> part;
+    std::uint32_t seq = 0;  // its place in the folder's listing
+    std::size_t lookUps = 0;
+    std::size_t nextLookUp = 0;  // the next to hand out
+    std::size_t lookedUp = 0;
+    bool ready = false;    // looked up, and its folders are among the subfolders
+    std::size_t cost = 0;  // counted against the limit while held
+};
 
 struct ReadAhead::Node {
     Node* parent = nullptr;
@@ -49,17 +42,21 @@ struct ReadAhead::Node {
     Status failure = Status::Ok();
     std::string unread;
 
-    // The listing: one thread at a time reads it (`claimed`).
+    // The listing: one thread at a time reads its next part (`claimed`).
     bool claimed = false;
-    bool listed = false;
+    bool ended = false;       // no part is left to read
+    std::size_t unready = 0;  // pieces not yet ready
+    bool listed = false;      // ended, every piece ready, the subfolders in walk order
     bool entered = false;
     std::string brokenOff;
-    std::deque<Piece> pieces;
+    std::deque<Piece> pieces;  // growing at the back while the walk takes them at the front
+    std::uint32_t nextSeq = 0;
 
     // Subfolders, in walk order once listed. Only their names are held until they are opened.
     struct SubName {
         std::uint32_t at, size;  // the name in `subNames`, followed there by a "\"
         LeftOut leftOut;
+        std::uint32_t seq, entry;  // where the listing gave it
     };
     std::string subNames;
     std::vector<SubName> subs;
@@ -67,8 +64,8 @@ struct ReadAhead::Node {
     std::size_t nextTaken = 0;  // the walk's
     std::deque<std::unique_ptr<Node>> opened;
 
-    // The walk's piece in hand.
-    Piece current;
+    // The walk's part in hand.
+    std::unique_ptr<ListingPart> current;
     std::size_t nextFile = 0;
 
     std::string_view sub(std::size_t i) const { return {subNames.data() + subs[i].at, subs[i].size}; }
@@ -131,6 +128,10 @@ void ReadAhead::run() {
             readPiece(w.node, lock);
             continue;
         }
+        if (w.job == Job::LookUp) {
+            lookUp(w.node, *w.piece, lock);
+            continue;
+        }
         Node* parent = w.node;
         auto child = std::make_unique<Node>();
         child->parent = parent;
@@ -155,9 +156,11 @@ ReadAhead::Work ReadAhead::pick() {
 
 ReadAhead::Work ReadAhead::visit(Node* n) {
     if (!n->listed) {
-        // The walk's folder may always have one piece ready beside the one in its hands.
+        // The walk's folder may always have one piece coming beside the one in its hands.
         const bool room = heldBytes_ < limits_.bytes || (n == current_ && n->pieces.empty());
-        if (!n->claimed && room) return {Job::Read, n};
+        if (!n->claimed && !n->ended && room) return {Job::Read, n};
+        for (Piece& p : n->pieces)
+            if (p.nextLookUp < p.lookUps) return {Job::LookUp, n, &p};
         return {};  // its subfolders are not known yet
     }
     for (const std::unique_ptr<Node>& c : n->opened) {
@@ -171,45 +174,83 @@ ReadAhead::Work ReadAhead::visit(Node* n) {
 
 void ReadAhead::readPiece(Node* node, std::unique_lock<std::mutex>& lock) {
     lock.unlock();
-    Piece piece;
+    std::unique_ptr<ListingPart> part = node->folder->NextPart();
+    std::string brokenOff = part ? std::string() : node->folder->BrokenOff();
+    lock.lock();
+    node->claimed = false;
+    if (!part) {
+        node->ended = true;
+        node->brokenOff = std::move(brokenOff);
+        if (node->unready == 0) finishListing(node, lock);
+        return;
+    }
+    Piece& piece = node->pieces.emplace_back();
+    piece.seq = node->nextSeq++;
+    piece.lookUps = part->LookUps();
+    piece.cost = part->Bytes();
+    piece.part = std::move(part);
+    heldBytes_ += piece.cost;
+    ++node->unready;
+    if (piece.lookUps == 0) {
+        finishPiece(node, piece, lock);
+        return;
+    }
+    work_.notify_one();
+    done_.notify_one();  // the walk may be waiting for this folder: it can take look-ups too
+}
+
+// Takes the piece's next look-ups and does them.
+void ReadAhead::lookUp(Node* node, Piece& piece, std::unique_lock<std::mutex>& lock) {
+    const std::size_t from = piece.nextLookUp, to = std::min(from + kLookUpsAtATime, piece.lookUps);
+    piece.nextLookUp = to;
+    if (to < piece.lookUps) work_.notify_one();
+    lock.unlock();
+    piece.part->LookUp(from, to);
+    lock.lock();
+    piece.lookedUp += to - from;
+    if (piece.lookedUp == piece.lookUps) finishPiece(node, piece, lock);
+}
+
+// Called by whoever did the piece's last look-up: its folders join the subfolders, and the walk
+// may take it.
+void ReadAhead::finishPiece(Node* node, Piece& piece, std::unique_lock<std::mutex>& lock) {
+    lock.unlock();
+    std::vector<std::uint32_t> folders;
     FolderEntry e;
-    bool end = false;
-    while (piece.weight() < kPieceBytes) {
-        if (!node->folder->Next(e)) {
-            end = true;
-            break;
-        }
-        if (!e.isFolder) {
-            piece.add(e);
-            continue;
-        }
+    for (std::size_t i = 0; i < piece.part->Count(); ++i)
+        if (piece.part->Entry(i, e) && e.isFolder) folders.push_back(static_cast<std::uint32_t>(i));
+    lock.lock();
+    for (const std::uint32_t i : folders) {
+        piece.part->Entry(i, e);
         node->subs.push_back({static_cast<std::uint32_t>(node->subNames.size()),
-                              static_cast<std::uint32_t>(e.name.size()), LeftOut::No});
+                              static_cast<std::uint32_t>(e.name.size()), LeftOut::No, piece.seq, i});
         node->subNames.append(e.name);
         node->subNames += '\\';
     }
-    if (end) {
-        node->brokenOff = node->folder->BrokenOff();
-        // Every row below a subfolder starts with the parent's Put, the subfolder's upper-cased
-        // name and "\", so subfolders walked in NOCASE order of name + "\" give rows in ascending
-        // Put. Upper-casing changes nothing under NOCASE, so the listed name serves. Where that
-        // fails (names equal but for case, a name holding "\") the index is still right, only
-        // slower to build.
-        const std::string& names = node->subNames;
-        std::stable_sort(
-            node->subs.begin(), node->subs.end(), [&names](const Node::SubName& a, const Node::SubName& b) {
-                return NoCaseCompare({names.data() + a.at, a.size + 1}, {names.data() + b.at, b.size + 1}) < 0;
-            });
-        classifySubs(node);
-    }
+    piece.ready = true;
+    --node->unready;
+    done_.notify_one();
+    if (node->ended && node->unready == 0) finishListing(node, lock);
+}
+
+// Called once, by whoever ended the listing or finished its last piece; nobody else touches the
+// subfolders until they are listed.
+void ReadAhead::finishListing(Node* node, std::unique_lock<std::mutex>& lock) {
+    lock.unlock();
+    // Every row below a subfolder starts with the parent's Put, the subfolder's upper-cased name
+    // and "\", so subfolders walked in NOCASE order of name + "\" give rows in ascending Put.
+    // Upper-casing changes nothing under NOCASE, so the listed name serves. Where that fails
+    // (names equal but for case, a name holding "\") the index is still right, only slower to
+    // build. Ties keep the listing's order, however the pieces were shared out.
+    const std::string& names = node->subNames;
+    std::sort(node->subs.begin(), node->subs.end(), [&names](const Node::SubName& a, const Node::SubName& b) {
+        const int c = NoCaseCompare({names.data() + a.at, a.size + 1}, {names.data() + b.at, b.size + 1});
+        if (c != 0) return c < 0;
+        return a.seq != b.seq ? a.seq < b.seq : a.entry < b.entry;
+    });
+    classifySubs(node);
     lock.lock();
-    if (!piece.files.empty()) {
-        piece.cost = piece.weight();
-        heldBytes_ += piece.cost;
-        node->pieces.push_back(std::move(piece));
-    }
-    node->listed = end;
-    node->claimed = false;
+    node->listed = true;
     done_.notify_one();
     work_.notify_one();
 }
@@ -257,27 +298,34 @@ void ReadAhead::classifySubs(Node* node) const {
 }
 
 bool ReadAhead::NextFile(Node* node, FolderEntry& entry) {
-    if (node->nextFile == node->current.files.size()) {
+    for (;;) {
+        if (node->current) {
+            while (node->nextFile < node->current->Count())
+                if (node->current->Entry(node->nextFile++, entry) && !entry.isFolder) return true;
+            node->current.reset();
+        }
         std::unique_lock lock(mutex_);
         for (;;) {
-            if (!node->pieces.empty()) {
+            if (!node->pieces.empty() && node->pieces.front().ready) {
+                Piece& front = node->pieces.front();
                 const std::size_t before = heldBytes_;
-                heldBytes_ -= node->pieces.front().cost;
-                node->current = std::move(node->pieces.front());
+                heldBytes_ -= front.cost;
+                node->current = std::move(front.part);
                 node->pieces.pop_front();
                 node->nextFile = 0;
-                // The folder's next piece is wanted now; other work once half the room is free,
-                // so sleeping readers wake in batches rather than once per piece.
+                // The folder's next part is wanted now; other work once half the room is free,
+                // so sleeping readers wake in batches rather than once per part.
                 const std::size_t half = limits_.bytes / 2;
-                if ((!node->listed && !node->claimed) || (before > half && heldBytes_ <= half)) work_.notify_one();
+                if ((!node->ended && !node->claimed) || (before > half && heldBytes_ <= half)) work_.notify_one();
                 break;
             }
-            if (node->listed) {
-                node->current = {};
-                node->nextFile = 0;
-                return false;
+            if (node->listed) return false;
+            // The walk does itself what it waits for and nobody has taken yet.
+            if (!node->pieces.empty() && node->pieces.front().nextLookUp < node->pieces.front().lookUps) {
+                lookUp(node, node->pieces.front(), lock);
+                continue;
             }
-            if (!node->claimed) {
+            if (node->pieces.empty() && !node->claimed && !node->ended) {
                 node->claimed = true;
                 readPiece(node, lock);
                 continue;
@@ -285,9 +333,6 @@ bool ReadAhead::NextFile(Node* node, FolderEntry& entry) {
             done_.wait(lock);
         }
     }
-    const Piece::File& f = node->current.files[node->nextFile++];
-    entry = FolderEntry{{node->current.names.data() + f.at, f.size}, false, f.bytes, f.modified, f.mode, f.uid, f.gid};
-    return true;
 }
 
 const std::string& ReadAhead::BrokenOff(const Node* node) const { return node->brokenOff; }
@@ -331,7 +376,7 @@ ReadAhead::Sub ReadAhead::TakeSub(Node* node) {
     child->entered = true;
     current_ = child;
     out.folder = child;
-    if (!child->listed && !child->claimed) work_.notify_one();
+    if (!child->ended && !child->claimed) work_.notify_one();
     return out;
 }
 

@@ -6,8 +6,11 @@
 // each folder's files and subfolders in the same order as if it read them itself, and reads itself
 // whatever no reader has taken yet, so it never waits for work nobody does.
 //
+// A folder is read in parts, and the look-ups of a part (sizes, times, owners) are shared out among
+// the readers and the walk, so a large folder is looked up by all of them at once.
+//
 // What is held ahead is bounded whatever the tree's shape: at most `folders` folders opened ahead
-// of the walk, and listed files up to about `bytes` (a large folder is read in pieces as the walk
+// of the walk, and listed files up to about `bytes` (a large folder is read in parts as the walk
 // takes them). The walk's own calls (NextFile, MoreSubs, TakeSub, Leave) come from one thread.
 #include <condition_variable>
 #include <cstddef>
@@ -73,17 +76,22 @@ public:
     void Leave(Node* folder);
 
 private:
-    enum class Job { None, Read, Open };
+    struct Piece;
+    enum class Job { None, Read, LookUp, Open };
     struct Work {
         Job job = Job::None;
         Node* node = nullptr;
+        Piece* piece = nullptr;
     };
 
     void run();
     Work pick();
     Work visit(Node* node);
-    // Both are called locked, and unlock while they read: the node is claimed by the caller.
+    // These are called locked, and unlock while they work on what the caller claimed.
     void readPiece(Node* node, std::unique_lock<std::mutex>& lock);
+    void lookUp(Node* node, Piece& piece, std::unique_lock<std::mutex>& lock);
+    void finishPiece(Node* node, Piece& piece, std::unique_lock<std::mutex>& lock);
+    void finishListing(Node* node, std::unique_lock<std::mutex>& lock);
     void open(Node* child, std::unique_lock<std::mutex>& lock);
     void classifySubs(Node* node) const;
 

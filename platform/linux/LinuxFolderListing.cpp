@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -43,7 +44,6 @@ bool isDots(const char* name) { return name[0] == '.' && (name[1] == 0 || (name[
 // Fills an entry from the listing's type, with a stat only where it is needed. False when the
 // entry vanished.
 bool describe(int folder, const char* name, unsigned char type, FolderEntry& entry) {
-    entry.name = name;
     if (type == DT_DIR) {
         entry.isFolder = true;
         return true;
@@ -59,13 +59,72 @@ bool describe(int folder, const char* name, unsigned char type, FolderEntry& ent
     return true;
 }
 
-// One listed entry of a listing buffer, with its stat data once looked up.
-struct Listed {
-    const char* name;
-    unsigned char type;
-    ino_t inode;
-    bool present = false;  // false: vanished before its stat
-    FolderEntry entry;
+// The entries of one listing buffer. Their names are copied out, so the buffer serves the next
+// read; the look-ups go through the folder's descriptor, which outlives the part.
+class LinuxPart final : public ListingPart {
+public:
+    LinuxPart(int folder, const char* buffer, ssize_t n) : folder_(folder) {
+        for (ssize_t at = 0; at < n;) {
+            const auto* d = reinterpret_cast<const dirent64*>(buffer + at);
+            at += d->d_reclen;
+            if (isDots(d->d_name)) continue;
+            Item item;
+            item.name = static_cast<std::uint32_t>(names_.size());
+            item.size = static_cast<std::uint32_t>(std::strlen(d->d_name));
+            item.type = d->d_type;
+            item.inode = d->d_ino;
+            if (d->d_type == DT_DIR) {
+                item.present = true;
+                item.entry.isFolder = true;
+            } else {
+                order_.push_back(static_cast<std::uint32_t>(items_.size()));
+            }
+            names_.append(d->d_name, item.size + 1);  // with its NUL, for the look-up
+            items_.push_back(item);
+        }
+        // Looked up in the order of their inodes: inodes made together lie together on the disk,
+        // while the listing's order is a hash of the names, so a folder whose inodes are not in
+        // memory is read in a few sweeps instead of a seek per file.
+        std::sort(order_.begin(), order_.end(),
+                  [this](std::uint32_t a, std::uint32_t b) { return items_[a].inode < items_[b].inode; });
+    }
+
+    std::size_t Count() const override { return items_.size(); }
+    std::size_t LookUps() const override { return order_.size(); }
+
+    void LookUp(std::size_t from, std::size_t to) override {
+        for (std::size_t k = from; k < to && k < order_.size(); ++k) {
+            Item& item = items_[order_[k]];
+            item.present = describe(folder_, names_.c_str() + item.name, item.type, item.entry);
+        }
+    }
+
+    bool Entry(std::size_t i, FolderEntry& entry) const override {
+        const Item& item = items_[i];
+        if (!item.present) return false;
+        entry = item.entry;
+        entry.name = std::string_view(names_.data() + item.name, item.size);
+        return true;
+    }
+
+    std::size_t Bytes() const override {
+        return sizeof(*this) + names_.capacity() + items_.capacity() * sizeof(Item) +
+               order_.capacity() * sizeof(std::uint32_t);
+    }
+
+private:
+    struct Item {
+        std::uint32_t name = 0, size = 0;  // in names_
+        unsigned char type = DT_UNKNOWN;
+        bool present = false;  // false: vanished before its look-up, or not looked up
+        ino_t inode = 0;
+        FolderEntry entry;
+    };
+
+    int folder_;
+    std::string names_;
+    std::vector<Item> items_;
+    std::vector<std::uint32_t> order_;  // the items to look up, in inode order
 };
 
 struct Walk {
@@ -99,12 +158,17 @@ public:
           id_(id),
           whole_(true),
           name_(name) {
-        readWhole(fd_.get());
+        readWhole();
     }
 
-    bool Next(FolderEntry& entry) override {
-        entry = FolderEntry{};
-        return whole_ ? nextStored(entry) : nextListed(entry);
+    std::unique_ptr<ListingPart> NextPart() override {
+        if (whole_) {
+            if (parts_.empty()) return nullptr;
+            std::unique_ptr<ListingPart> part = std::move(parts_.front());
+            parts_.pop_front();
+            return part;
+        }
+        return readPart();
     }
 
     const std::string& BrokenOff() const override { return brokenOff_; }
@@ -142,85 +206,28 @@ public:
     }
 
 private:
-    struct Stored {
-        std::uint32_t name;  // offset in names_, NUL-terminated
-        bool isFolder;
-        std::uint64_t size;
-        std::int64_t modified;
-        std::uint32_t mode, uid, gid;
-    };
-
-    // Reads the listing a buffer at a time and looks up the whole buffer's entries before handing
-    // them out.
-    bool nextListed(FolderEntry& entry) {
-        for (;;) {
-            if (next_ < listed_.size()) {
-                const Listed& l = listed_[next_++];
-                if (!l.present) continue;
-                entry = l.entry;
-                return true;
-            }
-            if (!buffer_) return false;
+    // The next buffer's entries, not looked up; null at the end of the listing.
+    std::unique_ptr<ListingPart> readPart() {
+        while (buffer_) {
             const ssize_t n = ::getdents64(fd_.get(), buffer_.get(), kListingBuffer);
             if (n <= 0) {
                 if (n < 0) brokenOff_ = reasonOf(errno);
-                // The walk enters subfolders only after the listing: the buffers aren't needed then.
+                // The walk enters subfolders only after the listing: the buffer isn't needed then.
                 buffer_.reset();
-                listed_ = {};
-                order_ = {};
-                return false;
+                break;
             }
-            listed_.clear();
-            next_ = 0;
-            for (ssize_t at = 0; at < n;) {
-                const auto* d = reinterpret_cast<const dirent64*>(buffer_.get() + at);
-                at += d->d_reclen;
-                if (!isDots(d->d_name)) listed_.push_back({d->d_name, d->d_type, d->d_ino, false, {}});
-            }
-            // Looked up in the order of their inodes, handed out in listing order: inodes made
-            // together lie together on the disk, while the listing's order is a hash of the
-            // names, so a folder whose inodes are not in memory is read in a few sweeps instead
-            // of a seek per file.
-            order_.resize(listed_.size());
-            for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
-            std::sort(order_.begin(), order_.end(),
-                      [this](std::uint32_t a, std::uint32_t b) { return listed_[a].inode < listed_[b].inode; });
-            for (const std::uint32_t i : order_) {
-                Listed& l = listed_[i];
-                l.present = describe(fd_.get(), l.name, l.type, l.entry);
-            }
+            auto part = std::make_unique<LinuxPart>(fd_.get(), buffer_.get(), n);
+            if (part->Count() > 0) return part;
         }
+        return nullptr;
     }
 
-    bool nextStored(FolderEntry& entry) {
-        if (next_ >= stored_.size()) return false;
-        const Stored& s = stored_[next_++];
-        entry.name = names_.c_str() + s.name;
-        entry.isFolder = s.isFolder;
-        entry.size = s.size;
-        entry.modified = s.modified;
-        entry.mode = s.mode;
-        entry.uid = s.uid;
-        entry.gid = s.gid;
-        return true;
-    }
-
-    void readWhole(int fd) {
-        std::unique_ptr<char[]> buffer(new char[kListingBuffer]);
-        for (;;) {
-            const ssize_t n = ::getdents64(fd, buffer.get(), kListingBuffer);
-            if (n < 0) brokenOff_ = reasonOf(errno);
-            if (n <= 0) break;
-            for (ssize_t at = 0; at < n;) {
-                const auto* d = reinterpret_cast<const dirent64*>(buffer.get() + at);
-                at += d->d_reclen;
-                FolderEntry entry;
-                if (isDots(d->d_name) || !describe(fd, d->d_name, d->d_type, entry)) continue;
-                stored_.push_back({static_cast<std::uint32_t>(names_.size()), entry.isFolder, entry.size,
-                                   entry.modified, entry.mode, entry.uid, entry.gid});
-                names_.append(entry.name);
-                names_.push_back('\0');
-            }
+    // Deep folders are read and looked up whole while their descriptor is at hand.
+    void readWhole() {
+        buffer_.reset(new char[kListingBuffer]);
+        while (std::unique_ptr<ListingPart> part = readPart()) {
+            part->LookUp(0, part->LookUps());
+            parts_.push_back(std::move(part));
         }
     }
 
@@ -268,14 +275,10 @@ private:
     bool whole_ = false;
     std::string brokenOff_;
 
-    std::unique_ptr<char[]> buffer_;
-    std::vector<Listed> listed_;
-    std::vector<std::uint32_t> order_;
+    std::unique_ptr<char[]> buffer_;  // while the listing is read
 
-    std::string name_;  // deep folders: own name, to be reached again
-    std::string names_;
-    std::vector<Stored> stored_;
-    std::size_t next_ = 0;
+    std::string name_;                                // deep folders: own name, to be reached again
+    std::deque<std::unique_ptr<ListingPart>> parts_;  // deep folders: the listing, looked up
 };
 
 }  // namespace

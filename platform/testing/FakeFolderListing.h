@@ -1,9 +1,12 @@
 #pragma once
 // Test double of the folder listing: a tree held in memory, listed in the order it was built.
 // A folder can be unreadable (with a reason), on another mount (passed over silently), broken off
-// part way through its listing, or failing (the walk can't go on).
+// part way through its listing, or failing (the walk can't go on). A listing comes in parts of a
+// few entries, and handing out a file that was not looked up ends the test program.
+#include <cstdlib>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/FolderListing.h"
 
@@ -19,7 +22,8 @@ struct FakeNode {
     bool elsewhere = false;       // another mount: passed over silently
     std::size_t breaksAfter = 0;  // with `breaksWith`: the listing stops after this many entries
     std::string breaksWith;
-    bool failing = false;  // opening it fails the walk
+    bool failing = false;      // opening it fails the walk
+    bool typeUnknown = false;  // listed without its type: only its look-up tells it is a folder
     std::deque<FakeNode> children;
 
     FakeNode& file(std::string n, std::uint64_t s = 0, std::int64_t m = 0) {
@@ -52,18 +56,46 @@ public:
     }
 
 private:
-    class Listed : public Folder {
+    class Part : public ListingPart {
     public:
-        explicit Listed(const FakeNode& node) : node_(node) {}
-        bool Next(FolderEntry& entry) override {
-            if (!node_.breaksWith.empty() && next_ >= node_.breaksAfter) {
-                brokenOff_ = node_.breaksWith;
-                return false;
-            }
-            if (next_ >= node_.children.size()) return false;
-            const FakeNode& n = node_.children[next_++];
+        std::vector<const FakeNode*> nodes;
+        std::vector<std::size_t> files;  // the look-ups: nodes not listed as folders
+        std::vector<char> lookedUp;
+
+        std::size_t Count() const override { return nodes.size(); }
+        std::size_t LookUps() const override { return files.size(); }
+        void LookUp(std::size_t from, std::size_t to) override {
+            for (std::size_t k = from; k < to && k < files.size(); ++k) lookedUp[files[k]] = 1;
+        }
+        bool Entry(std::size_t i, FolderEntry& entry) const override {
+            const FakeNode& n = *nodes[i];
+            if ((!n.isFolder || n.typeUnknown) && !lookedUp[i]) std::abort();
             entry = FolderEntry{n.name, n.isFolder, n.size, n.modified, n.mode, n.uid, n.gid};
             return true;
+        }
+        std::size_t Bytes() const override { return nodes.size() * 64; }
+    };
+
+    class Listed : public Folder {
+    public:
+        static constexpr std::size_t kPartSize = 50;
+
+        explicit Listed(const FakeNode& node) : node_(node) {}
+        std::unique_ptr<ListingPart> NextPart() override {
+            const bool breaks = !node_.breaksWith.empty() && node_.breaksAfter <= node_.children.size();
+            const std::size_t end = breaks ? node_.breaksAfter : node_.children.size();
+            if (next_ >= end) {
+                if (breaks) brokenOff_ = node_.breaksWith;
+                return nullptr;
+            }
+            auto part = std::make_unique<Part>();
+            for (; next_ < end && part->nodes.size() < kPartSize; ++next_) {
+                const FakeNode& n = node_.children[next_];
+                if (!n.isFolder || n.typeUnknown) part->files.push_back(part->nodes.size());
+                part->nodes.push_back(&n);
+            }
+            part->lookedUp.assign(part->nodes.size(), 0);
+            return part;
         }
         const std::string& BrokenOff() const override { return brokenOff_; }
         Result<OpenedFolder> OpenSub(std::string_view name) override {

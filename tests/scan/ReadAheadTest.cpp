@@ -60,8 +60,19 @@ TEST(ReadAhead, SeveralReadersHandOverWhatOneDoes) {
     FakeNode& wide = root.folder("Wide");
     for (int i = 0; i < 5000; ++i) {
         wide.file("w" + std::to_string(i), i, i);
-        if (i % 1000 == 0) wide.folder("sub" + std::to_string(i)).file("x");
+        if (i % 1000 == 0) {
+            FakeNode& sub = wide.folder("sub" + std::to_string(i));
+            sub.file("x");
+            sub.typeUnknown = i % 2000 == 0;  // a folder only its look-up reveals
+        }
     }
+    // Twins in parts far apart: the order of equal names must not depend on which part's
+    // look-ups end first.
+    wide.folder("twin").file("t2").typeUnknown = true;
+    wide.children.push_front(FakeNode{});
+    wide.children.front().name = "Twin";
+    wide.children.front().isFolder = true;
+    wide.children.front().file("t1");
     Chain(root.folder("deep"), 150);
     for (const char* name : {"ab", "AB", "a b", "a.b", "Z"}) root.folder(name).file("t");
     FakeNode& locked = root.folder("Locked");
@@ -135,10 +146,10 @@ private:
             while (now > most && !c_.mostOpen.compare_exchange_weak(most, now)) {}
         }
         ~Counted() override { --c_.open; }
-        bool Next(FolderEntry& e) override {
-            if (!inner_->Next(e)) return false;
-            if (!e.isFolder) ++c_.listed;
-            return true;
+        std::unique_ptr<ListingPart> NextPart() override {
+            std::unique_ptr<ListingPart> part = inner_->NextPart();
+            if (part) c_.listed += static_cast<long>(part->LookUps());  // the files of the fake's parts
+            return part;
         }
         const std::string& BrokenOff() const override { return inner_->BrokenOff(); }
         Result<OpenedFolder> OpenSub(std::string_view name) override {
@@ -213,7 +224,7 @@ private:
     public:
         Hooked(VanishingListing& l, std::string real, std::unique_ptr<Folder> inner)
             : l_(l), real_(std::move(real)), inner_(std::move(inner)) {}
-        bool Next(FolderEntry& e) override { return inner_->Next(e); }
+        std::unique_ptr<ListingPart> NextPart() override { return inner_->NextPart(); }
         const std::string& BrokenOff() const override { return inner_->BrokenOff(); }
         Result<OpenedFolder> OpenSub(std::string_view name) override {
             const std::string real = real_.empty() ? std::string(name) : real_ + "/" + std::string(name);
