@@ -72,6 +72,9 @@ public:
     virtual ~FolderListing() = default;
     // Opens the root of a walk; the walk stays on the mount of this folder.
     virtual Result<std::unique_ptr<Folder>> OpenRoot(const std::filesystem::path& root) = 0;
+    // How many times the calling thread has waited in the system so far, for the disk mostly.
+    // While listing and opening folders keeps threads waiting, the walk reads with more of them.
+    virtual std::uint64_t WaitsOfThisThread() const { return 0; }
 };
 
 }  // namespace quorin

@@ -16,6 +16,13 @@ namespace {
 // enough that every reader gets a share of a large folder's part.
 constexpr std::size_t kLookUpsAtATime = 128;
 
+// One read or open in so many is checked for waits: the check costs two system calls.
+constexpr int kSampleEvery = 8;
+// Shares of 1024: the spares wake when a quarter of the checked calls waited, and sleep again
+// below an eighth.
+constexpr int kSparesOn = 256;
+constexpr int kSparesOff = 128;
+
 }  // namespace
 
 // A part of a folder's listing, while its look-ups are shared out and until the walk takes it.
@@ -80,6 +87,7 @@ ReadAhead::~ReadAhead() {
         quit_ = true;
     }
     work_.notify_all();
+    spare_.notify_all();
     for (std::thread& t : readers_) t.join();
     // Deepest first and without recursion: a chain of folders can be deeper than the stack.
     std::vector<std::unique_ptr<Node>> stack;
@@ -102,9 +110,10 @@ Result<ReadAhead::Node*> ReadAhead::Start(FolderListing& listing, const std::fil
     root_->folder = std::move(*opened);
     root_->ready = root_->entered = true;
     current_ = root_.get();
+    listing_ = &listing;
     for (int i = 0; i < limits_.readers; ++i) {
         try {
-            readers_.emplace_back([this] { run(); });
+            readers_.emplace_back([this, spare = i >= limits_.awake] { run(spare); });
         } catch (const std::system_error&) {
             break;  // fewer readers; the walk reads what they don't
         }
@@ -112,15 +121,18 @@ Result<ReadAhead::Node*> ReadAhead::Start(FolderListing& listing, const std::fil
     return root_.get();
 }
 
-void ReadAhead::run() {
+void ReadAhead::run(bool spare) {
     std::unique_lock lock(mutex_);
     for (;;) {
         Work w;
-        work_.wait(lock, [&] { return quit_ || (w = pick()).job != Job::None; });
+        if (spare)
+            spare_.wait(lock, [&] { return quit_ || (diskWaits_ && (w = pick()).job != Job::None); });
+        else
+            work_.wait(lock, [&] { return quit_ || (w = pick()).job != Job::None; });
         if (quit_) return;
         // Readers wake one another only while there is work for them, never all at once.
         const auto wakeAnother = [this] {
-            if (pick().job != Job::None) work_.notify_one();
+            if (pick().job != Job::None) wake();
         };
         if (w.job == Job::Read) {
             w.node->claimed = true;
@@ -173,10 +185,14 @@ ReadAhead::Work ReadAhead::visit(Node* n) {
 }
 
 void ReadAhead::readPiece(Node* node, std::unique_lock<std::mutex>& lock) {
+    const bool sample = sampleNext();
     lock.unlock();
+    const std::uint64_t waitsBefore = sample ? listing_->WaitsOfThisThread() : 0;
     std::unique_ptr<ListingPart> part = node->folder->NextPart();
     std::string brokenOff = part ? std::string() : node->folder->BrokenOff();
+    const bool waited = sample && listing_->WaitsOfThisThread() != waitsBefore;
     lock.lock();
+    if (sample) noteWaits(waited);
     node->claimed = false;
     if (!part) {
         node->ended = true;
@@ -195,7 +211,7 @@ void ReadAhead::readPiece(Node* node, std::unique_lock<std::mutex>& lock) {
         finishPiece(node, piece, lock);
         return;
     }
-    work_.notify_one();
+    wake();
     done_.notify_one();  // the walk may be waiting for this folder: it can take look-ups too
 }
 
@@ -203,7 +219,7 @@ void ReadAhead::readPiece(Node* node, std::unique_lock<std::mutex>& lock) {
 void ReadAhead::lookUp(Node* node, Piece& piece, std::unique_lock<std::mutex>& lock) {
     const std::size_t from = piece.nextLookUp, to = std::min(from + kLookUpsAtATime, piece.lookUps);
     piece.nextLookUp = to;
-    if (to < piece.lookUps) work_.notify_one();
+    if (to < piece.lookUps) wake();
     lock.unlock();
     piece.part->LookUp(from, to);
     lock.lock();
@@ -252,13 +268,17 @@ void ReadAhead::finishListing(Node* node, std::unique_lock<std::mutex>& lock) {
     lock.lock();
     node->listed = true;
     done_.notify_one();
-    work_.notify_one();
+    wake();
 }
 
 void ReadAhead::open(Node* child, std::unique_lock<std::mutex>& lock) {
+    const bool sample = sampleNext();
     lock.unlock();
+    const std::uint64_t waitsBefore = sample ? listing_->WaitsOfThisThread() : 0;
     Result<OpenedFolder> r = child->parent->folder->OpenSub(child->name);
+    const bool waited = sample && listing_->WaitsOfThisThread() != waitsBefore;
     lock.lock();
+    if (sample) noteWaits(waited);
     if (!r) {
         child->failed = true;
         child->failure = r.status();
@@ -269,7 +289,30 @@ void ReadAhead::open(Node* child, std::unique_lock<std::mutex>& lock) {
     }
     child->ready = true;
     done_.notify_one();
+    wake();
+}
+
+void ReadAhead::wake() {
     work_.notify_one();
+    if (diskWaits_) spare_.notify_one();
+}
+
+bool ReadAhead::sampleNext() {
+    if (++sinceSample_ < kSampleEvery) return false;
+    sinceSample_ = 0;
+    return true;
+}
+
+// Whether reads and opens keep their threads waiting: a running share of the samples, with a gap
+// between turning the spares on and off so they don't flap.
+void ReadAhead::noteWaits(bool waited) {
+    waitShare_ += ((waited ? 1024 : 0) - waitShare_) / 8;
+    if (!diskWaits_ && waitShare_ > kSparesOn) {
+        diskWaits_ = true;
+        spare_.notify_all();
+    } else if (diskWaits_ && waitShare_ < kSparesOff) {
+        diskWaits_ = false;
+    }
 }
 
 void ReadAhead::classifySubs(Node* node) const {
@@ -316,7 +359,7 @@ bool ReadAhead::NextFile(Node* node, FolderEntry& entry) {
                 // The folder's next part is wanted now; other work once half the room is free,
                 // so sleeping readers wake in batches rather than once per part.
                 const std::size_t half = limits_.bytes / 2;
-                if ((!node->ended && !node->claimed) || (before > half && heldBytes_ <= half)) work_.notify_one();
+                if ((!node->ended && !node->claimed) || (before > half && heldBytes_ <= half)) wake();
                 break;
             }
             if (node->listed) return false;
@@ -363,7 +406,7 @@ ReadAhead::Sub ReadAhead::TakeSub(Node* node) {
     }
     if (child->countedAhead) {
         child->countedAhead = false;
-        if (--openedAhead_ == limits_.folders / 2) work_.notify_one();
+        if (--openedAhead_ == limits_.folders / 2) wake();
     }
     if (child->failed || !child->folder) {
         out.failure = child->failure;
@@ -376,7 +419,7 @@ ReadAhead::Sub ReadAhead::TakeSub(Node* node) {
     child->entered = true;
     current_ = child;
     out.folder = child;
-    if (!child->ended && !child->claimed) work_.notify_one();
+    if (!child->ended && !child->claimed) wake();
     return out;
 }
 

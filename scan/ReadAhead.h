@@ -30,12 +30,15 @@
 namespace quorin {
 
 struct ReadAheadLimits {
-    // Reader threads besides the walk's own; 0 reads everything on the walk's thread. Four
-    // measured best with the page cache dropped (bench/README.md): two left the disk idle between
-    // requests, eight and more cost more in waking and switching than the disk gave back.
+    // Reader threads besides the walk's own; 0 reads everything on the walk's thread. With the
+    // page cache dropped four measured best, with the tree in memory two (bench/README.md).
     int readers = 4;
     std::size_t folders = 64;
     std::size_t bytes = 4u << 20;
+    // Readers that always work; the others, spares, only while reading and opening folders keeps
+    // threads waiting for the disk. With nothing to wait for, more readers only share the
+    // processors and the lock.
+    int awake = 2;
 };
 
 // Why a subfolder is not walked: the do-not-scan list, or one of the program's own folders.
@@ -84,7 +87,7 @@ private:
         Piece* piece = nullptr;
     };
 
-    void run();
+    void run(bool spare);
     Work pick();
     Work visit(Node* node);
     // These are called locked, and unlock while they work on what the caller claimed.
@@ -94,19 +97,28 @@ private:
     void finishListing(Node* node, std::unique_lock<std::mutex>& lock);
     void open(Node* child, std::unique_lock<std::mutex>& lock);
     void classifySubs(Node* node) const;
+    // The calls below are made locked.
+    void wake();  // one reader, for work that just appeared
+    bool sampleNext();
+    void noteWaits(bool waited);
 
     const ReadAheadLimits limits_;
     const std::string drivePath_;
     const Classify classify_;
 
     mutable std::mutex mutex_;
-    std::condition_variable work_;  // readers: something to do, or quit
-    std::condition_variable done_;  // the walk: a piece was read or a folder opened
+    std::condition_variable work_;   // readers that are always awake: something to do, or quit
+    std::condition_variable spare_;  // the spares: the same, while the disk keeps readers waiting
+    std::condition_variable done_;   // the walk: a piece was read or a folder opened
     std::unique_ptr<Node> root_;
     Node* current_ = nullptr;  // the walk's deepest entered folder
     std::size_t openedAhead_ = 0;
     std::size_t heldBytes_ = 0;
     bool quit_ = false;
+    FolderListing* listing_ = nullptr;
+    int sinceSample_ = 0;
+    int waitShare_ = 0;  // of 1024
+    bool diskWaits_ = false;
     std::vector<std::thread> readers_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -295,6 +296,12 @@ Result<std::unique_ptr<Folder>> LinuxFolderListing::OpenRoot(const std::filesyst
     walk->mount = id.mount;
     walk->heldLevels = heldLevels_;
     return std::unique_ptr<Folder>(new LinuxFolder(std::move(walk), nullptr, 0, std::move(fd), id));
+}
+
+std::uint64_t LinuxFolderListing::WaitsOfThisThread() const {
+    struct rusage usage {};
+    if (::getrusage(RUSAGE_THREAD, &usage) != 0) return 0;
+    return static_cast<std::uint64_t>(usage.ru_nvcsw);
 }
 
 }  // namespace quorin

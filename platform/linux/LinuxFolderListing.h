@@ -17,6 +17,8 @@ public:
     explicit LinuxFolderListing(int heldLevels = 64, MountIds mountIds = MountIds::Statx)
         : heldLevels_(heldLevels < 1 ? 1 : heldLevels), mountIds_(mountIds) {}
     Result<std::unique_ptr<Folder>> OpenRoot(const std::filesystem::path& root) override;
+    // The thread's voluntary context switches: it gave up the processor to wait.
+    std::uint64_t WaitsOfThisThread() const override;
 
 private:
     int heldLevels_;

@@ -3,6 +3,7 @@
 // A folder can be unreadable (with a reason), on another mount (passed over silently), broken off
 // part way through its listing, or failing (the walk can't go on). A listing comes in parts of a
 // few entries, and handing out a file that was not looked up ends the test program.
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <string>
@@ -49,6 +50,14 @@ public:
         r.isFolder = true;
         return r;
     }();
+
+    // A disk that makes every call wait, so every reader of a walk works; false: one that never does.
+    bool diskWaits = true;
+
+    std::uint64_t WaitsOfThisThread() const override {
+        static thread_local std::uint64_t waits = 0;
+        return diskWaits ? ++waits : waits;
+    }
 
     Result<std::unique_ptr<Folder>> OpenRoot(const std::filesystem::path&) override {
         if (!root.unreadable.empty()) return Status::Fail("Can't read the root: " + root.unreadable);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -124,7 +125,8 @@ TEST(ReadAhead, StopEndsTheWalkAtTheSamePoint) {
 
 namespace {
 
-// Counts the folders open at once and the files listed but not yet handed to the sink.
+// Counts the folders open at once, the files listed but not yet handed to the sink, and the
+// threads that listed or opened folders.
 class CountingListing : public FolderListing {
 public:
     explicit CountingListing(FolderListing& inner) : inner_(inner) {}
@@ -135,6 +137,12 @@ public:
         auto f = inner_.OpenRoot(root);
         if (!f) return f.status();
         return std::unique_ptr<Folder>(new Counted(*this, std::move(*f)));
+    }
+    std::uint64_t WaitsOfThisThread() const override { return inner_.WaitsOfThisThread(); }
+
+    std::size_t threadsThatRead() {
+        std::lock_guard lock(mutex_);
+        return threads_.size();
     }
 
 private:
@@ -147,12 +155,14 @@ private:
         }
         ~Counted() override { --c_.open; }
         std::unique_ptr<ListingPart> NextPart() override {
+            c_.noteThread();
             std::unique_ptr<ListingPart> part = inner_->NextPart();
             if (part) c_.listed += static_cast<long>(part->LookUps());  // the files of the fake's parts
             return part;
         }
         const std::string& BrokenOff() const override { return inner_->BrokenOff(); }
         Result<OpenedFolder> OpenSub(std::string_view name) override {
+            c_.noteThread();
             auto r = inner_->OpenSub(name);
             if (r && r->folder) r->folder.reset(new Counted(c_, std::move(r->folder)));
             return r;
@@ -162,7 +172,13 @@ private:
         CountingListing& c_;
         std::unique_ptr<Folder> inner_;
     };
+    void noteThread() {
+        std::lock_guard lock(mutex_);
+        threads_.insert(std::this_thread::get_id());
+    }
     FolderListing& inner_;
+    std::mutex mutex_;
+    std::set<std::thread::id> threads_;
 };
 
 class AheadSink : public RecordingSink {
@@ -205,6 +221,27 @@ TEST(ReadAhead, WhatIsHeldAheadIsBoundedWhateverTheShape) {
     EXPECT_LE(listing.mostOpen, 3 + static_cast<int>(limits.folders));
 }
 
+// With the tree in memory more readers only share the processors: the spares sleep, and what is
+// handed over is the same as when every reader works.
+TEST(ReadAhead, SparesSleepWhileNothingKeepsTheReadersWaiting) {
+    FakeFolderListing fake;
+    for (int i = 0; i < 300; ++i) {
+        FakeNode& f = fake.root.folder("f" + std::to_string(i));
+        for (int j = 0; j < 20; ++j) f.file("g" + std::to_string(j));
+        Chain(f, 2);
+    }
+    const ReadAheadLimits limits{8, 64, 64 * 1024, 2};
+    fake.diskWaits = true;
+    const Recorded busy = Walk(fake, "/", limits);
+    ASSERT_EQ(busy.result, "");
+
+    fake.diskWaits = false;
+    CountingListing listing(fake);
+    const Recorded quiet = Walk(listing, "/", limits);
+    EXPECT_TRUE(quiet.lines == busy.lines);
+    EXPECT_LE(listing.threadsThatRead(), 3u);  // the walk and the two readers always awake
+}
+
 namespace {
 
 // Removes chosen folders from the disk just before the walk opens them, as if another program
@@ -218,6 +255,7 @@ public:
         if (!f) return f.status();
         return std::unique_ptr<Folder>(new Hooked(*this, "", std::move(*f)));
     }
+    std::uint64_t WaitsOfThisThread() const override { return inner_.WaitsOfThisThread(); }
 
 private:
     class Hooked : public Folder {
