@@ -18,10 +18,11 @@ constexpr std::size_t kLookUpsAtATime = 128;
 
 // One read or open in so many is checked for waits: the check costs two system calls.
 constexpr int kSampleEvery = 8;
-// Shares of 1024: the spares wake when a quarter of the checked calls waited, and sleep again
-// below an eighth.
-constexpr int kSparesOn = 256;
-constexpr int kSparesOff = 128;
+// Shares of 1024. With the page cache dropped about a third of the checked calls wait, with the
+// tree in memory next to none: the spares wake above one in sixteen and sleep below one in
+// sixty-four, so they neither flap nor wake for a stray wait.
+constexpr int kSparesOn = 64;
+constexpr int kSparesOff = 16;
 
 }  // namespace
 
@@ -306,7 +307,7 @@ bool ReadAhead::sampleNext() {
 // Whether reads and opens keep their threads waiting: a running share of the samples, with a gap
 // between turning the spares on and off so they don't flap.
 void ReadAhead::noteWaits(bool waited) {
-    waitShare_ += ((waited ? 1024 : 0) - waitShare_) / 8;
+    waitShare_ += ((waited ? 1024 : 0) - waitShare_) / 16;
     if (!diskWaits_ && waitShare_ > kSparesOn) {
         diskWaits_ = true;
         spare_.notify_all();
