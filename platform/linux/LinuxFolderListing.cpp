@@ -42,13 +42,8 @@ bool notAFolder(int error) { return error == ENOTDIR || error == ELOOP; }
 
 bool isDots(const char* name) { return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)); }
 
-// Fills an entry from the listing's type, with a stat only where it is needed. False when the
-// entry vanished.
-bool describe(int folder, const char* name, unsigned char type, FolderEntry& entry) {
-    if (type == DT_DIR) {
-        entry.isFolder = true;
-        return true;
-    }
+// Stats an entry the listing did not give as a folder. False when it vanished.
+bool describe(int folder, const char* name, FolderEntry& entry) {
     struct stat st {};
     if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
     entry.isFolder = S_ISDIR(st.st_mode);  // file systems that don't fill in the type (DT_UNKNOWN)
@@ -72,7 +67,6 @@ public:
             Item item;
             item.name = static_cast<std::uint32_t>(names_.size());
             item.size = static_cast<std::uint32_t>(std::strlen(d->d_name));
-            item.type = d->d_type;
             item.inode = d->d_ino;
             if (d->d_type == DT_DIR) {
                 item.present = true;
@@ -96,8 +90,14 @@ public:
     void LookUp(std::size_t from, std::size_t to) override {
         for (std::size_t k = from; k < to && k < order_.size(); ++k) {
             Item& item = items_[order_[k]];
-            item.present = describe(folder_, names_.c_str() + item.name, item.type, item.entry);
+            item.present = describe(folder_, names_.c_str() + item.name, item.entry);
         }
+    }
+
+    // Looks up every entry now; the part then needs no look-ups.
+    void LookUpAll() {
+        LookUp(0, order_.size());
+        order_.clear();
     }
 
     bool Entry(std::size_t i, FolderEntry& entry) const override {
@@ -116,8 +116,7 @@ public:
 private:
     struct Item {
         std::uint32_t name = 0, size = 0;  // in names_
-        unsigned char type = DT_UNKNOWN;
-        bool present = false;  // false: vanished before its look-up, or not looked up
+        bool present = false;              // false: vanished before its look-up, or not looked up
         ino_t inode = 0;
         FolderEntry entry;
     };
@@ -141,15 +140,11 @@ class LinuxFolder final : public Folder {
 public:
     // A held folder keeps its descriptor and lists through it.
     LinuxFolder(std::shared_ptr<const Walk> walk, LinuxFolder* parent, int depth, Descriptor fd, FolderIdentity id)
-        : walk_(std::move(walk)),
-          parent_(parent),
-          depth_(depth),
-          fd_(std::move(fd)),
-          id_(id),
-          buffer_(new char[kListingBuffer]) {}
+        : walk_(std::move(walk)), parent_(parent), depth_(depth), fd_(std::move(fd)), id_(id) {}
 
-    // A deep folder is read whole when opened. It keeps its descriptor only while it is the
-    // deepest folder of the walk, so a long chain of folders costs one open per folder.
+    // A deep folder is read whole when opened, and gives up its descriptor once it opens a
+    // subfolder of its own, so a long chain of folders holds few descriptors and costs one open
+    // per folder.
     LinuxFolder(std::shared_ptr<const Walk> walk, LinuxFolder* parent, int depth, Descriptor fd, FolderIdentity id,
                 std::string_view name)
         : walk_(std::move(walk)),
@@ -201,33 +196,37 @@ public:
         if (depth_ + 1 < walk_->heldLevels)
             return OpenedFolder{
                 std::unique_ptr<Folder>(new LinuxFolder(walk_, this, depth_ + 1, std::move(child), id))};
-        if (whole_) fd_.reset();  // the new folder is the deepest now
+        if (whole_) {
+            fd_.reset();  // reached again through its ancestors from now on
+            turn.unlock();
+        }
         return OpenedFolder{
             std::unique_ptr<Folder>(new LinuxFolder(walk_, this, depth_ + 1, std::move(child), id, name))};
     }
 
 private:
-    // The next buffer's entries, not looked up; null at the end of the listing.
-    std::unique_ptr<ListingPart> readPart() {
-        while (buffer_) {
+    // The next buffer's entries, not looked up; null at the end of the listing. The buffer is
+    // held only while the listing is read, not while the folder waits to be read.
+    std::unique_ptr<LinuxPart> readPart() {
+        if (ended_) return nullptr;
+        if (!buffer_) buffer_.reset(new char[kListingBuffer]);
+        for (;;) {
             const ssize_t n = ::getdents64(fd_.get(), buffer_.get(), kListingBuffer);
             if (n <= 0) {
                 if (n < 0) brokenOff_ = reasonOf(errno);
-                // The walk enters subfolders only after the listing: the buffer isn't needed then.
                 buffer_.reset();
-                break;
+                ended_ = true;
+                return nullptr;
             }
             auto part = std::make_unique<LinuxPart>(fd_.get(), buffer_.get(), n);
             if (part->Count() > 0) return part;
         }
-        return nullptr;
     }
 
     // Deep folders are read and looked up whole while their descriptor is at hand.
     void readWhole() {
-        buffer_.reset(new char[kListingBuffer]);
-        while (std::unique_ptr<ListingPart> part = readPart()) {
-            part->LookUp(0, part->LookUps());
+        while (std::unique_ptr<LinuxPart> part = readPart()) {
+            part->LookUpAll();
             parts_.push_back(std::move(part));
         }
     }
@@ -277,6 +276,7 @@ private:
     std::string brokenOff_;
 
     std::unique_ptr<char[]> buffer_;  // while the listing is read
+    bool ended_ = false;
 
     std::string name_;                                // deep folders: own name, to be reached again
     std::deque<std::unique_ptr<ListingPart>> parts_;  // deep folders: the listing, looked up

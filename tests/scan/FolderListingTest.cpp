@@ -176,6 +176,27 @@ TEST(LinuxFolderListing, PathsBeyond4096BytesAndBoundedDescriptors) {
     EXPECT_EQ(again.rows, all.rows);
 }
 
+// A folder read whole when opened comes looked up: its files are not looked up a second time.
+TEST(LinuxFolderListing, DeepFoldersComeLookedUp) {
+    TempDir dir;
+    dir.write("a/one", "x");
+    dir.write("a/two", "xy");
+    LinuxFolderListing listing(1);
+    Result<std::unique_ptr<Folder>> root = listing.OpenRoot(dir.path());
+    ASSERT_TRUE(root);
+    while ((*root)->NextPart()) {}
+    Result<OpenedFolder> a = (*root)->OpenSub("a");
+    ASSERT_TRUE(a && a->folder);
+    std::uint64_t bytes = 0;
+    while (std::unique_ptr<ListingPart> part = a->folder->NextPart()) {
+        EXPECT_EQ(part->LookUps(), 0u);
+        FolderEntry e;
+        for (std::size_t i = 0; i < part->Count(); ++i)
+            if (part->Entry(i, e)) bytes += e.size;
+    }
+    EXPECT_EQ(bytes, 3u);
+}
+
 TEST(LinuxFolderListing, OtherFileSystemsAreNotEntered) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
     TempDir dir;
