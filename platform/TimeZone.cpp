@@ -113,11 +113,6 @@ std::optional<TimeZone> TimeZone::Parse(std::string_view bytes) {
     return zone;
 }
 
-std::int32_t TimeZone::OffsetAt(std::int64_t utc) const {
-    const auto after = std::upper_bound(changes_.begin(), changes_.end(), utc);
-    return offsets_[static_cast<std::size_t>(after - changes_.begin())];
-}
-
 // Each span between two changes has one offset; the local time stands for the moment
 // local - offset of every span that moment falls in. Offsets stay within a day, so only the spans
 // near the local time can hold it.

@@ -31,8 +31,6 @@ public:
     static std::optional<TimeZone> Parse(std::string_view bytes);
 
     LocalInstants Instants(const DateTime& local) const;
-    // The offset from UTC in force at a moment, in seconds.
-    std::int32_t OffsetAt(std::int64_t utc) const;
 
 private:
     std::vector<std::int64_t> changes_;  // moments the offset changes, ascending

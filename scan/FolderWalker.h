@@ -8,12 +8,9 @@
 // gets a yield before every subfolder and after every 500th file of one folder; the stop request
 // is tested only after the yield before a subfolder. Reader threads list folders ahead of the walk
 // (ReadAhead); what the sink gets, and in which order, does not depend on how many there are.
-#include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/FolderListing.h"

@@ -45,9 +45,8 @@ struct ReadAhead::Node {
 
     // How opening went, known once `ready`.
     bool ready = false;
-    bool countedAhead = false;  // opened by a reader, not yet taken by the walk
-    bool failed = false;
-    Status failure = Status::Ok();
+    bool countedAhead = false;      // opened by a reader, not yet taken by the walk
+    Status failure = Status::Ok();  // opening it failed the walk
     std::string unread;
 
     // The listing: one thread at a time reads its next part (`claimed`).
@@ -281,7 +280,6 @@ void ReadAhead::open(Node* child, std::unique_lock<std::mutex>& lock) {
     lock.lock();
     if (sample) noteWaits(waited);
     if (!r) {
-        child->failed = true;
         child->failure = r.status();
     } else if (r->folder) {
         child->folder = std::move(r->folder);
@@ -409,7 +407,7 @@ ReadAhead::Sub ReadAhead::TakeSub(Node* node) {
         child->countedAhead = false;
         if (--openedAhead_ == limits_.folders / 2) wake();
     }
-    if (child->failed || !child->folder) {
+    if (!child->folder) {
         out.failure = child->failure;
         out.unread = std::move(child->unread);
         std::unique_ptr<Node> gone = std::move(node->opened.front());

@@ -14,7 +14,6 @@
 // takes them). The walk's own calls (NextFile, MoreSubs, TakeSub, Leave) come from one thread.
 #include <condition_variable>
 #include <cstddef>
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
