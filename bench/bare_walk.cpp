@@ -1,7 +1,8 @@
 // The least a walker of this machine pays for a tree: THREADS threads open, list and stat every
 // folder, in whatever order frees a thread soonest, with no order kept, nothing written and no
-// bound on what is queued. No SnapShot can be taken faster; scan_bench.sh runs it beside the
-// scan so the two can be told apart: what the walk costs, and what the SnapShot adds.
+// bound on what is queued. Like the scan and `find -xdev` it stays on the tree's file system. No SnapShot can be taken
+// faster; scan_bench.sh runs it beside the scan so the two can be told apart: what the walk costs, and what the
+// SnapShot adds.
 //
 //   quorin-bare-walk TREE [THREADS]      (default 4; prints the number of files)
 #include <dirent.h>
@@ -58,10 +59,16 @@ private:
     int busy_ = 0;
 };
 
-// Lists one folder and stats its entries in inode order, as the scan does.
-long readFolder(const std::string& path, char* buffer, std::vector<std::string>& found) {
+// Lists one folder and stats its entries in inode order, as the scan does; subfolders on
+// another device are left out.
+long readFolder(const std::string& path, dev_t device, char* buffer, std::vector<std::string>& found) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return 0;
+    struct stat own {};
+    if (::fstat(fd, &own) != 0 || own.st_dev != device) {
+        ::close(fd);
+        return 0;
+    }
     long files = 0;
     std::vector<std::pair<ino_t, const char*>> entries;
     for (;;) {
@@ -79,8 +86,13 @@ long readFolder(const std::string& path, char* buffer, std::vector<std::string>&
         }
         std::sort(entries.begin(), entries.end());
         struct stat st {};
-        for (const auto& e : entries)
-            if (::fstatat(fd, e.second, &st, AT_SYMLINK_NOFOLLOW) == 0) ++files;
+        for (const auto& e : entries) {
+            if (::fstatat(fd, e.second, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            if (S_ISDIR(st.st_mode))  // listed without its type
+                found.push_back(path + "/" + e.second);
+            else
+                ++files;
+        }
     }
     ::close(fd);
     return files;
@@ -94,6 +106,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int threads = argc == 3 ? std::max(1, std::atoi(argv[2])) : 4;
+    struct stat root {};
+    if (::stat(argv[1], &root) != 0) {
+        std::perror(argv[1]);
+        return 1;
+    }
     Queue queue(argv[1]);
     std::atomic<long> files{0};
     std::vector<std::thread> pool;
@@ -104,7 +121,7 @@ int main(int argc, char** argv) {
             std::vector<std::string> found;
             while (queue.take(folder)) {
                 found.clear();
-                files += readFolder(folder, buffer.get(), found);
+                files += readFolder(folder, root.st_dev, buffer.get(), found);
                 queue.done(found);
             }
         });

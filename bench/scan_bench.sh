@@ -120,6 +120,8 @@ if all(b > 0 for b in bare_s):
     bratios = [b / f for b, f in zip(bare_s, find_s)]
     print(f"bare walk   median {statistics.median(bare_s):.3f} s")
     print(f"time ratio bare walk / find: median {statistics.median(bratios):.2f} (runs: {' '.join(f'{r:.2f}' for r in bratios)})")
+    cratios = [c / b for c, b in zip(cli_s, bare_s)]
+    print(f"time ratio quorin-cli / bare walk: median {statistics.median(cratios):.2f} (runs: {' '.join(f'{r:.2f}' for r in cratios)})")
 print(f"peak memory of quorin-cli: {int(peak) / 1024:.1f} MiB")
 fb, sb = os.path.getsize(listing), os.path.getsize(mdb)
 print(f"bytes per file: SnapShot {sb / max(rows, 1):.1f}, find listing {fb / max(lines, 1):.1f}, "
