@@ -12,6 +12,12 @@ namespace {
 // A mount point fits in PATH_MAX; anything longer is not a mark of ours.
 constexpr std::size_t kMaxMark = 4096 + 1;
 
+// A place the mark can hold and give back: an absolute path on one line.
+bool markable(std::string_view place) {
+    return !place.empty() && place.size() < kMaxMark && place.front() == '/' &&
+           place.find('\n') == std::string_view::npos && place.find('\0') == std::string_view::npos;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadPlaceMark(const std::filesystem::path& folder) {
@@ -22,13 +28,13 @@ std::optional<std::string> ReadPlaceMark(const std::filesystem::path& folder) {
     text.resize(std::size_t(in.gcount()));
     if (text.size() > kMaxMark || text.empty() || text.back() != '\n') return std::nullopt;
     text.pop_back();
-    if (text.empty() || text.front() != '/' || text.find('\n') != std::string::npos ||
-        text.find('\0') != std::string::npos)
-        return std::nullopt;
+    if (!markable(text)) return std::nullopt;
     return text;
 }
 
 Status WritePlaceMark(const std::filesystem::path& folder, std::string_view place) {
+    // A mark that can't be read back would be written again at every look at the drives.
+    if (!markable(place)) return Status::Fail("Can't mark " + folder.string() + " with a place it can't give back");
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return Status::Fail("Can't create " + folder.string() + ": " + ec.message());

@@ -207,6 +207,12 @@ TEST(DriveInfo, ALostSectionGivesLettersBackFromTheMarksOfFoldersWithSnapshots) 
                                                               {"F", (m.dir / "stick").string()},
                                                               {"G", (m.dir / "cam").string()}}));
     EXPECT_EQ(ReadPlaceMark(data / "G"), (m.dir / "cam").string());
+
+    // What a mark can't give back is never written.
+    for (const std::string bad : {"relative/place", "/two\nlines", ""}) {
+        EXPECT_FALSE(WritePlaceMark(data / "H", bad)) << bad;
+        EXPECT_FALSE(ReadPlaceMark(data / "H"));
+    }
 }
 
 TEST(DriveInfo, TypesFromFileSystemAndDevice) {
