@@ -1,12 +1,10 @@
 #include "compare/CompareSnapshots.h"
 
-#include <climits>
 #include <utility>
 
 #include "compare/CompareSettings.h"
 #include "compare/FolderFeed.h"
 #include "compare/SnapshotMerge.h"
-#include "platform/DateTimeText.h"
 #include "platform/linux/LinuxOwnerNames.h"
 #include "store/DriveLock.h"
 #include "store/ResultDatabase.h"
