@@ -48,10 +48,7 @@ std::unique_ptr<AppContext> MakeSystemContext() {
     UseSettingsFile(*ctx, IniSettingsStore::DefaultPath());
     // The drives are first listed after the Data folder is resolved; until then no letter is forgotten.
     auto drives = std::make_unique<LinuxDriveInfo>(*ctx->settings, [c = ctx.get()](char letter) {
-        if (!c->snapshots) return true;
-        std::error_code missing;  // List creates a drive's folder: not for a drive that is gone
-        return std::filesystem::exists(c->snapshots->DriveFolder(letter), missing) &&
-               !c->snapshots->List(letter).empty();
+        return !c->snapshots || c->snapshots->HasSnapshots(letter);
     });
     drives->setDriveFolders([c = ctx.get()](char letter) {
         return c->snapshots ? c->snapshots->DriveFolder(letter) : std::filesystem::path();

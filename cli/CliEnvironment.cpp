@@ -69,9 +69,7 @@ Result<DriveInfo*> CliEnvironment::Drives() {
         std::optional<SnapshotStore> folders;
         if (store) folders.emplace(*store);
         auto drives = std::make_unique<LinuxDriveInfo>(Settings(), [store = std::move(store)](char letter) {
-            std::error_code missing;  // List creates a drive's folder: not for a drive that is gone
-            return !store ||
-                   (std::filesystem::exists(store->DriveFolder(letter), missing) && !store->List(letter).empty());
+            return !store || store->HasSnapshots(letter);
         });
         // Each drive folder names its place, so a lost drive list can't hand its letter to another.
         drives->setDriveFolders([folders = std::move(folders)](char letter) {

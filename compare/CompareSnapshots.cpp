@@ -1,12 +1,10 @@
 #include "compare/CompareSnapshots.h"
 
-#include <climits>
 #include <utility>
 
 #include "compare/CompareSettings.h"
 #include "compare/FolderFeed.h"
 #include "compare/SnapshotMerge.h"
-#include "platform/DateTimeText.h"
 #include "platform/linux/LinuxOwnerNames.h"
 #include "store/DriveLock.h"
 #include "store/ResultDatabase.h"
@@ -30,22 +28,22 @@ CompareOutcome compare(const std::string& older, const std::string& newer, const
         if (Status own = (*reader)->CheckDrive(letter); !own) return FailedOutcome(own);
         readers[i] = std::move(reader.value());
     }
-    FolderScan* scans[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        auto folders = readers[i]->Folders();
-        if (!folders) return FailedOutcome(folders.status());
-        scans[i] = *folders;
-        services.work.doYield();
-        if (services.work.stopRequested()) return StoppedOutcome();
-    }
 
     LinuxOwnerNames systemOwners;
     OwnerNames& owners = services.owners ? *services.owners : systemOwners;
     {
         auto writer = ResultWriter::Create(resultPath);
         if (!writer) return FailedOutcome(writer.status());
-        FolderFeed olderFeed(*readers[0], *scans[0], older);
-        FolderFeed newerFeed(*readers[1], *scans[1], newer);
+        // Each feed counts its folders on its own thread while the window works; a stop asked for
+        // meanwhile is honoured before the merge.
+        const auto started = [&services] {
+            services.work.doYield();
+            return !services.work.stopRequested();
+        };
+        FolderFeed olderFeed(*readers[0], older);
+        if (!started()) return StoppedOutcome();
+        FolderFeed newerFeed(*readers[1], newer);
+        if (!started()) return StoppedOutcome();
         const MergeContext context{settings, report, services.progress, services.work, owners, request.mountPoint};
         if (auto merged = MergeSnapshots(olderFeed, newerFeed, **writer, context); !Going(merged)) return merged;
         if (Status finished = (*writer)->Finish(); !finished) return FailedOutcome(finished);

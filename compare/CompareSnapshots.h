@@ -47,8 +47,9 @@ struct CompareOutcome {
 CompareOutcome CompareSnapshots(const CompareRequest& request, CompareServices& services);
 
 // The older and the newer of two SnapShots of a drive, by their moments (store/SnapshotOrder.h:
-// Made.Utc where both have it, else the date-time each name gives). Equal ones keep the given
-// order; a name that is not a date-time counts as older than every dated one.
+// each one's own Made.Utc where it has one, else the date-time of its name as local time). Equal
+// ones keep the given order; a name that is not a date-time, in a SnapShot without a Made.Utc,
+// counts as older than every dated one.
 std::pair<std::string, std::string> OlderAndNewer(const SnapshotStore& store, char letter, const std::string& first,
                                                   const std::string& second);
 

@@ -17,9 +17,8 @@ constexpr std::size_t kKeptRows = kChunkRows;
 
 }  // namespace
 
-FolderFeed::FolderFeed(SnapshotReader& reader, FolderScan& folders, std::string displayName)
+FolderFeed::FolderFeed(SnapshotReader& reader, std::string displayName)
     : reader_(reader),
-      folders_(folders),
       records_{std::move(displayName), reader.Made(), reader.Unread(), reader.Excluded()},
       thread_([this] { Read(); }) {}
 
@@ -82,9 +81,16 @@ void FolderFeed::Read() {
             folderCount_ = std::move(count);
         }
         changed_.notify_all();
-        while (status && !folders_.AtEnd()) {
+        // The count read the index already; the pass needs what it learned about the table's order.
+        FolderScan* folders = nullptr;
+        if (status) {
+            auto started = reader_.Folders();
+            status = started.status();
+            if (started) folders = *started;
+        }
+        while (status && !folders->AtEnd()) {
             auto slot = TakeFreeSlot();
-            status = folders_.Read(slot->folder, slot->files, kWholeFolderRows, slot->fileCount);
+            status = folders->Read(slot->folder, slot->files, kWholeFolderRows, slot->fileCount);
             slot->continues = false;
             if (!status) break;
             // An older SnapShot has no table of real folders to ask.

@@ -24,9 +24,8 @@ namespace quorin {
 
 class FolderFeed : public MergeInput {
 public:
-    // `folders` is the reader's pass over its folders, standing on the first one. From here on only
-    // the feed's thread uses the reader, until CheckDigest.
-    FolderFeed(SnapshotReader& reader, FolderScan& folders, std::string displayName);
+    // From here on only the feed's thread uses the reader, until CheckDigest.
+    FolderFeed(SnapshotReader& reader, std::string displayName);
     // Stops the thread and waits for it.
     ~FolderFeed() override;
     FolderFeed(const FolderFeed&) = delete;
@@ -67,7 +66,6 @@ private:
     void GiveBack(std::unique_ptr<Slot> slot);
 
     SnapshotReader& reader_;
-    FolderScan& folders_;
     const SnapshotRecords records_;
 
     // The merge's side.

@@ -9,7 +9,7 @@ Status WriteResultTable(ResultReader& result, ResultTable table, CompareOutput& 
     Status listed = Status::Ok();
     std::string path;
     Status walked = result.ForEachFolder(table, [&](std::string_view folder) {
-        auto files = result.FilesWithRealPaths(table, folder);
+        auto files = result.Files(table, folder);
         if (!files) {
             listed = files.status();
             return false;

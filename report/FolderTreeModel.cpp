@@ -51,7 +51,7 @@ void FolderTreeModel::Expand(const QModelIndex& index) {
     if (!folder->expandedOnce) {
         // A failed read leaves the folder as it was; the next expansion asks again.
         if (!reader_) return;
-        auto files = reader_->FilesWithRealPaths(table_, folder->path);
+        auto files = reader_->Files(table_, folder->path);
         if (!files) return;
         const auto realOf = [this](const ResultFile& file) {
             return file.real.empty() ? nullptr : texts_.Store(file.real);

@@ -103,7 +103,7 @@ struct ResultReader::Impl {
 
     sqlite::Statement& lookup(std::optional<sqlite::Statement>& slot, ResultTable table, const char* limit) {
         if (!slot)
-            slot.emplace(db.prepare(std::string("SELECT FileName FROM ") + tableName(table) +
+            slot.emplace(db.prepare(std::string("SELECT FileName, Real FROM ") + tableName(table) +
                                     " WHERE Put=? ORDER BY 1 ASC" + limit + ";"));
         slot->reset();
         return *slot;
@@ -149,22 +149,9 @@ Status ResultReader::ForEachFolderTotals(ResultTable table, const std::function<
     }
 }
 
-Result<std::vector<std::string>> ResultReader::Files(ResultTable table, std::string_view put) {
+Result<std::vector<ResultFile>> ResultReader::Files(ResultTable table, std::string_view put) {
     try {
         auto& files = impl_->lookup(impl_->files[static_cast<int>(table)], table, "");
-        files.bind(1, put);
-        std::vector<std::string> out;
-        while (files.step()) out.emplace_back(files.text(0));
-        return out;
-    } catch (const sqlite::Error& e) {
-        return failure("Can't read the comparison result", e);
-    }
-}
-
-Result<std::vector<ResultFile>> ResultReader::FilesWithRealPaths(ResultTable table, std::string_view put) {
-    try {
-        auto files = impl_->db.prepare(std::string("SELECT FileName, Real FROM ") + tableName(table) +
-                                       " WHERE Put=? ORDER BY 1 ASC;");
         files.bind(1, put);
         std::vector<ResultFile> out;
         while (files.step())

@@ -63,10 +63,9 @@ public:
     Status ForEachFolder(ResultTable table, const std::function<bool(std::string_view put)>& visit);
     // The same folders, each with its count and total size.
     Status ForEachFolderTotals(ResultTable table, const std::function<bool(const ResultFolder&)>& visit);
-    // A folder's files in ascending order; the lookup matches the folder text case-insensitively.
-    Result<std::vector<std::string>> Files(ResultTable table, std::string_view put);
-    // The same files with their real paths, in one pass over the folder.
-    Result<std::vector<ResultFile>> FilesWithRealPaths(ResultTable table, std::string_view put);
+    // A folder's files in ascending order, each with its real path; the lookup matches the folder
+    // text case-insensitively.
+    Result<std::vector<ResultFile>> Files(ResultTable table, std::string_view put);
     // Only the first file of a folder, for the report's lazy trees.
     Result<std::optional<std::string>> FirstFile(ResultTable table, std::string_view put);
     // The real path a row was written with, or nothing (an older SnapShot's row).

@@ -72,6 +72,13 @@ std::vector<SnapshotEntry> SnapshotStore::List(char letter) const {
     return entries;
 }
 
+bool SnapshotStore::HasSnapshots(char letter) const {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(DriveFolder(letter), ec), end; !ec && it != end; it.increment(ec))
+        if (isVisibleSnapshot(*it)) return true;
+    return false;
+}
+
 void SortSnapshots(std::vector<SnapshotEntry>& entries) {
     // Each moment once: reading a name as local time looks the zone's rules up.
     std::vector<std::pair<SnapshotMoment, SnapshotEntry>> keyed;

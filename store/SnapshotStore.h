@@ -40,6 +40,9 @@ public:
 
     // The SnapShot list of a drive, oldest first, each with its comment; creates the drive folder.
     std::vector<SnapshotEntry> List(char letter) const;
+    // Whether List would give any SnapShot, from the folder's file names alone: no database is
+    // opened and no folder is created.
+    bool HasSnapshots(char letter) const;
     // Deletes the .mdb, then the .cmt when there is one.
     Status Delete(char letter, std::string_view displayName) const;
 

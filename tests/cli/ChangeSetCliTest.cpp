@@ -141,7 +141,7 @@ TEST(ChangeSetCli, ReportsOnlyWhatHappened) {
             fs::create_directories(s.dir / "config");
             fs::permissions(s.data, fs::perms::all);
             fs::permissions(s.dir / "config", fs::perms::all);
-            s.cli.asUser = kNobody;
+            s.cli.asNobody = true;
         }
         const std::string first = s.Scan();
         c.between(s);

@@ -4,8 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <grp.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "tests/TempDir.h"
+#include "tests/Unprivileged.h"
 
 namespace quorin::test {
 
@@ -41,9 +40,7 @@ public:
         std::vector<char*> argv{const_cast<char*>(QUORIN_CLI)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        if (asUser != 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(asUser, asUser, asUser) != 0 ||
-                            ::setresuid(asUser, asUser, asUser) != 0))
-            ::_exit(126);
+        if (asNobody && !DropToNobody()) ::_exit(126);
         ::execv(QUORIN_CLI, argv.data());
         ::_exit(127);
     }
@@ -60,9 +57,10 @@ public:
 
     CliRun Run(const std::vector<std::string>& args) { return Wait(Start(args)); }
 
-    // Set for the runs that follow: extra environment, and a user id to run as (0: as the tests).
+    // Set for the runs that follow: extra environment, and whether to run with nobody's rights
+    // (DropToNobody: as the tests' own user when they don't run as root).
     std::vector<std::pair<std::string, std::string>> env;
-    uid_t asUser = 0;
+    bool asNobody = false;
 
 private:
     std::filesystem::path config_;

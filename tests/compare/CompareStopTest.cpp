@@ -7,8 +7,8 @@ using namespace quorin::test;
 
 namespace {
 
-// 250 small folders, then one whose 1,200 files all differ: yields come after each folder list
-// (calls 1 and 2), every 100 folder steps (3 and 4), then every 500 file steps in the big folder.
+// 250 small folders, then one whose 1,200 files all differ: yields come after each SnapShot's feed
+// starts (calls 1 and 2), every 100 folder steps (3 and 4), then every 500 file steps in the big folder.
 void writeLargePair(CompareHarness& h) {
     std::vector<FileRow> older, newer;
     for (int i = 0; i < 250; ++i) {

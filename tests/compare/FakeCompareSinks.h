@@ -47,7 +47,7 @@ public:
             for (const auto& folder : folders) {
                 auto files = (*reader)->Files(table, folder);
                 if (!files) return files.status();
-                for (const auto& name : *files) out->insert(folder + name);
+                for (const auto& file : *files) out->insert(folder + file.name);
             }
         }
         return Status::Ok();

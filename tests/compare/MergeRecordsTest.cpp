@@ -115,7 +115,7 @@ Outcome Merge(MemoryInput& older, MemoryInput& newer, const std::string& mount =
             return true;
         }));
         for (const auto& folder : folders) {
-            auto files = (*reader)->FilesWithRealPaths(table, folder);
+            auto files = (*reader)->Files(table, folder);
             for (const ResultFile& file : files.value())
                 set->insert(folder + file.name + (file.real.empty() ? "" : "=" + file.real));
         }

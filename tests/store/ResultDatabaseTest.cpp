@@ -32,7 +32,9 @@ TEST(ResultDatabase, WrittenRowsReadBackByFolderInOrder) {
     EXPECT_EQ(folders, (std::vector<std::string>{"C:\\_X\\", "C:\\A\\", "C:\\DOCS\\JOHN'S\\"}));
     auto files = (*reader)->Files(ResultTable::New, "c:\\docs\\john's\\");  // matched case-insensitively
     ASSERT_TRUE(files);
-    EXPECT_EQ(*files, (std::vector<std::string>{"A.TXT", "B.TXT"}));
+    std::vector<std::string> names;
+    for (const ResultFile& f : *files) names.push_back(f.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"A.TXT", "B.TXT"}));
     auto first = (*reader)->FirstFile(ResultTable::Deleted, "C:\\A\\");
     ASSERT_TRUE(first);
     EXPECT_EQ(first->value_or(""), "GONE");
@@ -85,6 +87,19 @@ TEST(ResultDatabase, RealPathIsKeptPerRowAsBytes) {
     EXPECT_EQ((*reader)->RealPath(ResultTable::Deleted, "D:\\X\\", "y").value(), "/mnt/d/x/y");
     EXPECT_EQ((*reader)->RealPath(ResultTable::Deleted, "D:\\OLD\\", "Z").value(), std::nullopt);
     EXPECT_EQ((*reader)->RealPath(ResultTable::New, "D:\\X\\", "Y").value(), std::nullopt);
+    // One lookup serves folder after folder: each read starts afresh and carries its own real paths.
+    for (int pass = 0; pass < 2; ++pass) {
+        auto twins = (*reader)->Files(ResultTable::Deleted, "D:\\X\\");
+        ASSERT_TRUE(twins);
+        ASSERT_EQ(twins->size(), 2u);
+        EXPECT_EQ((*twins)[0].real, "/mnt/d/x/" + (*twins)[0].name);
+        EXPECT_EQ((*twins)[1].real, "/mnt/d/x/" + (*twins)[1].name);
+        auto old = (*reader)->Files(ResultTable::Deleted, "D:\\OLD\\");
+        ASSERT_TRUE(old);
+        ASSERT_EQ(old->size(), 1u);
+        EXPECT_EQ((*old)[0].name, "Z");
+        EXPECT_EQ((*old)[0].real, "");
+    }
 }
 
 TEST(ResultDatabase, RefusesFilesThatAreNotResults) {

@@ -44,18 +44,22 @@ TEST(SnapshotStore, SortIsOldestFirstStableWithUnparsableNamesFirst) {
 TEST(SnapshotStore, ListsSnapshotsWithCommentsAndIgnoresOtherFiles) {
     TempDir dir;
     SnapshotStore store(dir / "Data");
+    EXPECT_FALSE(store.HasSnapshots('D'));
+    EXPECT_FALSE(std::filesystem::exists(dir / "Data" / "D"));  // only List makes the folder
     EXPECT_TRUE(store.List('D').empty());
     EXPECT_TRUE(std::filesystem::is_directory(dir / "Data" / "D"));
 
-    dir.write("Data/D/02-01-2006 10#00#00.mdb", "");
-    dir.write("Data/D/01-01-2006.mdb", "");
     dir.write("Data/D/01-01-2006.cmt", "first line\r\nsecond line\r\n");
     dir.write("Data/D/02-01-2006 10#00#00.cmt", "");  // empty comment file: empty comment
     dir.write("Data/D/03-01-2006 10#00#00.tmp", "");  // unfinished: never listed
     dir.write("Data/D/tempcomp.tmp", "");
     dir.write("Data/D/.hidden.mdb", "");
     std::filesystem::create_directories(dir / "Data" / "D" / "folder.mdb");
+    EXPECT_FALSE(store.HasSnapshots('D'));  // nothing above but the names List passes over
 
+    dir.write("Data/D/02-01-2006 10#00#00.mdb", "");
+    dir.write("Data/D/01-01-2006.mdb", "");
+    EXPECT_TRUE(store.HasSnapshots('D'));  // empty files: the names alone count
     const auto rows = store.List('D');
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].displayName, "01/01/2006");
