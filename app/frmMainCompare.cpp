@@ -9,6 +9,7 @@
 #include "app/frmCompare.h"
 #include "app/frmMain.h"
 #include "compare/CompareSnapshots.h"
+#include "platform/DriveInfo.h"
 #include "report/ReportHost.h"
 
 namespace quorin {
@@ -55,8 +56,7 @@ void frmMain::RunCompare(const QString& first, const QString& second, char drive
         QCoreApplication::processEvents();
     };
     CompareServices services{*ctx_.settings, *ctx_.snapshots, Reports(), progress, work};
-    const std::optional<Drive> drive = ctx_.drives->GetDrive(std::string(1, driveLetter) + ":");
-    const std::string mountPoint = drive ? drive->mountPoint.string() : std::string();
+    const std::string mountPoint = ReadyMountPoint(ctx_.drives->GetDrive(std::string(1, driveLetter) + ":"));
     const CompareOutcome outcome = CompareSnapshots(
         CompareRequest{first.toStdString(), second.toStdString(), driveLetter, {}, mountPoint}, services);
     progress.FlushNow();

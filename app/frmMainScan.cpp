@@ -3,7 +3,6 @@
 #include <QStringList>
 
 #include "app/frmMain.h"
-#include "platform/linux/IniSettingsStore.h"
 #include "scan/ScanCommand.h"
 
 namespace quorin {
@@ -58,8 +57,7 @@ void frmMain::ScanCommand() {
     for (const QString& path : paths) names.push_back(path.toStdString());
     ScanSources sources{*ctx_.drives, *ctx_.snapshots, *ctx_.settings,
                         *ctx_.clock,  *ctx_.listing,   ctx_.mountNotifier.get()};
-    if (const auto* ini = dynamic_cast<const IniSettingsStore*>(ctx_.settings.get()))
-        sources.settingsFolder = ini->path().parent_path();
+    sources.settingsFolder = ctx_.settings->Folder();
     const ScanOutcome outcome = RunScan(names, sources, MakeWorkContext());
 
     switch (outcome.end) {

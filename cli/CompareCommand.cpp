@@ -51,7 +51,7 @@ int runCompare(CliEnvironment& env, const CompareOptions& options) {
                            names->second,
                            *ParseOutputFormat(options.format),
                            options.paths == "real" ? PathForm::Real : PathForm::Stored,
-                           drive->mountPoint.string()};
+                           ReadyMountPoint(drive)};
     const Status compared = RunCompare(args, {env.Settings(), *store, work, std::cout, std::cerr});
     return ExitStatus(compared, InterruptSignal());
 }

@@ -3,7 +3,6 @@
 #include "cli/Interrupt.h"
 #include "cli/ScanProgress.h"
 #include "platform/DateTimeText.h"
-#include "platform/linux/IniSettingsStore.h"
 #include "platform/linux/LinuxFolderListing.h"
 #include "platform/linux/LinuxMountWatch.h"
 
@@ -27,8 +26,7 @@ ScanOutcome ScanDrives(const std::vector<std::string>& names, DriveInfo& drives,
 
     LinuxMountWatch mounts;
     ScanSources sources{drives, store, settings, clock, listing, &mounts};
-    if (const auto* ini = dynamic_cast<const IniSettingsStore*>(&settings))
-        sources.settingsFolder = ini->path().parent_path();
+    sources.settingsFolder = settings.Folder();
     const ScanOutcome outcome = RunScan(names, sources, work, &counters);
     switch (outcome.end) {
         case ScanEnd::Completed:

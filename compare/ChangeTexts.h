@@ -5,12 +5,9 @@
 #include <string>
 
 #include "platform/OwnerNames.h"
+#include "platform/PermissionText.h"
 
 namespace quorin {
-
-// The nine permission characters of `ls -l`, such as "rwxr-sr-t": s or S for set-user-ID and
-// set-group-ID with or without execute, t or T for sticky.
-std::string PermissionText(std::uint32_t mode);
 
 // "user:group", names where known, numbers else.
 std::string OwnerText(OwnerNames& names, std::uint32_t uid, std::uint32_t gid);

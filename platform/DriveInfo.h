@@ -27,6 +27,13 @@ struct Drive {
     std::string path() const { return std::string(1, letter) + ":"; }  // Path, "C:"
 };
 
+// Where a drive's root is now, for real paths; empty when the drive is unknown or not ready. A
+// drive kept for its SnapShots still carries its old mount point, where another drive's files
+// may be today.
+inline std::string ReadyMountPoint(const std::optional<Drive>& drive) {
+    return drive && drive->ready ? drive->mountPoint.string() : std::string();
+}
+
 class DriveInfo {
 public:
     virtual ~DriveInfo() = default;

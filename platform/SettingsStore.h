@@ -1,6 +1,7 @@
 #pragma once
 // The per-user settings store: text values addressed by section and key. Sections keep their keys
 // in the order they were first written, which ReadSection gives back.
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +23,8 @@ public:
     virtual Status WriteSetting(std::string_view section, std::string_view key, std::string_view value) = 0;
     virtual SettingPairs ReadSection(std::string_view section) = 0;
     virtual Status DeleteSection(std::string_view section) = 0;
+    // The folder the settings file lies in, empty when the settings are not kept in a file.
+    virtual std::filesystem::path Folder() const { return {}; }
 };
 
 }  // namespace quorin

@@ -28,7 +28,7 @@ std::optional<std::filesystem::path> ResolveName(const std::filesystem::path& fo
     if (!IsPlainName(name)) return std::nullopt;
     std::error_code ec;
     std::filesystem::path exact = folder / std::string(name);
-    if (KindFits(std::filesystem::symlink_status(exact, ec), wantFolder)) return exact;
+    if (ExistsAs(exact, wantFolder)) return exact;
 
     std::optional<std::string> best;
     std::filesystem::directory_iterator it(folder, ec);
@@ -61,6 +61,11 @@ std::optional<std::filesystem::path> ResolveParts(const std::filesystem::path& f
 }
 
 }  // namespace
+
+bool ExistsAs(const std::filesystem::path& path, bool wantFolder) {
+    std::error_code ec;
+    return KindFits(std::filesystem::symlink_status(path, ec), wantFolder);
+}
 
 std::optional<std::filesystem::path> RealPath(std::string_view stored, const std::vector<Drive>& drives) {
     if (stored.size() < 3 || stored[1] != ':' || stored[2] != '\\') return std::nullopt;

@@ -19,4 +19,8 @@ namespace quorin {
 // name is not found. Symbolic links are never followed, as the walker never follows them.
 std::optional<std::filesystem::path> RealPath(std::string_view stored, const std::vector<Drive>& drives);
 
+// Whether the path is there as what was meant: a folder when wantFolder, anything else when not.
+// A symbolic link is taken as itself, never as what it points to.
+bool ExistsAs(const std::filesystem::path& path, bool wantFolder);
+
 }  // namespace quorin

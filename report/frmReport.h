@@ -106,10 +106,16 @@ private:
     };
     std::optional<EntryPaths> SelectedPaths(const QTreeView& view) const;
     std::optional<EntryPaths> PathsAt(const QTreeView& view, const QModelIndex& index) const;
-    // Where the entry is now, as what it was (a folder or a file); nothing when it is gone.
-    std::optional<std::filesystem::path> ExistingPath(const EntryPaths& paths) const;
-    // What Copy path gives: the real path, else the resolved one, else the stored form.
-    QString CopyText(const EntryPaths& paths) const;
+    // A row looked up once for its menu: where the entry is now, as what it was (a folder or a
+    // file; nothing when it is gone), and what Copy path gives: the real path, else the existing
+    // one found, else the stored form.
+    struct FoundEntry {
+        std::optional<std::filesystem::path> existing;
+        QString copyText;
+    };
+    FoundEntry Find(const EntryPaths& paths) const;
+    // Copy path and Save report as..., the last items of both menus.
+    static void AddPathAndSaveItems(QMenu& menu);
 
     ReportServices services_;
     ReportImages images_;  // imgListFolders

@@ -1,5 +1,6 @@
-// The popup menus of the Trace Report: Open and Properties of the selected file or folder, or
-// "File does not exist" when it is gone; and what the keyboard does in the views.
+// The popup menus of the Trace Report: Open, Properties and Copy path of the selected file or
+// folder, or "File does not exist" and Copy path when it is gone; and what the keyboard does in
+// the views.
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -12,8 +13,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTreeView>
-
-#include <system_error>
 
 #include "platform/qt/Messages.h"
 #include "platform/qt/Shell.h"
@@ -31,8 +30,7 @@ void frmReport::BuildFileMenu() {
     fileMenu_->addSeparator();
     fileMenu_->addAction(QStringLiteral("Properties"))->setData(int(kReportMenuProperties));
     fileMenu_->addSeparator();
-    fileMenu_->addAction(QStringLiteral("Copy path"))->setData(int(kReportMenuCopyPath));
-    fileMenu_->addAction(QStringLiteral("Save report as..."))->setData(int(kReportMenuSave));
+    AddPathAndSaveItems(*fileMenu_);
 }
 
 void frmReport::BuildMissingMenu() {
@@ -43,8 +41,12 @@ void frmReport::BuildMissingMenu() {
     missing->setEnabled(false);
     missingMenu_->addSeparator();
     // A deleted file's path is still worth having: its stored form, or where it was.
-    missingMenu_->addAction(QStringLiteral("Copy path"))->setData(int(kReportMenuCopyPath));
-    missingMenu_->addAction(QStringLiteral("Save report as..."))->setData(int(kReportMenuSave));
+    AddPathAndSaveItems(*missingMenu_);
+}
+
+void frmReport::AddPathAndSaveItems(QMenu& menu) {
+    menu.addAction(QStringLiteral("Copy path"))->setData(int(kReportMenuCopyPath));
+    menu.addAction(QStringLiteral("Save report as..."))->setData(int(kReportMenuSave));
 }
 
 bool frmReport::eventFilter(QObject* watched, QEvent* event) {
@@ -104,41 +106,33 @@ std::optional<frmReport::EntryPaths> frmReport::PathsAt(const QTreeView& view, c
     return EntryPaths{model->StoredPath(index), model->RealPath(index)};
 }
 
-std::optional<std::filesystem::path> frmReport::ExistingPath(const EntryPaths& paths) const {
+frmReport::FoundEntry frmReport::Find(const EntryPaths& paths) const {
     // A known real name is the one entry meant: guessing by case could pick its twin.
     if (paths.real) {
         const bool wantFolder = !paths.stored.empty() && paths.stored.back() == '\\';
         const std::filesystem::path real(*paths.real);
-        std::error_code ec;
-        const auto status = std::filesystem::symlink_status(real, ec);
-        if (ec || !std::filesystem::exists(status) || std::filesystem::is_directory(status) != wantFolder)
-            return std::nullopt;
-        return real;
+        return {ExistsAs(real, wantFolder) ? std::optional(real) : std::nullopt, QFile::decodeName(real.c_str())};
     }
-    return RealPath(paths.stored, services_.drives.Drives());
-}
-
-QString frmReport::CopyText(const EntryPaths& paths) const {
-    if (paths.real) return QFile::decodeName(paths.real->c_str());
-    if (const auto resolved = RealPath(paths.stored, services_.drives.Drives()))
-        return QFile::decodeName(resolved->c_str());
-    return QString::fromUtf8(paths.stored);
+    std::optional<std::filesystem::path> found = RealPath(paths.stored, services_.drives.Drives());
+    QString copyText = found ? QFile::decodeName(found->c_str()) : QString::fromUtf8(paths.stored);
+    return {std::move(found), std::move(copyText)};
 }
 
 void frmReport::OpenSelectedFile(const QTreeView& view, const QModelIndex& index) {
     if (!IsFileIndex(view, index)) return;
     const std::optional<EntryPaths> paths = PathsAt(view, index);
     if (!paths) return;
-    if (const auto real = ExistingPath(*paths))
-        (void)services_.shell.OpenPath(*real);
+    const FoundEntry found = Find(*paths);
+    if (found.existing)
+        (void)services_.shell.OpenPath(*found.existing);
     else
         ShowFileMenu(*missingMenu_, {}, view.viewport()->mapToGlobal(view.visualRect(index).bottomLeft()),
-                     CopyText(*paths));
+                     found.copyText);
 }
 
 void frmReport::CopySelectedPath(const QTreeView& view) {
     if (const std::optional<EntryPaths> paths = SelectedPaths(view))
-        QGuiApplication::clipboard()->setText(CopyText(*paths));
+        QGuiApplication::clipboard()->setText(Find(*paths).copyText);
 }
 
 std::optional<frmReport::EntryPaths> frmReport::SelectedPaths(const QTreeView& view) const {
@@ -155,10 +149,11 @@ void frmReport::ShowMenuForSelection(const QTreeView& view, std::optional<QPoint
     if (!paths) return;
     const QPoint where = at.value_or(QCursor::pos());
     // Found only when it is still there as what it was: a folder for a folder, a file for a file.
-    if (const auto real = ExistingPath(*paths))
-        ShowFileMenu(*fileMenu_, *real, where, CopyText(*paths));
+    const FoundEntry found = Find(*paths);
+    if (found.existing)
+        ShowFileMenu(*fileMenu_, *found.existing, where, found.copyText);
     else
-        ShowFileMenu(*missingMenu_, {}, where, CopyText(*paths));
+        ShowFileMenu(*missingMenu_, {}, where, found.copyText);
 }
 
 void frmReport::ShowFileMenu(QMenu& menu, const std::filesystem::path& path) {

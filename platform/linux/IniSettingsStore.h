@@ -20,6 +20,7 @@ public:
     Status WriteSetting(std::string_view section, std::string_view key, std::string_view value) override;
     SettingPairs ReadSection(std::string_view section) override;
     Status DeleteSection(std::string_view section) override;
+    std::filesystem::path Folder() const override { return file_.parent_path(); }
 
     const std::filesystem::path& path() const { return file_; }
     // Reads the file once; when it was damaged and set aside since the last call, where it now lies

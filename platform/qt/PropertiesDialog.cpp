@@ -10,26 +10,16 @@
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
-#include <pwd.h>
 #include <sys/stat.h>
 
-#include <iterator>
 #include <system_error>
-#include <vector>
+
+#include "platform/PermissionText.h"
+#include "platform/linux/LinuxOwnerNames.h"
 
 namespace quorin {
 
 namespace {
-
-// The nine rwx letters of a mode.
-QString permissionText(mode_t mode) {
-    static constexpr mode_t bits[] = {S_IRUSR, S_IWUSR, S_IXUSR, S_IRGRP, S_IWGRP, S_IXGRP, S_IROTH, S_IWOTH, S_IXOTH};
-    static constexpr char letters[] = "rwxrwxrwx";
-    QString text;
-    for (std::size_t i = 0; i < std::size(bits); ++i)
-        text += (mode & bits[i]) ? QLatin1Char(letters[i]) : QLatin1Char('-');
-    return text;
-}
 
 QString kindText(mode_t mode) {
     if (S_ISLNK(mode)) return QStringLiteral("Symbolic link");
@@ -38,13 +28,10 @@ QString kindText(mode_t mode) {
     return QStringLiteral("Special file");
 }
 
-QString ownerText(uid_t uid) {
-    std::vector<char> buffer(4096);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(uid);
+// "user:group" as the report shows owners: names where known, numbers else.
+QString ownerText(uid_t uid, gid_t gid) {
+    LinuxOwnerNames names;
+    return QString::fromLocal8Bit(names.User(uid) + ":" + names.Group(gid));
 }
 
 // Used space dark, free space light, with a legend under the pie.
@@ -96,8 +83,8 @@ PropertyRows PathPropertyRows(const std::filesystem::path& path) {
     const QDateTime modified =
         QDateTime::fromMSecsSinceEpoch(qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000);
     rows.emplace_back(QStringLiteral("Modified"), QLocale().toString(modified, QStringLiteral("dd/MM/yyyy HH:mm:ss")));
-    rows.emplace_back(QStringLiteral("Owner"), ownerText(info.st_uid));
-    rows.emplace_back(QStringLiteral("Permissions"), permissionText(info.st_mode));
+    rows.emplace_back(QStringLiteral("Owner"), ownerText(info.st_uid, info.st_gid));
+    rows.emplace_back(QStringLiteral("Permissions"), QString::fromLatin1(PermissionText(info.st_mode)));
     return rows;
 }
 

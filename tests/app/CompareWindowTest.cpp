@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "report/FolderTreeModel.h"
 #include "report/ReportHost.h"
 #include "report/frmReport.h"
 #include "tests/app/MainWindowFixture.h"
@@ -77,6 +78,26 @@ TEST_F(CompareWindow, StoppedComparisonLeavesNoResultAndNoReport) {
     EXPECT_FALSE(std::filesystem::exists(ResultFile()));
     EXPECT_FALSE(window->IsBusy());
     EXPECT_FALSE(pbarTotal()->isVisible());
+}
+
+// A drive kept for its SnapShots but not mounted now still carries its old mount point, where
+// another drive's files may be: the comparison records no real paths then, and the report shows
+// the stored paths.
+TEST_F(CompareWindow, ADriveThatIsNotReadyGivesNoRealPaths) {
+    window->RunCompare(older, newer, 'C');
+    ASSERT_NE(window->Reports().current(), nullptr);
+    const QModelIndex mounted = window->Reports().current()->newFiles().index(0, 0);
+    EXPECT_EQ(window->Reports().current()->newFiles().RealPath(mounted), (dir / "mnt-C" / "new").string());
+    window->Reports().current()->close();
+
+    drives->drives()[0].ready = false;
+    window->RunCompare(older, newer, 'C');
+    frmReport* report = window->Reports().current();
+    ASSERT_NE(report, nullptr);
+    const QModelIndex folder = report->newFiles().index(0, 0);
+    EXPECT_EQ(report->newFiles().RealPath(folder), std::nullopt);
+    EXPECT_EQ(folder.data(Qt::ToolTipRole).toString(), QStringLiteral("C:\\NEW\\"));
+    report->close();
 }
 
 TEST_F(CompareWindow, DamagedSnapshotEndsInAMessageAndTheIdleState) {

@@ -25,6 +25,15 @@ protected:
 
     void Check(int row) { listDrives()->topLevelItem(row)->setCheckState(0, Qt::Checked); }
 
+    // Scans exactly the given rows, checked afresh, with no earlier message left over.
+    void ScanRows(const std::vector<int>& rows) {
+        for (int row = 0; row < listDrives()->topLevelItemCount(); ++row)
+            listDrives()->topLevelItem(row)->setCheckState(0, Qt::Unchecked);
+        for (int row : rows) Check(row);
+        messages->shown.clear();
+        cmdScan()->click();
+    }
+
     std::vector<std::string> FilesOf(char letter) {
         std::vector<std::string> names;
         // The drive's lock file stays; it is no SnapShot.
@@ -100,11 +109,7 @@ TEST_F(ScanWindow, TheClosingMessageNamesEveryDriveThatWasNotReady) {
     };
     for (const Case& c : cases) {
         drives->drives()[2].ready = !c.eNotReady;
-        for (int row = 0; row < listDrives()->topLevelItemCount(); ++row)
-            listDrives()->topLevelItem(row)->setCheckState(0, Qt::Unchecked);
-        for (int row : c.checked) Check(row);
-        messages->shown.clear();
-        cmdScan()->click();
+        ScanRows(c.checked);
         ASSERT_EQ(messages->shown.size(), 1u) << c.text;
         EXPECT_EQ(messages->shown[0].text, QString::fromLatin1(c.text));
         EXPECT_EQ(messages->shown[0].icon, c.icon) << c.text;
@@ -130,11 +135,7 @@ TEST_F(ScanWindow, TheClosingMessageCountsTheFoldersThatCouldNotBeRead) {
         for (int i = 0; i < c.unreadable; ++i)
             listing->root.folder("locked" + std::to_string(i)).unreadable = "Permission denied";
         ctx.listing = std::move(listing);
-        for (int row = 0; row < listDrives()->topLevelItemCount(); ++row)
-            listDrives()->topLevelItem(row)->setCheckState(0, Qt::Unchecked);
-        for (int row : c.checked) Check(row);
-        messages->shown.clear();
-        cmdScan()->click();
+        ScanRows(c.checked);
         ASSERT_EQ(messages->shown.size(), 1u) << c.text;
         EXPECT_EQ(messages->shown[0].text, QString::fromLatin1(c.text));
         EXPECT_EQ(messages->shown[0].icon, MessageIcon::Information);

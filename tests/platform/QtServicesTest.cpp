@@ -86,6 +86,10 @@ TEST(Properties, OfAFileAFolderAndAMissingPath) {
     EXPECT_EQ(Value(fileRows, QStringLiteral("Kind")), QStringLiteral("File"));
     EXPECT_TRUE(Value(fileRows, QStringLiteral("Size")).startsWith(QStringLiteral("5 bytes")));
     EXPECT_EQ(Value(fileRows, QStringLiteral("Permissions")).size(), 9);
+    EXPECT_TRUE(Value(fileRows, QStringLiteral("Owner")).contains(QLatin1Char(':')));  // user:group, as the report
+    // Read as the report's Modified tab reads them, set-user-ID included.
+    std::filesystem::permissions(file, std::filesystem::perms(04755));
+    EXPECT_EQ(Value(PathPropertyRows(file), QStringLiteral("Permissions")), QStringLiteral("rwsr-xr-x"));
 
     const PropertyRows folderRows = PathPropertyRows(dir.path());
     EXPECT_EQ(Value(folderRows, QStringLiteral("Kind")), QStringLiteral("Folder"));

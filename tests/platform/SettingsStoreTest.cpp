@@ -28,6 +28,8 @@ TEST(SettingsStore, SectionsKeepWriteOrderAndValuesRoundTrip) {
     EXPECT_EQ(again.ReadSetting("Settings", "FirstRun", "YES"), "NO");
     EXPECT_EQ(again.ReadSetting("Settings", "Missing", "dflt"), "dflt");
     EXPECT_TRUE(again.ReadSection("Nothing").empty());
+    // The folder a scan leaves out, found through the store itself.
+    EXPECT_EQ(static_cast<const SettingsStore&>(again).Folder(), dir / "cfg");
 
     again.DeleteSection("ExcludeS");
     EXPECT_TRUE(store.ReadSection("ExcludeS").empty());

@@ -103,3 +103,17 @@ TEST(RealPath, FindsNothingOnADriveThatIsNotReady) {
     std::filesystem::remove_all(tree.root);
     EXPECT_EQ(RealPath("D:\\", tree.drives), std::nullopt);
 }
+
+TEST(RealPath, ExistsAsTakesAFolderForAFolderAndALinkAsItself) {
+    Tree tree;
+    const struct {
+        const char* relative;
+        bool wantFolder, exists;
+    } cases[] = {
+        {"Docs/Report.txt", false, true}, {"Docs/Report.txt", true, false}, {"Docs", true, true},
+        {"Docs", false, false},           {"Docs/link", false, true},       {"Docs/link", true, false},
+        {"Docs/gone.txt", false, false},  {"Docs/gone.txt", true, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExistsAs(tree.root / c.relative, c.wantFolder), c.exists) << c.relative << " " << c.wantFolder;
+}
