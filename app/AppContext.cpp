@@ -47,9 +47,8 @@ std::unique_ptr<AppContext> MakeSystemContext() {
     std::filesystem::current_path(ctx->appFolder, ec);
     UseSettingsFile(*ctx, IniSettingsStore::DefaultPath());
     // The drives are first listed after the Data folder is resolved; until then no letter is forgotten.
-    auto drives = std::make_unique<LinuxDriveInfo>(*ctx->settings, [c = ctx.get()](char letter) {
-        return !c->snapshots || c->snapshots->HasSnapshots(letter);
-    });
+    auto drives = std::make_unique<LinuxDriveInfo>(
+        *ctx->settings, [c = ctx.get()](char letter) { return !c->snapshots || c->snapshots->HasSnapshots(letter); });
     drives->setDriveFolders([c = ctx.get()](char letter) {
         return c->snapshots ? c->snapshots->DriveFolder(letter) : std::filesystem::path();
     });

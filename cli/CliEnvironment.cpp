@@ -68,9 +68,8 @@ Result<DriveInfo*> CliEnvironment::Drives() {
         Result<SnapshotStore> store = Store();
         std::optional<SnapshotStore> folders;
         if (store) folders.emplace(*store);
-        auto drives = std::make_unique<LinuxDriveInfo>(Settings(), [store = std::move(store)](char letter) {
-            return !store || store->HasSnapshots(letter);
-        });
+        auto drives = std::make_unique<LinuxDriveInfo>(
+            Settings(), [store = std::move(store)](char letter) { return !store || store->HasSnapshots(letter); });
         // Each drive folder names its place, so a lost drive list can't hand its letter to another.
         drives->setDriveFolders([folders = std::move(folders)](char letter) {
             return folders ? folders->DriveFolder(letter) : std::filesystem::path();
