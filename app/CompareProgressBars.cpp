@@ -1,4 +1,5 @@
 #include "app/CompareProgressBars.h"
+#include "platform/qt/VisibleString.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -26,7 +27,7 @@ void CompareProgressBars::StartFiles(int maximum) {
 void CompareProgressBars::AdvanceFiles(int steps) { filesValue_ += steps; }
 
 void CompareProgressBars::SetProgressText(std::string_view text) {
-    if (label_) label_->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    if (label_) label_->setText(VisibleString(text));
 }
 
 void CompareProgressBars::Flush() { gate_.Changed(); }

@@ -1,4 +1,5 @@
 #include "app/StatusLine.h"
+#include "platform/qt/VisibleString.h"
 
 #include <QLabel>
 
@@ -9,7 +10,7 @@ StatusLine::StatusLine(QLabel* label, std::chrono::milliseconds frame)
       label_(label),
       gate_(
           [this] {
-              if (label_) label_->setText(QString::fromUtf8(text_.data(), qsizetype(text_.size())));
+              if (label_) label_->setText(VisibleString(text_));
           },
           frame) {}
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/CompareEntry.h"
+#include "platform/qt/VisibleString.h"
 #include "resources/Pictures.h"
 
 namespace quorin {
@@ -85,7 +86,7 @@ frmCompare::frmCompare(const std::vector<SnapshotEntry>& snapshots, int selected
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    for (const auto& snapshot : snapshots) cmbFirst->addItem(QString::fromStdString(CompareEntryText(snapshot)));
+    for (const auto& snapshot : snapshots) cmbFirst->addItem(VisibleString(CompareEntryText(snapshot)));
     // Any change of the first choice, the preselection included, refills the second list.
     connect(cmbFirst, &QComboBox::currentIndexChanged, this, &frmCompare::cmbFirst_Click);
     cmbFirst->setCurrentIndex(selected >= 0 && selected < cmbFirst->count() ? selected : -1);

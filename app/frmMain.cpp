@@ -23,6 +23,7 @@
 #include "app/StatusLine.h"
 #include "app/WindowLook.h"
 #include "app/frmSplash.h"
+#include "platform/qt/VisibleString.h"
 #include "report/ReportHost.h"
 #include "settings/frmExclude.h"
 
@@ -216,8 +217,8 @@ void frmMain::FillDrives() {
     while (tabSnapShots->count() > 0) delete tabSnapShots->widget(0);
     int selectTab = -1;
     for (const Drive& drive : ctx_.drives->Drives()) {
-        const QString path = QString::fromStdString(drive.path());
-        const QString volume = drive.ready ? QString::fromStdString(drive.volumeName) : QString();
+        const QString path = VisibleString(drive.path());
+        const QString volume = drive.ready ? VisibleString(drive.volumeName) : QString();
         const QIcon icon = DriveIcon(DriveIconKey(drive.type));
         auto* row = new QTreeWidgetItem(listDrives, {path + QLatin1Char(' ') + volume});
         row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -311,8 +312,7 @@ void frmMain::RefreshSnapshots() {
     const QIcon icon = SnapshotRowIcon();
     QList<QTreeWidgetItem*> rows;
     for (const SnapshotEntry& entry : ctx_.snapshots->List(letter)) {
-        auto* row =
-            new QTreeWidgetItem({QString::fromStdString(entry.displayName), QString::fromStdString(entry.comment)});
+        auto* row = new QTreeWidgetItem({VisibleString(entry.displayName), VisibleString(entry.comment)});
         row->setIcon(0, icon);
         rows << row;
     }

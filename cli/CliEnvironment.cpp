@@ -1,5 +1,5 @@
 #include "cli/CliEnvironment.h"
-#include "compare/TerminalText.h"
+#include "platform/VisibleText.h"
 
 #include <iostream>
 
@@ -10,7 +10,7 @@
 
 namespace quorin::cli {
 
-void Complain(const std::string& message) { std::cerr << "quorin-cli: " << TerminalText(message) << '\n'; }
+void Complain(const std::string& message) { std::cerr << "quorin-cli: " << VisibleText(message) << '\n'; }
 
 namespace {
 

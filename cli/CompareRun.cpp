@@ -1,5 +1,5 @@
 #include "cli/CompareRun.h"
-#include "compare/TerminalText.h"
+#include "platform/VisibleText.h"
 
 #include "cli/PrintedReport.h"
 #include "compare/CompareSnapshots.h"
@@ -24,12 +24,12 @@ Status RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
         return Status::Stopped();
     }
     if (outcome.kind == CompareOutcome::Failed) {
-        env.err << "quorin-cli: " << TerminalText(outcome.message) << "\n";
+        env.err << "quorin-cli: " << VisibleText(outcome.message) << "\n";
         return Status::Fail(outcome.code, outcome.message);
     }
     Status end = reports.report()->printed();
     if (!end) {
-        env.err << "quorin-cli: " << TerminalText(end.message()) << "\n";
+        env.err << "quorin-cli: " << VisibleText(end.message()) << "\n";
     } else {
         const ChangeCounts& n = reports.report()->counts();
         env.err << drive << " " << n.added << " new, " << n.deleted << " deleted, " << n.modified << " modified ("
@@ -37,7 +37,7 @@ Status RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
     }
     reports.Close();
     if (Status deleted = DeleteResultFile(resultPath); !deleted) {
-        env.err << "quorin-cli: " << TerminalText(deleted.message()) << "\n";
+        env.err << "quorin-cli: " << VisibleText(deleted.message()) << "\n";
         if (end) end = deleted;
     }
     return end;

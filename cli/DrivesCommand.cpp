@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "cli/Commands.h"
-#include "compare/TerminalText.h"
+#include "platform/VisibleText.h"
 
 namespace quorin::cli {
 
@@ -67,8 +67,8 @@ void RegisterDrivesCommand(CLI::App& app, CliEnvironment& env) {
             std::cout << "Drive\tMount point\tType\tReady\tVolume" << (*longForm ? "\tFile system\tSize\tFree" : "")
                       << '\n';
         for (const Drive& d : (*drives)->Drives()) {
-            std::cout << d.letter << '\t' << TerminalText(d.mountPoint.string()) << '\t' << typeName(d.type) << '\t'
-                      << (d.ready ? 1 : 0) << '\t' << TerminalText(d.volumeName);
+            std::cout << d.letter << '\t' << VisibleText(d.mountPoint.string()) << '\t' << typeName(d.type) << '\t'
+                      << (d.ready ? 1 : 0) << '\t' << VisibleText(d.volumeName);
             if (*longForm) {
                 std::error_code ec;
                 const std::filesystem::space_info space =

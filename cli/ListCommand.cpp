@@ -5,7 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/DriveSnapshots.h"
 #include "cli/ListLong.h"
-#include "compare/TerminalText.h"
+#include "platform/VisibleText.h"
 
 namespace quorin::cli {
 
@@ -26,7 +26,7 @@ void RegisterListCommand(CLI::App& app, CliEnvironment& env) {
         const char l = drive->letter;
         for (const SnapshotEntry& e : store.List(l)) {
             if (!*longList) {
-                std::cout << TerminalText(e.displayName) << '\t' << TerminalText(e.comment) << '\n';
+                std::cout << VisibleText(e.displayName) << '\t' << VisibleText(e.comment) << '\n';
                 continue;
             }
             Status problem = Status::Ok();

@@ -1,5 +1,5 @@
 #include "cli/ListLong.h"
-#include "compare/TerminalText.h"
+#include "platform/VisibleText.h"
 
 #include <system_error>
 
@@ -31,8 +31,8 @@ std::string LongListLine(const SnapshotStore& store, char letter, const Snapshot
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(path, ec);
     if (!ec) size = std::to_string(bytes);
-    return TerminalText(entry.displayName) + '\t' + files + '\t' + folders + '\t' + size + '\t' +
-           TerminalText(entry.comment);
+    return VisibleText(entry.displayName) + '\t' + files + '\t' + folders + '\t' + size + '\t' +
+           VisibleText(entry.comment);
 }
 
 }  // namespace quorin::cli

@@ -1,5 +1,5 @@
 #include "cli/ScanProgress.h"
-#include "compare/TerminalText.h"
+#include "platform/VisibleText.h"
 
 #include <unistd.h>
 
@@ -45,7 +45,7 @@ void ScanProgress::Tick() {
         tail = tail.substr(tail.size() - kFolderWidth);
         while (!tail.empty() && (static_cast<unsigned char>(tail.front()) & 0xC0) == 0x80) tail.remove_prefix(1);
     }
-    const std::string folder = TerminalText(tail);
+    const std::string folder = VisibleText(tail);
     std::fprintf(stderr, "\r\033[K%s  %s%s", line().c_str(), cut ? "..." : "", folder.c_str());
     std::fflush(stderr);
 }

@@ -1,6 +1,6 @@
 #include "compare/CompareOutput.h"
-#include "compare/TerminalText.h"
-#include "compare/Utf8.h"
+#include "platform/Utf8.h"
+#include "platform/VisibleText.h"
 
 #include <cstdio>
 
@@ -80,14 +80,14 @@ public:
     void Begin(const CompareHeading&) override {}
     void Add(ChangeKind kind, std::string_view path, std::string_view change, std::string_view real) override {
         static constexpr const char* marks[] = {"+ ", "- ", "* "};
-        out_ << marks[static_cast<int>(kind)] << TerminalText(paths_ == PathForm::Real && !real.empty() ? real : path);
-        if (kind == ChangeKind::Modified) out_ << '\t' << TerminalText(change);
+        out_ << marks[static_cast<int>(kind)] << VisibleText(paths_ == PathForm::Real && !real.empty() ? real : path);
+        if (kind == ChangeKind::Modified) out_ << '\t' << VisibleText(change);
         out_ << '\n';
     }
     void AddNotCompared(std::string_view put, std::string_view reason) override {
         if (!notCompared_) out_ << "\nFolders not compared:\n";
         notCompared_ = true;
-        out_ << "  " << TerminalText(put) << '\t' << TerminalText(reason) << '\n';
+        out_ << "  " << VisibleText(put) << '\t' << VisibleText(reason) << '\n';
     }
     void End() override { out_.flush(); }
 

@@ -1,7 +1,6 @@
 #include "report/FolderTreeModel.h"
 
-#include <QFile>
-
+#include "platform/qt/VisibleString.h"
 #include "report/FileImages.h"
 #include "report/ReportImages.h"
 #include "report/ReportNumbers.h"
@@ -151,10 +150,10 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
         const bool open = folder->expandedOnce && folder->open;
         switch (role) {
             case Qt::DisplayRole:
-                return QString::fromUtf8(folder->path);
+                return VisibleString(folder->path);
             case Qt::ToolTipRole:
-                if (const auto real = RealPath(index)) return QFile::decodeName(real->c_str());
-                return QString::fromUtf8(folder->path);
+                if (const auto real = RealPath(index)) return VisibleString(*real);
+                return VisibleString(folder->path);
             case Qt::DecorationRole:
                 return images_.FolderIcon(open);
             case TagRole:
@@ -170,10 +169,10 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
     const File& file = folders_[size_t(index.internalId() - 1)].files[size_t(index.row())];
     switch (role) {
         case Qt::DisplayRole:
-            return QString::fromUtf8(file.name);
+            return VisibleString(file.name);
         case Qt::ToolTipRole:
-            if (const auto real = RealPath(index)) return QFile::decodeName(real->c_str());
-            return QString::fromStdString(StoredPath(index));
+            if (const auto real = RealPath(index)) return VisibleString(*real);
+            return VisibleString(StoredPath(index));
         case Qt::DecorationRole:
             return images_.Icon(imageOf(file));
         case TagRole:

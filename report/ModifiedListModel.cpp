@@ -1,11 +1,11 @@
 #include "report/ModifiedListModel.h"
 
-#include <QFile>
 #include <QTimer>
 
 #include <cstring>
 #include <iterator>
 
+#include "platform/qt/VisibleString.h"
 #include "report/ReportImages.h"
 
 namespace quorin {
@@ -60,7 +60,7 @@ int ModifiedListModel::columnCount(const QModelIndex& parent) const { return par
 
 QString ModifiedListModel::Path(int row) const {
     const Row& r = rows_[size_t(row)];
-    return QString::fromUtf8(r.folder) + QString::fromUtf8(r.file);
+    return VisibleString(std::string(r.folder) + r.file);
 }
 
 std::string ModifiedListModel::StoredPath(int row) const {
@@ -68,7 +68,7 @@ std::string ModifiedListModel::StoredPath(int row) const {
     return std::string(r.folder) + r.file;
 }
 
-QString ModifiedListModel::Modification(int row) const { return QString::fromStdString(StoredModification(row)); }
+QString ModifiedListModel::Modification(int row) const { return VisibleString(StoredModification(row)); }
 
 std::string ModifiedListModel::StoredModification(int row) const {
     const Row& r = rows_[size_t(row)];
@@ -85,7 +85,7 @@ std::optional<std::string> ModifiedListModel::RealPath(int row) const {
 QVariant ModifiedListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
     if (role == Qt::ToolTipRole && index.column() == 0 && rows_[size_t(index.row())].real)
-        return QFile::decodeName(rows_[size_t(index.row())].real);
+        return VisibleString(rows_[size_t(index.row())].real);
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return index.column() == 0 ? Path(index.row()) : Modification(index.row());
     if (role == Qt::DecorationRole && index.column() == 0) return images_.Icon(kDocument);

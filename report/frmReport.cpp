@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "platform/qt/VisibleString.h"
 #include "report/FolderTreeModel.h"
 #include "report/ModifiedListModel.h"
 #include "report/ReportNumbers.h"
@@ -283,15 +284,15 @@ void frmReport::SetChanges(std::string_view text) {
 
 void frmReport::SetDrive(std::string_view drive) {
     drive_ = drive;
-    lblDrive->setText(fromUtf8(drive));
+    lblDrive->setText(VisibleString(drive));
     lblDrive->adjustSize();
 }
 
 void frmReport::AddNotCompared(std::string_view put, std::string_view reason) {
-    auto* folder = new QStandardItem(fromUtf8(put));
+    auto* folder = new QStandardItem(VisibleString(put));
     folder->setIcon(images_.FolderIcon(false));
     folder->setToolTip(folder->text());
-    auto* why = new QStandardItem(fromUtf8(reason));
+    auto* why = new QStandardItem(VisibleString(reason));
     why->setToolTip(why->text());
     notComparedModel_->appendRow({folder, why});
     notCompared_.emplace_back(put, reason);  // as given, for "Save report as..."

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLocale>
@@ -16,6 +15,7 @@
 
 #include "platform/PermissionText.h"
 #include "platform/linux/LinuxOwnerNames.h"
+#include "platform/qt/VisibleString.h"
 
 namespace quorin {
 
@@ -72,7 +72,7 @@ PropertyRows PathPropertyRows(const std::filesystem::path& path) {
     // The path is stat'ed as the bytes it is; only what is shown is decoded.
     std::error_code ec;
     const std::filesystem::path absolute = path.is_absolute() ? path : std::filesystem::absolute(path, ec);
-    PropertyRows rows{{QStringLiteral("Path"), QFile::decodeName(absolute.c_str())}};
+    PropertyRows rows{{QStringLiteral("Path"), VisibleString(absolute.native())}};
     struct stat info {};
     if (::lstat(absolute.c_str(), &info) != 0) {
         rows.emplace_back(QStringLiteral("Kind"), QStringLiteral("Not found"));
@@ -97,14 +97,14 @@ std::optional<DriveSpace> ReadDriveSpace(const Drive& drive) {
 
 PropertyRows DrivePropertyRows(const Drive& drive) {
     PropertyRows rows{{QStringLiteral("Drive"), QString::fromStdString(drive.path())},
-                      {QStringLiteral("Mount point"), QString::fromStdString(drive.mountPoint.string())}};
+                      {QStringLiteral("Mount point"), VisibleString(drive.mountPoint.native())}};
     if (!drive.ready) {
         rows.emplace_back(QStringLiteral("State"), QStringLiteral("Not ready"));
         return rows;
     }
     const QStorageInfo storage(QString::fromStdString(drive.mountPoint.string()));
     rows.emplace_back(QStringLiteral("Type"), QString::fromLatin1(storage.fileSystemType()));
-    rows.emplace_back(QStringLiteral("Label"), QString::fromStdString(drive.volumeName));
+    rows.emplace_back(QStringLiteral("Label"), VisibleString(drive.volumeName));
     if (const auto space = ReadDriveSpace(drive)) {
         rows.emplace_back(QStringLiteral("Used space"), SizeText(space->total - space->free));
         rows.emplace_back(QStringLiteral("Free space"), SizeText(space->free));

@@ -178,7 +178,7 @@ TEST_F(MainWindow, SnapshotListShowsTheSelectedDriveOldestFirstWithComments) {
     AddSnapshot('C', "23/07/2006 15:13:10", "Before the update");
     AddSnapshot('C', "01/01/2007", "New year");
     AddSnapshot('C', "23/07/2006 08:00:00");
-    AddSnapshot('E', "05/05/2005 05:05:05", "share");
+    AddSnapshot('E', "05/05/2005 05:05:05", "share\tdrive");
     // Neither an unfinished SnapShot nor a comparison result is listed.
     dir.write("Data/C/03-08-2006 10#00#00.tmp", "partial");
     dir.write("Data/C/tempcomp.tmp", "result");
@@ -193,7 +193,7 @@ TEST_F(MainWindow, SnapshotListShowsTheSelectedDriveOldestFirstWithComments) {
     // Choosing another tab lists its drive; a drive without SnapShots gets its folder and no rows.
     tabSnapShots()->setCurrentIndex(2);
     EXPECT_EQ(Rows(), QStringList({"05/05/2005 05:05:05"}));
-    EXPECT_EQ(Rows(1), QStringList({"share"}));
+    EXPECT_EQ(Rows(1), QStringList({"share\\tdrive"}));  // a control shown as the command line shows it
     tabSnapShots()->setCurrentIndex(1);
     EXPECT_TRUE(Rows().isEmpty());
     EXPECT_TRUE(std::filesystem::is_directory(DataFolder() / "D"));

@@ -2,7 +2,6 @@
 // for case), and a name that is not UTF-8 reaches the shell and the Properties dialog as its bytes.
 #include <QAction>
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -162,9 +161,37 @@ TEST_F(ReportRealPath, ANameThatIsNotUtf8ReachesOpenAndPropertiesAsItsBytes) {
     };
     EXPECT_EQ(value("Kind"), "File");
     EXPECT_TRUE(value("Size").startsWith("5 bytes")) << value("Size").toStdString();
-    EXPECT_EQ(value("Path"), QFile::decodeName(bytes.c_str()));
+    EXPECT_EQ(value("Path"), QString::fromStdString(Real("Docs/caf\\xe9.txt")));  // as the command line shows it
+    EXPECT_EQ(file.data().toString(), "CAF\\xe9.TXT");
     PropertiesDialog dialog(rows);
     EXPECT_TRUE(dialog.windowTitle().endsWith(" Properties"));
+}
+
+// A name may hold any byte but "/": the window shows controls as the command line does, and Open
+// and Copy path still get the bytes themselves.
+TEST_F(ReportRealPath, ControlCharactersShowAsEscapesWhileOpenAndCopyPathKeepTheBytes) {
+    const std::string name = "bell\x1b[2J\tname.txt";
+    world.dir.write("d/Docs/" + name, "abc");
+    Load({{"D:\\DOCS\\", "BELL\x1b[2J\tNAME.TXT", 3, Real("Docs/" + name)}}, {});
+    report->AddModified("D:\\DOCS\\BELL\x1b[2J\tNAME.TXT", "Size changed from 1 to 3", Real("Docs/" + name));
+    report->AddNotCompared("D:\\TAB\tDIR\\", "Permission denied");
+    Show();
+
+    const QString shown = QString::fromStdString(Real("Docs/bell\\x1b[2J\\tname.txt"));
+    const FolderTreeModel& tree = report->newFiles();
+    const QModelIndex file = tree.index(0, 0, tree.index(0, 0));
+    EXPECT_EQ(file.data().toString(), "BELL\\x1b[2J\\tNAME.TXT");
+    EXPECT_EQ(file.data(Qt::ToolTipRole).toString(), shown);
+    const ModifiedListModel& list = report->modifiedFiles();
+    EXPECT_EQ(list.index(0, 0).data().toString(), "D:\\DOCS\\BELL\\x1b[2J\\tNAME.TXT");
+    EXPECT_EQ(list.index(0, 0).data(Qt::ToolTipRole).toString(), shown);
+    const QAbstractItemModel* notCompared = report->findChild<QTreeView*>(QStringLiteral("lvNotCompared"))->model();
+    EXPECT_EQ(notCompared->index(0, 0).data().toString(), "D:\\TAB\\tDIR\\");
+
+    MenuOn("tvNewFiles", file, kReportMenuOpen);
+    MenuOn("tvNewFiles", file, kReportMenuCopyPath);
+    EXPECT_EQ(world.shell.openedPaths, std::vector<std::string>{Real("Docs/" + name)});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromStdString(Real("Docs/" + name)));
 }
 
 TEST_F(ReportRealPath, FoldersNotComparedGetATabOfTheirOwnWithTheirReasons) {

@@ -1,11 +1,11 @@
-#include "compare/TerminalText.h"
-#include "compare/Utf8.h"
+#include "platform/VisibleText.h"
+#include "platform/Utf8.h"
 
 #include <cstdio>
 
 namespace quorin {
 
-std::string TerminalText(std::string_view bytes) {
+std::string VisibleText(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "compare/TerminalText.h"
+#include "platform/VisibleText.h"
 
-using quorin::TerminalText;
+using quorin::VisibleText;
 
-TEST(TerminalText, ControlCharactersBecomeVisibleAndTheRestPassesThrough) {
+TEST(VisibleText, ControlCharactersBecomeVisibleAndTheRestPassesThrough) {
     struct Case {
         std::string in, out;
     };
@@ -21,5 +21,5 @@ TEST(TerminalText, ControlCharactersBecomeVisibleAndTheRestPassesThrough) {
         {"raw \x9b byte \xff \xc3", "raw \\x9b byte \\xff \\xc3"},  // not UTF-8
         {"\xed\xa0\x80", "\\xed\\xa0\\x80"},                        // a surrogate is not UTF-8 either
     };
-    for (const Case& c : cases) EXPECT_EQ(TerminalText(c.in), c.out) << c.in;
+    for (const Case& c : cases) EXPECT_EQ(VisibleText(c.in), c.out) << c.in;
 }
