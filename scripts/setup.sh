@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 packages=(cmake ninja-build g++ pkg-config libsqlite3-dev libxxhash-dev libgtest-dev libgmock-dev libcli11-dev
           qt6-base-dev qt6-svg-dev libgl-dev clang-format xvfb xauth xdotool fonts-dejavu-core adwaita-icon-theme
           python3 time tzdata
-          desktop-file-utils appstream man-db groff-base systemd dpkg-dev file)
+          desktop-file-utils appstream man-db groff-base systemd dpkg-dev file lintian)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

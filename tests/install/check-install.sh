@@ -15,9 +15,11 @@ expected="/usr/bin/quorin
 /usr/lib/systemd/user/quorin-scan.timer
 /usr/share/applications/example.korvela.Quorin.desktop
 /usr/share/bash-completion/completions/quorin-cli
+/usr/share/doc/quorin/changelog.Debian.gz
+/usr/share/doc/quorin/copyright
 /usr/share/icons/hicolor/scalable/apps/example.korvela.Quorin.svg
-/usr/share/man/man1/quorin-cli.1
-/usr/share/man/man1/quorin.1
+/usr/share/man/man1/quorin-cli.1.gz
+/usr/share/man/man1/quorin.1.gz
 /usr/share/metainfo/example.korvela.Quorin.metainfo.xml"
 
 # The staged install: exactly these files, the programs executable.
@@ -39,7 +41,7 @@ out=$(appstreamcli validate --no-net --no-color "$stage/usr/share/metainfo/examp
 
 # Manual pages render without a warning and with their sections.
 for page in quorin quorin-cli; do
-    text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$stage/usr/share/man/man1/$page.1" 2>"$work/man.err") ||
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$stage/usr/share/man/man1/$page.1.gz" 2>"$work/man.err") ||
         fail "man -l $page.1"
     [ ! -s "$work/man.err" ] || fail "man -l $page.1: $(cat "$work/man.err")"
     for section in NAME SYNOPSIS DESCRIPTION FILES; do grep -q "^$section" <<<"$text" || fail "$page.1 lacks $section"; done
@@ -101,4 +103,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6widgets6 libsqlite3-0 libc6; do grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"; done
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/lib/systemd/user/quorin-scan.service |
     grep -qx 'ExecStart=/usr/bin/quorin-cli scan --scheduled' || fail "the packaged service runs another program"
+# Debian's own checker finds no error. The one warning kept, initial-upload-closes-no-bugs, asks
+# for the bug that files a new package into Debian's archive: this package is not uploaded there.
+out=$(lintian --allow-root --tag-display-limit 0 "$deb" 2>&1) || true
+! grep -q '^E:' <<<"$out" || fail "lintian: $out"
 echo "install checks passed"
