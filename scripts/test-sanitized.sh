@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/) and runs
-# every test there. Slower than scripts/test.sh, and run by hand: CI runs scripts/test.sh.
+# Builds with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test of that build.
+#   scripts/test-sanitized.sh            everything, windows included (build-asan/)
+#   scripts/test-sanitized.sh --engine   the engine and the command line, no windows
+#                                        (build-asan-engine/): what CI runs, at a fraction of the time
+# Further arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+preset=asan
+if [ "${1:-}" = --engine ]; then
+  preset=asan-engine
+  shift
+fi
+folder=build-$preset
+[ "$preset" = asan ] && folder=build-asan
 scripts/setup.sh
-[ -f build-asan/build.ninja ] || cmake --preset asan >/dev/null
-cmake --build build-asan
-cd build-asan
+[ -f "$folder/build.ninja" ] || cmake --preset "$preset" >/dev/null
+cmake --build "$folder"
+cd "$folder"
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j2 "$@"
