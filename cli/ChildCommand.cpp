@@ -1,5 +1,6 @@
 #include "cli/ChildCommand.h"
 
+#include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +30,48 @@ private:
     struct sigaction saved_ {};
 };
 
+// The command being waited for; 0 when there is none, so nothing is sent to a pid that may have
+// been given to another process since.
+volatile std::sig_atomic_t runningCommand = 0;
+
+void passOn(int signal) {
+    const int saved = errno;
+    if (runningCommand > 0) ::kill(runningCommand, signal);
+    errno = saved;
+}
+
+// A signal sent to this program alone (a kill, a service manager, a closed terminal) is the
+// command's, as Ctrl+C is: otherwise the command would run on unwatched. One that was ignored
+// when the program started stays ignored, for the command too (nohup).
+class PassedOnSignal {
+public:
+    explicit PassedOnSignal(int signal) : signal_(signal) {
+        struct sigaction now {};
+        sigaction(signal_, nullptr, &now);
+        if (now.sa_handler == SIG_IGN) return;
+        struct sigaction forward {};
+        forward.sa_handler = passOn;
+        forward.sa_flags = SA_RESTART;
+        sigemptyset(&forward.sa_mask);
+        installed_ = sigaction(signal_, &forward, &saved_) == 0;
+    }
+    ~PassedOnSignal() {
+        if (installed_) sigaction(signal_, &saved_, nullptr);
+    }
+    PassedOnSignal(const PassedOnSignal&) = delete;
+    PassedOnSignal& operator=(const PassedOnSignal&) = delete;
+
+    // In the child before exec: the usual handling again.
+    void Default() const {
+        if (installed_) std::signal(signal_, SIG_DFL);
+    }
+
+private:
+    int signal_;
+    bool installed_ = false;
+    struct sigaction saved_ {};
+};
+
 }  // namespace
 
 int RunChildCommand(const std::vector<std::string>& argv) {
@@ -37,22 +80,48 @@ int RunChildCommand(const std::vector<std::string>& argv) {
     args.push_back(nullptr);
 
     const IgnoredSignal interrupt(SIGINT), quit(SIGQUIT);
-    const pid_t pid = ::fork();
+    // Held back while the handlers change hands: one that arrives before the command's pid is
+    // known still reaches it, and one that arrives after it ended is this program's own again.
+    sigset_t held, before;
+    sigemptyset(&held);
+    sigaddset(&held, SIGTERM);
+    sigaddset(&held, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &held, &before);
+    pid_t pid = -1;
+    int error = 0;
+    {
+        const PassedOnSignal terminate(SIGTERM), hangUp(SIGHUP);
+        pid = ::fork();
+        error = errno;
+        if (pid == 0) {
+            // An ignored signal would stay ignored across exec; the command gets the usual handling.
+            std::signal(SIGINT, SIG_DFL);
+            std::signal(SIGQUIT, SIG_DFL);
+            std::signal(SIGTERM, SIG_DFL);
+            hangUp.Default();
+            pthread_sigmask(SIG_SETMASK, &before, nullptr);
+            ::execvp(args.front(), args.data());
+            const int failed = errno;
+            const std::string message = "quorin-cli: can't run " + argv.front() + ": " + std::strerror(failed) + "\n";
+            (void)!::write(STDERR_FILENO, message.data(), message.size());
+            ::_exit(failed == ENOENT ? 127 : 126);
+        }
+        if (pid > 0) {
+            runningCommand = pid;
+            pthread_sigmask(SIG_SETMASK, &before, nullptr);
+            // Waited for without reaping: until it is reaped its pid can't be reused, so a signal
+            // passed on meanwhile reaches the command or nobody.
+            siginfo_t ended{};
+            while (::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) < 0 && errno == EINTR) {}
+            pthread_sigmask(SIG_BLOCK, &held, nullptr);
+            runningCommand = 0;
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     if (pid < 0) {
-        const std::string message = "quorin-cli: can't start " + argv.front() + ": " + std::strerror(errno) + "\n";
+        const std::string message = "quorin-cli: can't start " + argv.front() + ": " + std::strerror(error) + "\n";
         (void)!::write(STDERR_FILENO, message.data(), message.size());
         return 126;
-    }
-    if (pid == 0) {
-        // An ignored signal would stay ignored across exec; the command gets the usual handling.
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGQUIT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
-        ::execvp(args.front(), args.data());
-        const int error = errno;
-        const std::string message = "quorin-cli: can't run " + argv.front() + ": " + std::strerror(error) + "\n";
-        (void)!::write(STDERR_FILENO, message.data(), message.size());
-        ::_exit(error == ENOENT ? 127 : 126);
     }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {

@@ -32,8 +32,8 @@ void CliEnvironment::AddOptions(CLI::App& app) {
                    "made when missing, but its parent must exist")
         ->check(CLI::Validator(dataParentExists, ""));
     app.add_option("--drive", driveOptions_,
-                   "Define drive X rooted at a folder for this run, as X=/path (repeatable); when given, "
-                   "these are the only drives");
+                   "Define drive X rooted at a folder for this run, as X=/path (repeatable, each letter "
+                   "once); when given, these are the only drives");
 }
 
 std::optional<char> CliEnvironment::ParseLetter(std::string_view text) {
@@ -84,6 +84,10 @@ Result<DriveInfo*> CliEnvironment::Drives() {
         if (!letter || eq + 1 >= option.size())
             return Status::Fail(StatusCode::BadRequest,
                                 "--drive wants a letter and a folder, as X=/path, not \"" + option + "\"");
+        // Taking either folder would scan or compare a tree the user may not have meant.
+        if (folders->Has(*letter))
+            return Status::Fail(StatusCode::BadRequest,
+                                "--drive " + std::string(1, *letter) + " is given twice; give each letter once");
         folders->Add(*letter, std::filesystem::absolute(option.substr(eq + 1)));
     }
     drives_ = std::move(folders);

@@ -43,7 +43,7 @@ int runScan(CliEnvironment& env, const std::vector<std::string>& letters) {
             return ExitStatus(StatusCode::Stopped, InterruptSignal());
         case ScanEnd::Failed:
             Complain(outcome.message);
-            return ExitStatus(outcome.code);
+            return ExitStatus(Status::Fail(outcome.code, outcome.message));  // never 0, whatever the code
     }
     for (const std::string& drive : outcome.notReady) Complain("Drive " + drive + " is not ready!");
     return ExitStatus(outcome.notReady.empty() ? StatusCode::Ok : StatusCode::NotReady);

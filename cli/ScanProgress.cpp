@@ -50,8 +50,12 @@ void ScanProgress::Tick() {
     std::fflush(stderr);
 }
 
-void ScanProgress::Finish(std::string_view ending, std::string_view note) {
+void ScanProgress::Clear() {
     if (live_) std::fputs("\r\033[K", stderr);
+}
+
+void ScanProgress::Finish(std::string_view ending, std::string_view note) {
+    Clear();
     std::fprintf(stderr, "%.*s: %s in %.1f s%s%.*s\n", static_cast<int>(ending.size()), ending.data(), line().c_str(),
                  seconds(), note.empty() ? "" : "; ", static_cast<int>(note.size()), note.data());
 }

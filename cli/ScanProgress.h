@@ -17,6 +17,8 @@ public:
     void Tick();
     // Clears the live line and prints the summary, with `note` after it when there is one.
     void Finish(std::string_view ending, std::string_view note = {});
+    // Clears the live line and prints nothing.
+    void Clear();
 
 private:
     double seconds() const;

@@ -30,7 +30,11 @@ ScanOutcome ScanDrives(const std::vector<std::string>& names, DriveInfo& drives,
     const ScanOutcome outcome = RunScan(names, sources, work, &counters);
     switch (outcome.end) {
         case ScanEnd::Completed:
-            progress.Finish("Scan completed", UnreadSummary(outcome.unread));
+            // Drives that were all not ready were never scanned: the caller says so, and nothing else.
+            if (outcome.made.empty() && !outcome.notReady.empty())
+                progress.Clear();
+            else
+                progress.Finish("Scan completed", UnreadSummary(outcome.unread));
             break;
         case ScanEnd::Stopped:
             progress.Finish("Scan stopped");

@@ -31,12 +31,16 @@ Scanned scan(CliEnvironment& env, const std::vector<std::string>& names, DriveIn
     if (outcome.end == ScanEnd::Stopped) return {{}, ExitStatus(StatusCode::Stopped, InterruptSignal())};
     if (outcome.end == ScanEnd::Failed) {
         Complain(outcome.message);
-        return {{}, ExitStatus(outcome.code)};
+        return {{}, ExitStatus(Status::Fail(outcome.code, outcome.message))};  // never 0, whatever the code
     }
     // Each drive needs both SnapShots for its comparison.
     if (!outcome.notReady.empty()) {
         for (const std::string& drive : outcome.notReady) Complain("Drive " + drive + " is not ready!");
         return {{}, ExitStatus(StatusCode::NotReady)};
+    }
+    if (outcome.made.size() != names.size()) {
+        Complain("A SnapShot was not made");
+        return {{}, ExitStatus(StatusCode::Failed)};
     }
     return {outcome.made, 0};
 }
@@ -65,12 +69,20 @@ int runTrace(CliEnvironment& env, const TraceOptions& options) {
         return ExitStatus(store.status());
     }
 
+    // Without the SnapShots before it, what the command changes could never be shown: it is not run.
     const Scanned before = scan(env, names, **drives, *store);
-    if (before.exitCode != 0) return before.exitCode;
+    if (before.exitCode != 0) {
+        Complain(options.command.front() + " was not run, as the SnapShots before it were not made");
+        return before.exitCode;
+    }
     std::cout.flush();
     const int commandExit = RunChildCommand(options.command);
     const Scanned after = scan(env, names, **drives, *store);
-    if (after.exitCode != 0) return after.exitCode;
+    if (after.exitCode != 0) {
+        Complain(options.command.front() + " ended with exit status " + std::to_string(commandExit) +
+                 ", but what it changed can't be shown, as the SnapShots after it were not made");
+        return after.exitCode;
+    }
 
     bool stop = false;
     WorkContext work;

@@ -13,6 +13,7 @@ class FolderDriveInfo : public DriveInfo {
 public:
     // A later folder for the same letter replaces the earlier one.
     void Add(char letter, std::filesystem::path folder) { folders_[letter] = std::move(folder); }
+    bool Has(char letter) const { return folders_.count(letter) != 0; }
     bool empty() const { return folders_.empty(); }
     std::vector<Drive> Drives() override;
 

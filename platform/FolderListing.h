@@ -47,9 +47,12 @@ public:
     // Does look-ups [from, to), in the order the disk serves best. Ranges that don't overlap may
     // be looked up on several threads at once.
     virtual void LookUp(std::size_t from, std::size_t to) = 0;
-    // Entry i once every look-up is done; false when it vanished meanwhile. Its name lives as long
-    // as the part.
+    // Entry i once every look-up is done; false when it vanished meanwhile or its look-up failed.
+    // Its name lives as long as the part.
     virtual bool Entry(std::size_t i, FolderEntry& entry) const = 0;
+    // Once Entry gave false: the system's reason the look-up failed (permission, I/O error ...),
+    // empty when the entry vanished. Such an entry is no deletion: its folder was not read whole.
+    virtual std::string LookUpFailure(std::size_t i) const = 0;
     // Memory the part holds, for the walk's bound on what is read ahead.
     virtual std::size_t Bytes() const = 0;
 };

@@ -82,8 +82,11 @@ Result<WalkEnd> FolderWalker::ScanFolder(FolderListing& listing, const std::file
                 continue;
             }
             level.listed = true;
-            // What was listed before the break is kept; the folder counts as not read.
-            if (const std::string& reason = ahead.BrokenOff(level.folder); !reason.empty()) {
+            // What was listed before the break, or beside an entry that could not be looked up,
+            // is kept; the folder counts as not read, so its missing files are no deletions.
+            const std::string& brokenOff = ahead.BrokenOff(level.folder);
+            const std::string& reason = brokenOff.empty() ? ahead.LookUpFailure(level.folder) : brokenOff;
+            if (!reason.empty()) {
                 if (counters_) ++counters_->unread;
                 if (!sink_.AddUnread(stored_, reason)) return sink_.Failure();
             }

@@ -4,10 +4,11 @@
 // upper-cased name and "\"), so rows reach the database in the order of its index on Put and the
 // index only grows at its end. Folders on the do-not-scan list and the program's own folders are
 // left out with everything below them, and handed over as excluded; each folder entered is handed
-// over with its real path, each one that could not be listed with the system's reason. The window
-// gets a yield before every subfolder and after every 500th file of one folder; the stop request
-// is tested only after the yield before a subfolder. Reader threads list folders ahead of the walk
-// (ReadAhead); what the sink gets, and in which order, does not depend on how many there are.
+// over with its real path, each one that could not be listed (or not every entry of it looked up)
+// with the system's reason. The window gets a yield before every subfolder and after every 500th
+// file of one folder; the stop request is tested only after the yield before a subfolder. Reader
+// threads list folders ahead of the walk (ReadAhead); what the sink gets, and in which order, does
+// not depend on how many there are.
 #include <filesystem>
 #include <string>
 #include <string_view>

@@ -74,6 +74,7 @@ struct ReadAhead::Node {
     // The walk's part in hand.
     std::unique_ptr<ListingPart> current;
     std::size_t nextFile = 0;
+    std::string lookUpFailure;  // the first entry the walk met that could not be looked up
 
     std::string_view sub(std::size_t i) const { return {subNames.data() + subs[i].at, subs[i].size}; }
 };
@@ -342,8 +343,14 @@ void ReadAhead::classifySubs(Node* node) const {
 bool ReadAhead::NextFile(Node* node, FolderEntry& entry) {
     for (;;) {
         if (node->current) {
-            while (node->nextFile < node->current->Count())
-                if (node->current->Entry(node->nextFile++, entry) && !entry.isFolder) return true;
+            while (node->nextFile < node->current->Count()) {
+                const std::size_t i = node->nextFile++;
+                if (node->current->Entry(i, entry)) {
+                    if (!entry.isFolder) return true;
+                } else if (node->lookUpFailure.empty()) {
+                    node->lookUpFailure = node->current->LookUpFailure(i);
+                }
+            }
             node->current.reset();
         }
         std::unique_lock lock(mutex_);
@@ -378,6 +385,8 @@ bool ReadAhead::NextFile(Node* node, FolderEntry& entry) {
 }
 
 const std::string& ReadAhead::BrokenOff(const Node* node) const { return node->brokenOff; }
+
+const std::string& ReadAhead::LookUpFailure(const Node* node) const { return node->lookUpFailure; }
 
 bool ReadAhead::MoreSubs(const Node* node) const { return node->nextTaken < node->subs.size(); }
 

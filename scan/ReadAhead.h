@@ -71,6 +71,9 @@ public:
     bool NextFile(Node* folder, FolderEntry& entry);
     // Once NextFile gave false: empty after a whole listing, else why it broke off.
     const std::string& BrokenOff(const Node* folder) const;
+    // Once NextFile gave false: empty when every entry was looked up or vanished, else why the
+    // first that could not be looked up failed. Such a folder was not read whole either.
+    const std::string& LookUpFailure(const Node* folder) const;
     bool MoreSubs(const Node* folder) const;
     // The next subfolder in walk order, opened unless left out. Only after MoreSubs gave true.
     Sub TakeSub(Node* folder);

@@ -46,10 +46,15 @@ ScanOutcome RunScan(const std::vector<std::string>& driveNames, const ScanSource
         };
         const std::uint64_t unreadBefore = count.unread;
         Result<SnapshotMade> made = MakeSnapshot(*drive, scan, watched, &count);
+        // Gone before the walk's first yield or after its last: the root may have been opened on
+        // the empty folder under the mount, or the file was finished from a partial read.
+        if (made && !made->stopped && !gone && sources.mounts && sources.mounts->Changed() &&
+            !stillMounted(sources.drives, *drive))
+            gone = true;
         if (made && gone) {
-            // Gone after the walk's last yield: the file was finished from a partial read.
             if (!made->stopped) (void)sources.store.Delete(drive->letter, made->displayName);
             outcome.end = ScanEnd::Failed;
+            outcome.code = StatusCode::NotReady;
             outcome.message = "Drive " + path + " was unmounted during the scan. Its SnapShot was not made.";
             return outcome;
         }

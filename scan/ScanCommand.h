@@ -35,7 +35,7 @@ struct ScanOutcome {
     ScanEnd end = ScanEnd::Completed;
     std::string lastDrive;              // "X:" of the last drive looked up: the tab to select
     std::string message;                // Failed: which drive and why
-    StatusCode code = StatusCode::Ok;   // Failed: the kind of failure
+    StatusCode code = StatusCode::Ok;   // Failed: the kind of failure, never Ok (NotReady: unmounted)
     std::vector<std::string> made;      // display names of the new SnapShots, in order
     std::vector<std::string> notReady;  // "X:" of each drive passed over as not ready
     std::uint64_t unread = 0;           // folders the new SnapShots could not read

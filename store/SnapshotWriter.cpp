@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -115,7 +116,9 @@ public:
         if (failed()) return false;
         current_->add(put, name, size, modified, detail);
         ++fileCount_;
-        byteCount_ += size;
+        // Sparse files can claim nearly 2^63 bytes each: the total stops at the largest it can
+        // store rather than turn negative.
+        byteCount_ = size > kMostBytes - byteCount_ ? kMostBytes : byteCount_ + size;
         return passOnIfFull();
     }
 
@@ -325,7 +328,8 @@ private:
 
     // The caller's: the totals of table Made, and the rare rows that wait for Finish.
     std::int64_t fileCount_ = 0, folderCount_ = 0;
-    std::uint64_t byteCount_ = 0;
+    static constexpr std::uint64_t kMostBytes = std::numeric_limits<std::int64_t>::max();
+    std::uint64_t byteCount_ = 0;  // at most kMostBytes
     std::vector<UnreadFolder> unread_;
     std::vector<std::string> excluded_;
 

@@ -42,17 +42,19 @@ bool notAFolder(int error) { return error == ENOTDIR || error == ELOOP; }
 
 bool isDots(const char* name) { return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)); }
 
-// Stats an entry the listing did not give as a folder. False when it vanished.
-bool describe(int folder, const char* name, FolderEntry& entry) {
+// Stats an entry the listing did not give as a folder: 0, or the error. Only ENOENT means it
+// vanished; any other error (a folder that can be listed but not searched, an I/O error) leaves
+// the entry unknown, and taking it as gone would report a deletion that never happened.
+int describe(int folder, const char* name, FolderEntry& entry) {
     struct stat st {};
-    if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
     entry.isFolder = S_ISDIR(st.st_mode);  // file systems that don't fill in the type (DT_UNKNOWN)
     entry.size = static_cast<std::uint64_t>(st.st_size);
     entry.modified = st.st_mtim.tv_sec;  // tv_nsec is never negative, so this floors
     entry.mode = st.st_mode;
     entry.uid = st.st_uid;
     entry.gid = st.st_gid;
-    return true;
+    return 0;
 }
 
 // The entries of one listing buffer. Their names are copied out, so the buffer serves the next
@@ -90,7 +92,9 @@ public:
     void LookUp(std::size_t from, std::size_t to) override {
         for (std::size_t k = from; k < to && k < order_.size(); ++k) {
             Item& item = items_[order_[k]];
-            item.present = describe(folder_, names_.c_str() + item.name, item.entry);
+            const int error = describe(folder_, names_.c_str() + item.name, item.entry);
+            item.present = error == 0;
+            item.error = error == ENOENT ? 0 : error;
         }
     }
 
@@ -108,6 +112,11 @@ public:
         return true;
     }
 
+    std::string LookUpFailure(std::size_t i) const override {
+        const int error = items_[i].error;
+        return error == 0 ? std::string() : reasonOf(error);
+    }
+
     std::size_t Bytes() const override {
         return sizeof(*this) + names_.capacity() + items_.capacity() * sizeof(Item) +
                order_.capacity() * sizeof(std::uint32_t);
@@ -117,6 +126,7 @@ private:
     struct Item {
         std::uint32_t name = 0, size = 0;  // in names_
         bool present = false;              // false: vanished before its look-up, or not looked up
+        int error = 0;                     // why the look-up failed, when not for a vanished entry
         ino_t inode = 0;
         FolderEntry entry;
     };

@@ -1,8 +1,8 @@
 #pragma once
 // Test double of the folder listing: a tree held in memory, listed in the order it was built.
 // A folder can be unreadable (with a reason), on another mount (passed over silently), broken off
-// part way through its listing, or failing (the walk can't go on). A listing comes in parts of a
-// few entries, and handing out a file that was not looked up ends the test program.
+// part way through its listing, or failing (the walk can't go on); an entry's look-up can fail. A listing comes in
+// parts of a few entries, and handing out a file that was not looked up ends the test program.
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -25,6 +25,7 @@ struct FakeNode {
     std::string breaksWith;
     bool failing = false;      // opening it fails the walk
     bool typeUnknown = false;  // listed without its type: only its look-up tells it is a folder
+    std::string lookUpFails;   // its look-up fails for this reason (not found: it vanished)
     std::deque<FakeNode> children;
 
     FakeNode& file(std::string n, std::uint64_t s = 0, std::int64_t m = 0) {
@@ -79,8 +80,13 @@ private:
         bool Entry(std::size_t i, FolderEntry& entry) const override {
             const FakeNode& n = *nodes[i];
             if ((!n.isFolder || n.typeUnknown) && !lookedUp[i]) std::abort();
+            if (!n.lookUpFails.empty()) return false;
             entry = FolderEntry{n.name, n.isFolder, n.size, n.modified, n.mode, n.uid, n.gid};
             return true;
+        }
+        std::string LookUpFailure(std::size_t i) const override {
+            const std::string& reason = nodes[i]->lookUpFails;
+            return reason == "No such file or directory" ? std::string() : reason;
         }
         std::size_t Bytes() const override { return nodes.size() * 64; }
     };

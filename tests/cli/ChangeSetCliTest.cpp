@@ -89,6 +89,15 @@ TEST(ChangeSetCli, ReportsOnlyWhatHappened) {
              write(d(s, "fresh.txt"), "f");
          },
          "+ D:\\FRESH.TXT\n", true, true, false},
+        {"a folder that can be listed but no longer searched",
+         [&](Drive& s) {
+             write(d(s, "secret/a.txt"), "a");
+             write(d(s, "secret/inner/b.txt"), "b");
+         },
+         [&](Drive& s) {
+             fs::permissions(d(s, "secret"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         "", true, true, false},
         {"a folder added to the do-not-scan list",
          [&](Drive& s) {
              for (int i = 0; i < 5; ++i) write(d(s, ("big/f" + std::to_string(i)).c_str()), "x");

@@ -131,6 +131,7 @@ TEST(Cli, ExitStatuses) {
         int exitCode;
         const char* err;
         std::size_t made;
+        const char* notErr = nullptr;  // must not be said
     };
     const Case cases[] = {
         {{"--data", s.data(), "--drive", s.drive('D', "d"), "scan", "Q"}, 2, "Drive Q: is unknown", 0},
@@ -138,7 +139,16 @@ TEST(Cli, ExitStatuses) {
          2,
          "Drive E: is not ready!",
          1},
+        {{"--data", s.data(), "--drive", s.drive('E', "missing"), "scan", "E"},
+         2,
+         "Drive E: is not ready!",
+         0,
+         "Scan completed"},
         {{"--data", s.data(), "--drive", "D", "scan", "D"}, 2, "--drive wants", 0},
+        {{"--data", s.data(), "--drive", s.drive('D', "d"), "--drive", "d=" + s.data(), "scan", "D"},
+         2,
+         "--drive D is given twice",
+         0},
         {{"--data", (s.dir / "not-a-folder").string(), "--drive", s.drive('D', "d"), "scan", "D"},
          1,
          "SnapShot of drive D: could not be made",
@@ -150,6 +160,9 @@ TEST(Cli, ExitStatuses) {
         EXPECT_EQ(r.exitCode, c.exitCode) << c.err << "\n" << r.err;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
         EXPECT_EQ(lines(r.out).size(), c.made) << c.err;
+        if (c.notErr) {
+            EXPECT_EQ(r.err.find(c.notErr), std::string::npos) << r.err;
+        }
     }
 }
 

@@ -1,6 +1,10 @@
 // quorin-cli trace: SnapShots around a command on drives rooted at folders.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 #include "RunCli.h"
 #include "store/SnapshotStore.h"
 
@@ -56,5 +60,32 @@ TEST(TraceCli, ExitStatusIsTheCommandsOrTheToolsOwn) {
     for (const Case& c : cases) {
         const auto r = t.Run(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.back() << "\n" << r.err;
+    }
+}
+
+// SIGTERM or SIGHUP sent to quorin-cli alone while the command runs is passed on to the command,
+// as Ctrl+C reaches it: the command decides, and the trace goes on to show what changed.
+TEST(TraceCli, TerminateAndHangUpArePassedOnToTheCommand) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        Traced t;
+        t.dir.write("d/a", "a");
+        const std::string name = signal == SIGTERM ? "TERM" : "HUP";
+        // Waits at most about 20 seconds for the signal, in steps short enough for the trap to run.
+        const std::string script = "trap 'touch \"" + t.in("d") + "/got-" + name + "\"; exit 7' " + name +
+                                   "; echo $$ > '" + t.in("pid") +
+                                   "'; i=0; while [ $i -lt 200 ]; do sleep 0.1; i=$((i+1)); done; exit 0";
+        const pid_t pid = t.cli.Start({"--data", (t.dir / "home").string(), "--drive", "D=" + t.in("d"), "trace", "-d",
+                                       "D", "--", "sh", "-c", script});
+        bool running = false;
+        for (int i = 0; i < 40000 && !running; ++i) {
+            running = std::filesystem::exists(t.dir / "pid") && std::filesystem::file_size(t.dir / "pid") > 0;
+            if (!running) std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        ASSERT_TRUE(running);
+        ::kill(pid, signal);
+        const auto r = t.cli.Wait(pid);
+        EXPECT_EQ(r.exitCode, 7) << r.err;
+        EXPECT_EQ(r.out, "+ D:\\GOT-" + name + "\n");
     }
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "RecordingSink.h"
 #include "WalkToRows.h"
 #include "platform/linux/LinuxFolderListing.h"
 #include "store/Collation.h"
@@ -238,4 +239,49 @@ TEST(LinuxFolderListing, UnreadableFolderGivesNoRows) {
     ::chmod((dir / "t" / "locked").c_str(), 0755);
     ASSERT_EQ(walked, 0);
     EXPECT_EQ(FullNames(ReadRows(file), true), (std::vector<std::string>{"C:\\AFTER.TXT", "C:\\OPEN\\SEEN.TXT"}));
+}
+
+// A folder that can be listed but not searched (0444) gives names but no details: its files are
+// not taken as gone, the folder and its subfolder are unread with the system's reason. Every way
+// an entry is looked up meets it: by the walk itself, by reader threads, and whole for a folder
+// deeper than the held descriptors.
+TEST(LinuxFolderListing, EntriesThatCanNotBeLookedUpLeaveTheirFolderUnread) {
+    TempDir dir;
+    dir.write("t/open.txt", "x");
+    dir.write("t/shut/a.txt", "a");
+    dir.write("t/shut/b.txt", "b");
+    dir.write("t/shut/sub/c.txt", "c");
+    std::filesystem::create_directories(dir / "out");
+    for (const auto& p : {dir.path(), dir / "t"}) ::chmod(p.c_str(), 0755);
+    ::chmod((dir / "out").c_str(), 0777);
+    ::chmod((dir / "t" / "shut").c_str(), 0444);
+    struct Reopen {
+        std::filesystem::path folder;
+        ~Reopen() { ::chmod(folder.c_str(), 0755); }
+    } reopen{dir / "t" / "shut"};
+
+    struct Way {
+        int heldLevels, readers;
+    };
+    for (const Way way : {Way{64, 0}, Way{64, 4}, Way{1, 0}, Way{1, 4}}) {
+        SCOPED_TRACE(testing::Message() << way.heldLevels << " held levels, " << way.readers << " readers");
+        const auto file = dir / "out" / "lines";
+        const int walked = RunUnprivileged([&] {
+            LinuxFolderListing listing(way.heldLevels);
+            RecordingSink sink;
+            FolderWalker walker(sink, {}, {}, nullptr, ReadAheadLimits{.readers = way.readers});
+            auto end = walker.ScanFolder(listing, dir / "t", "C:");
+            std::ofstream out(file);
+            for (const std::string& line : sink.lines)
+                if (!line.starts_with("file C:\\OPEN.TXT")) out << line << '\n';
+            return end && *end == WalkEnd::Completed && out.flush() ? 0 : 5;
+        });
+        ASSERT_EQ(walked, 0);
+        std::ifstream in(file);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        EXPECT_EQ(lines, (std::vector<std::string>{"folder C:\\ = ", "folder C:\\SHUT\\ = shut",
+                                                   "unread C:\\SHUT\\ Permission denied",
+                                                   "unread C:\\SHUT\\SUB\\ Permission denied"}));
+    }
 }

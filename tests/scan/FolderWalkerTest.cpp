@@ -170,6 +170,17 @@ TEST(FolderWalker, FoldersThatCouldNotBeReadAreHandedOverWithTheirReason) {
     cut.breaksAfter = 2;
     cut.breaksWith = "Input/output error";
 
+    // Entries whose look-up failed make their folder unread once, with the first reason; an entry
+    // that vanished is only left out.
+    FakeNode& shut = listing.root.folder("shut");
+    shut.file("ok").file("gone").file("eio").file("denied").folder("sub").file("s1");
+    shut.children[1].lookUpFails = "No such file or directory";
+    shut.children[2].lookUpFails = "Input/output error";
+    shut.children[3].lookUpFails = "Permission denied";
+    FakeNode& fading = listing.root.folder("fading");
+    fading.file("gone");
+    fading.children[0].lookUpFails = "No such file or directory";
+
     ScanCounters counters;
     const auto r = WalkAndRecord(listing, "/", {}, &counters);
     EXPECT_EQ(r.result, "");
@@ -177,9 +188,12 @@ TEST(FolderWalker, FoldersThatCouldNotBeReadAreHandedOverWithTheirReason) {
               (std::vector<std::string>{"folder C:\\ = ", "file C:\\SEEN seen 100644 0:0", "folder C:\\CUT\\ = cut",
                                         "file C:\\CUT\\C1 c1 100644 0:0", "unread C:\\CUT\\ Input/output error",
                                         "folder C:\\CUT\\BELOW\\ = cut/below", "file C:\\CUT\\BELOW\\B1 b1 100644 0:0",
-                                        "unread C:\\LOCKED\\ Permission denied"}));
-    EXPECT_EQ(counters.unread, 2u);
-    EXPECT_EQ(counters.folders, 3u);
+                                        "folder C:\\FADING\\ = fading", "unread C:\\LOCKED\\ Permission denied",
+                                        "folder C:\\SHUT\\ = shut", "file C:\\SHUT\\OK ok 100644 0:0",
+                                        "unread C:\\SHUT\\ Input/output error", "folder C:\\SHUT\\SUB\\ = shut/sub",
+                                        "file C:\\SHUT\\SUB\\S1 s1 100644 0:0"}));
+    EXPECT_EQ(counters.unread, 3u);
+    EXPECT_EQ(counters.folders, 6u);
 }
 
 // A folder that can't be opened for want of resources, or a sink that fails at any kind of call,

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "SnapshotRows.h"
 #include "platform/linux/LinuxFolderListing.h"
 #include "platform/testing/FakeFolderListing.h"
@@ -12,6 +14,7 @@
 #include "platform/testing/MemorySettingsStore.h"
 #include "scan/ScanCommand.h"
 #include "store/SnapName.h"
+#include "store/SnapshotReader.h"
 #include "tests/TempDir.h"
 
 using namespace quorin;
@@ -115,17 +118,30 @@ TEST(ScanCommand, ADriveUnmountedDuringItsWalkEndsTheScan) {
     m.addDrive('F', true);
     WorkContext work;
     work.status = [&](std::string_view s) {
-        if (s.rfind("E:", 0) == 0) std::erase_if(m.drives.drives(), [](const Drive& d) { return d.letter == 'E'; });
+        if (s.rfind("E:", 0) == 0 || s.rfind("G:", 0) == 0)
+            std::erase_if(m.drives.drives(), [&s](const Drive& d) { return d.letter == s[0]; });
         m.mounts.Signal();
     };
     const ScanOutcome out = RunScan({"D:", "E:", "F:"}, m.sources(), work);
     EXPECT_EQ(out.end, ScanEnd::Failed);
     EXPECT_EQ(out.message, "Drive E: was unmounted during the scan. Its SnapShot was not made.");
+    EXPECT_EQ(out.code, StatusCode::NotReady);  // a failure: never the exit status of success
     EXPECT_EQ(out.made.size(), 1u);
     EXPECT_EQ(m.files('D', ".mdb").size(), 1u);
     EXPECT_TRUE(m.files('E', ".mdb").empty());
     EXPECT_TRUE(m.files('E', ".tmp").empty());
     EXPECT_FALSE(std::filesystem::exists(m.store.DriveFolder('F')));
+
+    // A drive without subfolders gives the walk no yield after its first file: gone all the same.
+    m.dir.write("g/only.txt", "only");
+    m.drives.drives().push_back(Drive{});
+    m.drives.drives().back().letter = 'G';
+    m.drives.drives().back().ready = true;
+    m.drives.drives().back().mountPoint = m.dir / "g";
+    const ScanOutcome flat = RunScan({"G:"}, m.sources(), work);
+    EXPECT_EQ(flat.end, ScanEnd::Failed);
+    EXPECT_EQ(flat.code, StatusCode::NotReady);
+    EXPECT_TRUE(m.files('G', ".mdb").empty());
 }
 
 TEST(ScanCommand, StaleTmpIsReplacedAndAnExistingSnapshotNeverOverwritten) {
@@ -191,6 +207,35 @@ TEST(ScanCommand, FullDiskFailsCleanlyAndKeepsEarlierSnapshots) {
         EXPECT_TRUE(m.files('F', ".tmp").empty());
         EXPECT_EQ(ReadRows(earlier[0]).size(), 2u);
     }
+}
+
+// Sparse files on a tmpfs may claim nearly 2^63 bytes each: the SnapShot's total stops at the
+// largest it can store instead of turning negative.
+TEST(ScanCommand, TotalBytesStopAtTheLargestStored) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+    TempDir data;
+    Machine m(data / "Data");
+    m.addDrive('H', true);
+    const std::filesystem::path place = m.drives.drives().back().mountPoint;
+    if (::mount("tmpfs", place.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "can't mount";
+    struct Unmount {
+        std::filesystem::path p;
+        ~Unmount() { ::umount2(p.c_str(), MNT_DETACH); }
+    } unmount{place};
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    for (const auto& [name, size] : {std::pair{"most", kMost}, {"one", std::int64_t{1}}, {"half", kMost / 2}}) {
+        const auto file = m.dir.write("h/" + std::string(name), "");
+        ASSERT_EQ(::truncate(file.c_str(), size), 0) << name;
+    }
+
+    ASSERT_EQ(RunScan({"H:"}, m.sources(), {}).end, ScanEnd::Completed);
+    const auto made = m.files('H', ".mdb");
+    ASSERT_EQ(made.size(), 1u);
+    auto reader = SnapshotReader::Open(made[0], "huge");
+    ASSERT_TRUE(reader) << reader.message();
+    ASSERT_TRUE((*reader)->Made());
+    EXPECT_EQ((*reader)->Made()->files, 3);
+    EXPECT_EQ((*reader)->Made()->bytes, kMost);
 }
 
 // The store's Data folder and the settings folder lie on the scanned drive: none of their files
