@@ -27,6 +27,7 @@ bool OutputBuffer::writeAll(const char* data, std::size_t size) {
             error_ = errno;
             return false;
         }
+        wrote_ = wrote_ || written > 0;
         data += written;
         size -= static_cast<std::size_t>(written);
     }
@@ -83,7 +84,9 @@ Status OutputBuffer::Close() {
     Status flushed = Flush();
     if (closed_) return flushed;
     closed_ = true;
-    if (::close(fd_) != 0 && errno != EINTR && error_ == 0) error_ = errno;
+    // What close reports is about bytes written; a run that printed nothing has nothing to lose
+    // (standard output may even be closed, `>&-`).
+    if (::close(fd_) != 0 && errno != EINTR && wrote_ && error_ == 0) error_ = errno;
     return error_ == 0 ? Status::Ok() : failure();
 }
 

@@ -40,6 +40,7 @@ private:
     int fd_;
     bool lines_;
     bool closed_ = false;
+    bool wrote_ = false;
     int error_ = 0;
     std::vector<char> buffer_;
 };
