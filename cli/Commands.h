@@ -3,8 +3,15 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/CliEnvironment.h"
+#include "cli/SnapshotNames.h"
 
 namespace quorin::cli {
+
+// Checks each SnapShot argument as the line is read: a number too large to be a position is told
+// as such, before anything else the line lacks.
+inline CLI::Validator SnapshotNumber() {
+    return CLI::Validator([](std::string& given) { return SnapshotNumberOutOfRange(given); }, "");
+}
 
 void RegisterDrivesCommand(CLI::App& app, CliEnvironment& env);
 void RegisterScanCommand(CLI::App& app, CliEnvironment& env);

@@ -30,7 +30,8 @@ void RegisterCommentCommand(CLI::App& app, CliEnvironment& env) {
     auto options = std::make_shared<CommentOptions>();
     sub->add_option("LETTER", options->letter, "Drive letter, such as C")->required();
     sub->add_option("SNAPSHOT", options->snapshot, "The SnapShot: display name, latest, previous, or a position")
-        ->required();
+        ->required()
+        ->check(SnapshotNumber());
     sub->add_option("TEXT", options->text, "The comment, one line")->required();
     sub->callback([&env, options] {
         const Status done = runComment(env, *options);

@@ -62,11 +62,15 @@ void RegisterCompareCommand(CLI::App& app, CliEnvironment& env) {
     CLI::App* sub = app.add_subcommand("compare", "Show what changed between two SnapShots of a drive");
     auto options = std::make_shared<CompareOptions>();
     sub->add_option("LETTER", options->letter, "Drive letter, such as C")->required();
-    CLI::Option* first = sub->add_option(
-        "FIRST", options->first,
-        "One SnapShot: its display name as list shows it, latest, previous, or a position (1 the oldest, "
-        "-1 the newest); with SECOND left out too, previous and latest");
-    sub->add_option("SECOND", options->second, "The other SnapShot, named the same ways")->needs(first);
+    CLI::Option* first =
+        sub->add_option(
+               "FIRST", options->first,
+               "One SnapShot: its display name as list shows it, latest, previous, or a position (1 the oldest, "
+               "-1 the newest); with SECOND left out too, previous and latest")
+            ->check(SnapshotNumber());
+    sub->add_option("SECOND", options->second, "The other SnapShot, named the same ways")
+        ->needs(first)
+        ->check(SnapshotNumber());
     sub->add_option("--format", options->format, "Output: text (default), csv or json")
         ->check(CLI::IsMember({"text", "csv", "json"}));
     sub->add_option("--paths", options->paths,

@@ -1,8 +1,9 @@
 #include "cli/CompareRun.h"
-#include "platform/VisibleText.h"
 
 #include "cli/PrintedReport.h"
 #include "compare/CompareSnapshots.h"
+#include "platform/VisibleText.h"
+#include "platform/linux/OutputBuffer.h"
 
 namespace quorin::cli {
 
@@ -28,8 +29,13 @@ Status RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
         return Status::Fail(outcome.code, outcome.message);
     }
     Status end = reports.report()->printed();
+    // The summary says the report arrived, so the report must be out first. Its failure is told
+    // by the owner of the stream, once for the whole run, not by each comparison that hit it.
+    const Status written = FlushOutput(env.out);
     if (!end) {
         env.err << "quorin-cli: " << VisibleText(end.message()) << "\n";
+    } else if (!written) {
+        end = written;
     } else {
         const ChangeCounts& n = reports.report()->counts();
         env.err << drive << " " << n.added << " new, " << n.deleted << " deleted, " << n.modified << " modified ("

@@ -30,7 +30,8 @@ struct CompareEnvironment {
     std::ostream& err;
 };
 
-// Ok when the report was printed; else the failure, or the code Stopped.
+// Ok when the report was printed; else the failure, or the code Stopped. Every failure but a
+// failed write of `out` is told on `err`; that one is the caller's to tell, as it owns the stream.
 Status RunCompare(const CompareArgs& args, const CompareEnvironment& env);
 
 }  // namespace quorin::cli

@@ -85,14 +85,17 @@ void RegisterDeleteCommand(CLI::App& app, CliEnvironment& env) {
     auto letter = std::make_shared<std::string>();
     auto names = std::make_shared<std::vector<std::string>>();
     sub->add_option("LETTER", *letter, "Drive letter, such as C")->required();
-    sub->add_option("SNAPSHOT", *names, "SnapShots: display names, latest, previous, or positions")->required();
+    sub->add_option("SNAPSHOT", *names, "SnapShots: display names, latest, previous, or positions")
+        ->required()
+        ->check(SnapshotNumber());
     sub->callback([&env, letter, names] { finish(env, runDelete(env, *letter, *names)); });
 }
 
 void RegisterPruneCommand(CLI::App& app, CliEnvironment& env) {
     CLI::App* sub = app.add_subcommand("prune", "Delete the oldest SnapShots of a drive beyond the newest N");
     auto letter = std::make_shared<std::string>();
-    auto keep = std::make_shared<std::size_t>(0);
+    // Signed, so that a negative count is refused rather than read as a huge one.
+    auto keep = std::make_shared<long long>(0);
     auto scheduled = std::make_shared<bool>(false);
     CLI::Option* given = sub->add_option("LETTER", *letter, "Drive letter, such as C");
     sub->add_option("--keep", *keep, "How many of the newest SnapShots to keep, at least 1")->required();
@@ -101,7 +104,7 @@ void RegisterPruneCommand(CLI::App& app, CliEnvironment& env) {
     sub->callback([&env, letter, keep, scheduled] {
         if (!*scheduled && letter->empty()) throw CLI::RequiredError("LETTER or --scheduled");
         if (*keep < 1) throw CLI::ValidationError("--keep", "N is at least 1: the newest SnapShot is always kept");
-        finish(env, runPrune(env, *letter, *scheduled, *keep));
+        finish(env, runPrune(env, *letter, *scheduled, static_cast<std::size_t>(*keep)));
     });
 }
 

@@ -7,20 +7,35 @@ namespace quorin::cli {
 
 namespace {
 
-// The list index of a keyword or a position, which may lie outside the list; nothing when
-// `given` is neither.
+// A position as written: digits, with a "-" before them to count from the newest.
+bool looksLikeNumber(std::string_view given) {
+    if (given.starts_with('-')) given.remove_prefix(1);
+    return !given.empty() && given.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The list index of a keyword or a position, which may lie outside the list (a number too large
+// for any list too); nothing when `given` is neither.
 std::optional<long long> positionOf(std::string_view given, std::size_t size) {
     const auto count = static_cast<long long>(size);
     if (given == "latest") return count - 1;
     if (given == "previous") return count - 2;
+    if (!looksLikeNumber(given)) return std::nullopt;
     long long n = 0;
-    const char* end = given.data() + given.size();
-    const auto [ptr, ec] = std::from_chars(given.data(), end, n);
-    if (given.empty() || ec != std::errc() || ptr != end || n == 0) return std::nullopt;
+    const auto [ptr, ec] = std::from_chars(given.data(), given.data() + given.size(), n);
+    if (ec == std::errc::result_out_of_range) return given.starts_with('-') ? -1 : count;
+    if (ec != std::errc() || n == 0) return std::nullopt;
     return n > 0 ? n - 1 : count + n;
 }
 
 }  // namespace
+
+std::string SnapshotNumberOutOfRange(std::string_view given) {
+    long long n = 0;
+    if (!looksLikeNumber(given) ||
+        std::from_chars(given.data(), given.data() + given.size(), n).ec != std::errc::result_out_of_range)
+        return {};
+    return "the SnapShot number " + std::string(given) + " is out of range";
+}
 
 Result<std::string> ResolveSnapshotName(const std::vector<SnapshotEntry>& list, std::string_view given, char letter) {
     for (const SnapshotEntry& e : list)

@@ -15,6 +15,9 @@ namespace quorin::cli {
 // wins over a keyword or a position, so every SnapShot can be named. NotFound when none fits.
 Result<std::string> ResolveSnapshotName(const std::vector<SnapshotEntry>& list, std::string_view given, char letter);
 
+// Why `given` can name no SnapShot of any drive (a number too large to be a position), or "".
+std::string SnapshotNumberOutOfRange(std::string_view given);
+
 // The two SnapShots to compare; with neither named, the previous and the latest (NotFound when the
 // drive has fewer than two).
 Result<std::pair<std::string, std::string>> ResolveComparedPair(const std::vector<SnapshotEntry>& list,

@@ -225,8 +225,9 @@ CompareOutcome SnapshotMerge::MatchTwins(std::string_view folder, MergeInput& ol
 void SnapshotMerge::ReportChanges(std::string_view folder, const SnapshotFile& older, const SnapshotFile& newer,
                                   const MergeInput& newerSide) {
     const bool size = settings_.sizeChanges && older.size != newer.size;
-    const bool date = settings_.dateChanges && older.modified != newer.modified &&
-                      !(zones_.InForce() && zones_.SameMoment(older.modified, newer.modified));
+    // The texts are parsed only when they differ: nearly every row of a merge has equal ones.
+    const bool date =
+        settings_.dateChanges && older.modified != newer.modified && !zones_.SameMoment(older.modified, newer.modified);
     const bool detailed = settings_.modeChanges && older.detailed && newer.detailed;
     const bool mode = detailed && PermissionBits(older.detail.mode) != PermissionBits(newer.detail.mode);
     const bool owner = detailed && (older.detail.uid != newer.detail.uid || older.detail.gid != newer.detail.gid);

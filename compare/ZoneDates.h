@@ -1,7 +1,8 @@
 #pragma once
-// Last-modified texts of two SnapShots taken in different time zones. Each text is local time in
-// its SnapShot's zone, so the same moment reads differently; two texts stand for the same moment
-// when some moment each can mean is shared (a text in a repeated hour means two).
+// Last-modified texts read as moments. Each text is local time in its SnapShot's zone, written
+// with the separators of the scan's locale, so one moment reads differently after a change of
+// zone or of locale. Two texts stand for the same moment when some moment each can mean is shared
+// (a text in a repeated hour means two).
 #include <optional>
 #include <string_view>
 
@@ -12,13 +13,14 @@ namespace quorin {
 
 class ZoneDates {
 public:
-    // In force only when both SnapShots name their zone, the zones differ and both can be loaded;
-    // otherwise texts are compared as they are.
+    // The zones count only when both SnapShots name theirs, the names differ and both can be
+    // loaded; otherwise both texts are read in one zone, the local one of the scans.
     ZoneDates(const SnapshotRecords& older, const SnapshotRecords& newer,
               const std::filesystem::path& zoneRoot = "/usr/share/zoneinfo");
 
-    bool InForce() const { return older_.has_value(); }
-    // Whether the two texts name the same moment; false when either is not a date-time.
+    bool ZonesDiffer() const { return older_.has_value(); }
+    // Whether two texts name the same moment; false when either is not a date-time, so such texts
+    // are compared as they are. Called for texts that differ, once per row: it allocates nothing.
     bool SameMoment(std::string_view olderText, std::string_view newerText) const;
 
 private:

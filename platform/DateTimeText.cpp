@@ -50,15 +50,15 @@ bool validDate(const DateTime& dt) {
 
 }  // namespace
 
-std::optional<DateTime> ParseDateTimeText(std::string_view text) {
+std::optional<DateTime> ParseDateTimeText(std::string_view text, char date, char time) {
     DateTime dt;
     std::size_t pos = 0;
-    if (!number(text, pos, 2, dt.day) || !expect(text, pos, '/') || !number(text, pos, 2, dt.month) ||
-        !expect(text, pos, '/') || !number(text, pos, 4, dt.year))
+    if (!number(text, pos, 2, dt.day) || !expect(text, pos, date) || !number(text, pos, 2, dt.month) ||
+        !expect(text, pos, date) || !number(text, pos, 4, dt.year))
         return std::nullopt;
     if (pos < text.size()) {
-        if (!expect(text, pos, ' ') || !number(text, pos, 2, dt.hour) || !expect(text, pos, ':') ||
-            !number(text, pos, 2, dt.minute) || !expect(text, pos, ':') || !number(text, pos, 2, dt.second) ||
+        if (!expect(text, pos, ' ') || !number(text, pos, 2, dt.hour) || !expect(text, pos, time) ||
+            !number(text, pos, 2, dt.minute) || !expect(text, pos, time) || !number(text, pos, 2, dt.second) ||
             pos != text.size())
             return std::nullopt;
         if (dt.hour > 23 || dt.minute > 59 || dt.second > 59) return std::nullopt;

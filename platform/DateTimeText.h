@@ -16,8 +16,9 @@ struct DateTime {
 
 std::string FormatDateTimeText(const DateTime& dt);
 DateTime LocalDateTime(std::time_t moment);
-// nullopt for a text that is not a date-time in the form above.
-std::optional<DateTime> ParseDateTimeText(std::string_view text);
+// nullopt for a text that is not a date-time in the form above, with `date` and `time` in place of
+// "/" and ":" (the stored last-modified texts take the locale's).
+std::optional<DateTime> ParseDateTimeText(std::string_view text, char date = '/', char time = ':');
 
 // The clock is a seam so that tests can name SnapShots at chosen moments.
 class Clock {

@@ -1,8 +1,11 @@
 // What a comparison reports when something happened between two scans that is no change of a
 // file's content: it must report exactly the files that changed, and nothing that did not happen.
 // Real scans through quorin-cli, as a user runs them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -187,6 +190,63 @@ TEST(ChangeSetCli, OrderAndDatesFollowTheRealMomentAcrossZones) {
     }
     const auto list = s.Run({"list", "D"});
     EXPECT_LT(list.out.find(berlin), list.out.find(newYork)) << list.out;
+}
+
+namespace {
+
+// Runs a program by its name, without a shell; whether it ended with status 0.
+bool runQuietly(std::vector<std::string> args) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int none = ::open("/dev/null", O_WRONLY);
+        ::dup2(none, 1);
+        ::dup2(none, 2);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void setModified(const fs::path& file, std::time_t seconds) {
+    const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+}  // namespace
+
+// A scan under a Finnish LC_TIME ("04.03.2024 05.06.07") and the next one under C: the stored texts
+// differ in their separators alone, and only the file touched between them is modified. The
+// locale is compiled into the test's own folder, so the machine's locales stay as they are.
+TEST(ChangeSetCli, ALocaleChangeAloneModifiesNothing) {
+    Drive s;
+    const fs::path locales = s.dir / "locales";
+    fs::create_directories(locales);
+    if (!runQuietly({"localedef", "-i", "fi_FI", "-f", "UTF-8", (locales / "fi_FI.UTF-8").string()}))
+        GTEST_SKIP() << "localedef can't build fi_FI.UTF-8 here";
+    constexpr std::time_t kAt = 1709521567;  // 04/03/2024 05:06:07 in Helsinki
+    setModified(write(s.dir / "d" / "same.txt", "s"), kAt);
+    setModified(write(s.dir / "d" / "touched.txt", "t"), kAt);
+
+    s.cli.env = {{"LC_ALL", "fi_FI.UTF-8"}, {"LOCPATH", locales.string()}, {"TZ", "Europe/Helsinki"}};
+    const std::string finnish = s.Scan();
+    {
+        quorin::sqlite::Database db(s.Snapshot(finnish), quorin::sqlite::OpenMode::ReadOnly);
+        auto row = db.prepare("SELECT FileLastModified FROM Spisok WHERE FileName = 'SAME.TXT'");
+        ASSERT_TRUE(row.step());
+        ASSERT_EQ(row.text(0), "04.03.2024 05.06.07");
+    }
+    setModified(s.dir / "d" / "touched.txt", kAt + 3600);
+    s.cli.env = {{"LC_ALL", "C"}, {"TZ", "Europe/Helsinki"}};
+    const std::string plain = s.Scan();
+
+    const auto r = s.Run({"compare", "D", finnish, plain});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "* D:\\TOUCHED.TXT\tFile last modified changed from 04.03.2024 05.06.07 to 04/03/2024 06:06:07\n")
+        << r.err;
 }
 
 // An older SnapShot without the records is compared with a new one as before; a SnapShot from a

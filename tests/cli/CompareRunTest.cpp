@@ -81,3 +81,14 @@ TEST(CompareRun, StopPrintsNothing) {
     EXPECT_EQ(cli.out.str(), "");
     EXPECT_FALSE(std::filesystem::exists(cli.store.ResultPath('C')));
 }
+
+// A report that did not arrive is a failure, with no summary and no result file left; telling it
+// is for the owner of the stream.
+TEST(CompareRun, AnOutputThatFailsFailsTheRun) {
+    Cli cli;
+    cli.out.setstate(std::ios::badbit);
+    EXPECT_EQ(cli.Run({'C', kOlder, kNewer, OutputFormat::Csv}), StatusCode::Io);
+    EXPECT_EQ(cli.err.str(), "");
+    for (const auto& entry : std::filesystem::directory_iterator(cli.store.DriveFolder('C')))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("tempcomp")) << entry.path();
+}

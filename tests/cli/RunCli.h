@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -31,7 +32,7 @@ public:
         ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
         ::setenv("LC_ALL", "C", 1);
         for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
-        const int out = ::open((logs_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out = output >= 0 ? output : ::open((logs_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = ::open((logs_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int none = ::open("/dev/null", O_RDONLY);
         ::dup2(out, 1);
@@ -40,6 +41,7 @@ public:
         std::vector<char*> argv{const_cast<char*>(QUORIN_CLI)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
+        if (pipeSignal != nullptr) ::signal(SIGPIPE, pipeSignal);
         if (asNobody && !DropToNobody()) ::_exit(126);
         ::execv(QUORIN_CLI, argv.data());
         ::_exit(127);
@@ -50,7 +52,7 @@ public:
         ::waitpid(pid, &status, 0);
         CliRun r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-        r.out = ReadAll(logs_ / "out");
+        r.out = output >= 0 ? std::string() : ReadAll(logs_ / "out");
         r.err = ReadAll(logs_ / "err");
         return r;
     }
@@ -61,6 +63,10 @@ public:
     // (DropToNobody: as the tests' own user when they don't run as root).
     std::vector<std::pair<std::string, std::string>> env;
     bool asNobody = false;
+    // Standard output to this descriptor (such as /dev/full or a pipe) instead of the file read
+    // back as `out`; and SIGPIPE's handling as a parent may leave it (SIG_DFL, SIG_IGN).
+    int output = -1;
+    void (*pipeSignal)(int) = nullptr;
 
 private:
     std::filesystem::path config_;

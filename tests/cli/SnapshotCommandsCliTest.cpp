@@ -84,7 +84,12 @@ TEST(SnapshotCommandsCli, DeleteAndPruneRefuseWhileTheDriveIsBusy) {
 
 TEST(SnapshotCommandsCli, PruneKeepsTheNewest) {
     Drive d(4);
-    EXPECT_EQ(d.Run({"prune", "D", "--keep", "0"}).exitCode, 2);
+    for (const char* keep : {"0", "-1"}) {
+        const auto refused = d.Run({"prune", "D", "--keep", keep});
+        EXPECT_EQ(refused.exitCode, 2) << keep;
+        EXPECT_NE(refused.err.find("N is at least 1"), std::string::npos) << refused.err;
+    }
+    EXPECT_EQ(d.Names(), d.made);
     EXPECT_EQ(d.Run({"prune", "D"}).exitCode, 2);
     const auto r = d.Run({"prune", "D", "--keep", "2"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -97,4 +102,27 @@ TEST(SnapshotCommandsCli, PruneKeepsTheNewest) {
     const auto scheduled = d.Run({"prune", "--scheduled", "--keep", "1"});
     EXPECT_EQ(scheduled.exitCode, 0) << scheduled.err;
     EXPECT_EQ(d.Names(), std::vector<std::string>{d.made[3]});
+}
+
+// A number too large to be any position says so, before whatever else the line lacks, and changes
+// nothing.
+TEST(SnapshotCommandsCli, ANumberOutOfRangeIsToldAsSuch) {
+    Drive d(2);
+    const std::string huge = "99999999999999999999";
+    const struct {
+        std::vector<std::string> args;
+        std::string number;
+    } cases[] = {
+        {{"compare", "D", huge}, huge},
+        {{"compare", "D", "1", huge}, huge},
+        {{"comment", "D", huge, "x"}, huge},
+        {{"delete", "D", "1", "-" + huge}, "-" + huge},
+    };
+    for (const auto& c : cases) {
+        const auto r = d.Run(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args[0];
+        EXPECT_NE(r.err.find("the SnapShot number " + c.number + " is out of range"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("required"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(d.Names(), d.made);
 }

@@ -53,3 +53,15 @@ TEST(SnapshotNames, FewSnapshotsAndNamesThatLookLikeKeywords) {
     EXPECT_EQ(*ResolveSnapshotName(odd, "latest", 'D'), "latest");
     EXPECT_EQ(*ResolveSnapshotName(odd, "-1", 'D'), "01/03/2026 09:00:00");
 }
+
+TEST(SnapshotNames, NumbersTooLargeForAnyPosition) {
+    const std::vector<SnapshotEntry> list{{"01/03/2026 09:00:00", ""}};
+    for (const char* huge : {"99999999999999999999", "-99999999999999999999"}) {
+        EXPECT_EQ(SnapshotNumberOutOfRange(huge), "the SnapShot number " + std::string(huge) + " is out of range");
+        const Result<std::string> r = ResolveSnapshotName(list, huge, 'C');
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.message(), "Drive C: has no SnapShot " + std::string(huge) + " (it has 1)");
+    }
+    for (const char* fits : {"9223372036854775807", "-2", "0", "latest", "1x", "+99999999999999999999", ""})
+        EXPECT_EQ(SnapshotNumberOutOfRange(fits), "") << fits;
+}
