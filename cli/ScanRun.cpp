@@ -27,7 +27,7 @@ ScanOutcome ScanDrives(const std::vector<std::string>& names, DriveInfo& drives,
     LinuxMountWatch mounts;
     ScanSources sources{drives, store, settings, clock, listing, &mounts};
     sources.settingsFolder = settings.Folder();
-    const ScanOutcome outcome = RunScan(names, sources, work, &counters);
+    ScanOutcome outcome = RunScan(names, sources, work, &counters);
     switch (outcome.end) {
         case ScanEnd::Completed:
             // Drives that were all not ready were never scanned: the caller says so, and nothing else.

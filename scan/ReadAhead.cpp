@@ -321,11 +321,12 @@ void ReadAhead::classifySubs(Node* node) const {
     for (const Node* n = node; n->parent; n = n->parent) chain.push_back(n);
     std::string stored(drivePath_), real;
     stored += '\\';
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        AppendUpperAscii(stored, (*it)->name);
+    std::reverse(chain.begin(), chain.end());
+    for (const Node* n : chain) {
+        AppendUpperAscii(stored, n->name);
         stored += '\\';
         if (!real.empty()) real += '/';
-        real += (*it)->name;
+        real += n->name;
     }
     const std::size_t storedBase = stored.size(), realBase = real.size();
     for (std::size_t i = 0; i < node->subs.size(); ++i) {

@@ -307,7 +307,7 @@ private:
     }
 
     // An empty name or path is an empty blob, not NULL: SQLite takes a null pointer for NULL.
-    static std::string_view blobOf(std::string_view bytes) { return bytes.empty() ? std::string_view("", 0) : bytes; }
+    static std::string_view blobOf(std::string_view bytes) { return bytes.empty() ? std::string_view("") : bytes; }
 
     // Room for one row's size and time texts, alive until its statement has run.
     struct RowTexts {

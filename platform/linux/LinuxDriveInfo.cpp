@@ -77,8 +77,8 @@ std::map<char, std::string> LinuxDriveInfo::rememberedLetters(const std::vector<
         const bool letter = key.size() == 1 && key[0] >= 'D' && key[0] <= 'Z' && !letters.count(key[0]);
         // A place in the runtime's own folders is no drive, whatever an older version took it for.
         if (!letter || value == "/" || IsRuntimePlace(value)) continue;
-        const bool mounted =
-            std::any_of(mounts.begin(), mounts.end(), [&](const Mount& m) { return m.mountPoint == value; });
+        const bool mounted = std::any_of(mounts.begin(), mounts.end(),
+                                         [&place = value](const Mount& m) { return m.mountPoint == place; });
         if (!mounted && hasSnapshots_ && !hasSnapshots_(key[0])) continue;
         letters[key[0]] = value;
         kept.emplace_back(key, value);
@@ -146,7 +146,7 @@ std::vector<Drive> LinuxDriveInfo::Drives() {
                 settings_.WriteSetting(kDrivesSection, std::string(1, letter), m.mountPoint);
             }
             if (!letter) {  // D to Z are all taken by drives that are mounted or have SnapShots
-                unlettered_.push_back(m.mountPoint);
+                unlettered_.emplace_back(m.mountPoint);
                 continue;
             }
         }
@@ -170,6 +170,7 @@ std::vector<Drive> LinuxDriveInfo::Drives() {
     }
     markPlaces(letters);
     std::vector<Drive> out;
+    out.reserve(drives.size());
     for (auto& [letter, d] : drives) out.push_back(std::move(d));
     return out;
 }

@@ -253,11 +253,12 @@ private:
         }
         Descriptor current;
         int at = anchor->fd_.get();
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            Descriptor next(::openat(at, (*it)->name_.c_str(), kOpenFlags));
+        std::reverse(chain.begin(), chain.end());
+        for (const LinuxFolder* folder : chain) {
+            Descriptor next(::openat(at, folder->name_.c_str(), kOpenFlags));
             if (!next.valid()) {
                 const int error = errno;
-                if (outOfResources(error)) return resourceFailure((*it)->name_);
+                if (outOfResources(error)) return resourceFailure(folder->name_);
                 if (!notAFolder(error)) unread = reasonOf(error);
                 return Descriptor();
             }
@@ -267,7 +268,7 @@ private:
                 return Descriptor();
             }
             if (id.mount != walk_->mount) return Descriptor();
-            if (id.inode != (*it)->id_.inode || id.device != (*it)->id_.device) {
+            if (id.inode != folder->id_.inode || id.device != folder->id_.device) {
                 unread = "The folder was replaced during the scan";
                 return Descriptor();
             }
