@@ -33,7 +33,12 @@ int runCompare(CliEnvironment& env, const CompareOptions& options) {
         Complain(store.message());
         return ExitStatus(store.status());
     }
-    const auto names = ResolveComparedPair(store->List(*letter), options.first, options.second, *letter);
+    const auto list = store->List(*letter);
+    if (!list) {
+        Complain(list.message());
+        return ExitStatus(list.status());
+    }
+    const auto names = ResolveComparedPair(list.value(), options.first, options.second, *letter);
     if (!names) {
         Complain(names.message());
         return ExitStatus(names.status());
