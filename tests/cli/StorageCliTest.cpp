@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <functional>
 
 #include "RunCli.h"
@@ -206,7 +207,7 @@ TEST(StorageCli, ResultFilesNeverOutliveTheirRun) {
     Storage s;
     s.ScanTwice(400);  // more than a buffer of output: the report is cut while it is printed
     s.cli.readerGone = true;
-    (void)s.Run({"compare", "D"});
+    EXPECT_EQ(s.Run({"compare", "D"}).exitCode, 128 + SIGPIPE);
     EXPECT_EQ(privateResults(s.results()), std::vector<std::string>{});
     s.cli.readerGone = false;
 
