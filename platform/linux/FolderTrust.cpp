@@ -62,8 +62,7 @@ Status CheckFolderTrusted(const std::filesystem::path& folder) {
         const int error = errno;
         return Status::Fail(CodeOfErrno(error), "Can't read " + folder.string() + ": " + std::strerror(error));
     }
-    if (!S_ISDIR(st.st_mode))
-        return Status::Fail(StatusCode::Io, folder.string() + " is not a folder");
+    if (!S_ISDIR(st.st_mode)) return Status::Fail(StatusCode::Io, folder.string() + " is not a folder");
     const uid_t me = ::geteuid();
     if (st.st_uid != me && st.st_uid != 0)
         return Status::Fail(refused + "it belongs to " + userName(st.st_uid) + ", not to " + userName(me));
@@ -83,7 +82,8 @@ Status MakeFolders(const std::filesystem::path& folder, mode_t mode) {
     }
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
-        return Status::Fail(StatusCode::Io, "Can't create folder " + folder.string() + ": a file of that name is in the way");
+        return Status::Fail(StatusCode::Io,
+                            "Can't create folder " + folder.string() + ": a file of that name is in the way");
     return Status::Ok();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Whether a folder of the program's own files can be trusted: another user who could write in it
 // could swap a SnapShot for an older one or plant a file of their choosing.
-#include <filesystem>
 #include <sys/types.h>
+#include <filesystem>
 
 #include "platform/Result.h"
 

@@ -35,7 +35,8 @@ struct Storage {
         dir.write("d/old.txt", "o");
         ASSERT_EQ(Run({"scan", "D"}).exitCode, 0);
         dir.write("d/new.txt", "n");
-        for (int i = 0; i < more; ++i) dir.write("d/more/a file with a name long enough to fill " + std::to_string(i), "");
+        for (int i = 0; i < more; ++i)
+            dir.write("d/more/a file with a name long enough to fill " + std::to_string(i), "");
         const auto r = Run({"scan", "D"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
@@ -69,8 +70,8 @@ TEST(StorageCli, FoldersOthersCanWriteAreRefused) {
     const std::vector<Case> cases{
         {"Data writable by every user", [](const Storage& s) { ::chmod(s.data.c_str(), 0777); }, "Data",
          "every user can write in it", false},
-        {"a drive folder as open as /tmp", [](const Storage& s) { ::chmod((s.data / "D").c_str(), 01777); },
-         "Data/D", "every user can write in it", false},
+        {"a drive folder as open as /tmp", [](const Storage& s) { ::chmod((s.data / "D").c_str(), 01777); }, "Data/D",
+         "every user can write in it", false},
         {"a drive folder of another user",
          [](const Storage& s) { ASSERT_EQ(::chown((s.data / "D").c_str(), kNobody, kNobody), 0); }, "Data/D",
          "it belongs to nobody", true},
@@ -94,8 +95,8 @@ TEST(StorageCli, FoldersOthersCanWriteAreRefused) {
                                                      {"delete", "D", "1"}}) {
             const auto r = s.Run(args);
             EXPECT_EQ(r.exitCode, 1) << args[0] << ": " << r.err;
-            EXPECT_NE(r.err.find("The folder " + (s.home / c.folder).string() + " can't be trusted with SnapShots: " +
-                                 c.reason),
+            EXPECT_NE(r.err.find("The folder " + (s.home / c.folder).string() +
+                                 " can't be trusted with SnapShots: " + c.reason),
                       std::string::npos)
                 << args[0] << ": " << r.err;
             EXPECT_EQ(r.out, "") << args[0];

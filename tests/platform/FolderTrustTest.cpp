@@ -82,5 +82,6 @@ TEST(FolderTrust, FoldersWeMakeAreOpenToNoOneElse) {
 
     dir.write("file", "x");
     const Status inTheWay = MakeFolders(dir / "file", 0755);
-    EXPECT_EQ(inTheWay.message(), "Can't create folder " + (dir / "file").string() + ": a file of that name is in the way");
+    EXPECT_EQ(inTheWay.message(),
+              "Can't create folder " + (dir / "file").string() + ": a file of that name is in the way");
 }
