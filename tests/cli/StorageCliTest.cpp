@@ -225,3 +225,24 @@ TEST(StorageCli, ResultFilesNeverOutliveTheirRun) {
     EXPECT_FALSE(fs::exists(dead));
     EXPECT_EQ(privateResults(s.results()), std::vector<std::string>{});
 }
+
+TEST(StorageCli, ADamagedSettingsFileThatCantBeSetAsideIsToldOnStandardError) {
+    Storage s;
+    const fs::path folder = s.dir / "config" / "Korvela Quorin";
+    fs::create_directories(folder);
+    if (!mountTmpfs(folder)) GTEST_SKIP() << "mounting needs root";
+    struct Unmount {
+        fs::path p;
+        ~Unmount() { ::umount2(p.c_str(), MNT_DETACH); }
+    } unmount{folder};
+    s.dir.write("config/Korvela Quorin/settings.ini", "[Broken\n");
+    s.dir.write("d/a.txt", "a");
+    ASSERT_EQ(::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    const auto r = s.Run({"scan", "D"});  // reads the do-not-scan list
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("quorin-cli: The settings file " + (folder / "settings.ini").string() +
+                         " is damaged and can't be set aside ("),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("Read-only file system"), std::string::npos) << r.err;
+}
