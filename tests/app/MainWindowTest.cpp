@@ -210,7 +210,7 @@ TEST_F(MainWindow, ADriveFolderOthersCanWriteIsRefusedWithItsReason) {
     Open();
 
     EXPECT_TRUE(Rows().isEmpty());
-    ASSERT_FALSE(messages->shown.empty());
+    ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown.back().icon, MessageIcon::Error);
     EXPECT_EQ(messages->shown.back().text, QString::fromStdString("The folder " + (DataFolder() / "C").string() +
                                                                   " can't be trusted with SnapShots: every user "
