@@ -20,8 +20,8 @@ Result<FileLock> LockDrive(const SnapshotStore& store, char letter, const std::f
                            std::chrono::milliseconds wait = kDriveLockWait);
 
 // The lock shared by the runs that only read the drive's SnapShots. It needs no right to write:
-// the folder is checked, never created, and where the lock file is missing and can't be made
-// (a read-only medium) there is no lock, as no one can change the SnapShots there.
+// the folder is checked, never created, and where the lock file is missing and can't be made (a
+// read-only medium, a folder the user may only read) the comparison goes on without it.
 Result<std::optional<FileLock>> ShareDrive(const SnapshotStore& store, char letter,
                                            const std::function<void()>& whileWaiting = {},
                                            std::chrono::milliseconds wait = kDriveLockWait);

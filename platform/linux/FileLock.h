@@ -27,7 +27,8 @@ public:
     // A shared lock on `file` for a run that only reads: any number of holders at once, none while
     // an exclusive lock is held (waiting as Acquire does). The file is opened read-only, so a
     // medium that can't be written allows it; a missing file is made. Nothing (and no failure)
-    // when the file is missing and its folder can't be written: no one can be working there.
+    // when the file is missing and this user can't make it (a medium or a folder that can't be
+    // written): the reader goes on without the lock.
     static Result<std::optional<FileLock>> AcquireShared(const std::filesystem::path& file,
                                                          std::chrono::milliseconds wait,
                                                          const std::function<void()>& whileWaiting = {});
