@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/linux/AppFolder.h"
+#include "platform/linux/FolderTrust.h"
 #include "platform/linux/IniSettingsStore.h"
 #include "platform/linux/LinuxDriveInfo.h"
 #include "platform/linux/LinuxFolderListing.h"
@@ -19,18 +20,16 @@ Status AppContext::PrepareDataFolder() {
         if (!resolved) return resolved.status();
         dataFolder = *resolved;
     } else {
-        std::error_code ec;
-        std::filesystem::create_directories(dataFolder, ec);
-        if (ec) return Status::Fail("Can't create the SnapShot folder " + dataFolder.string() + ": " + ec.message());
+        if (Status made = MakeFolders(dataFolder, 0755); !made)
+            return Status::Fail("Can't create the SnapShot folder " + dataFolder.string() + ": " + made.message());
     }
-    snapshots = std::make_unique<SnapshotStore>(dataFolder);
+    snapshots = std::make_unique<SnapshotStore>(dataFolder, resultFolder);
     return Status::Ok();
 }
 
 void UseSettingsFile(AppContext& ctx, const std::filesystem::path& file) {
     auto settings = std::make_unique<IniSettingsStore>(file);
-    if (const auto setAside = settings->CheckDamage(); !setAside.empty())
-        ctx.settingsNotice = IniSettingsStore::DamageNotice(setAside);
+    ctx.settingsNotice = settings->TakeDamageNotice();
     ctx.settings = std::move(settings);
 }
 
@@ -42,6 +41,7 @@ void ShowSettingsNotice(AppContext& ctx) {
 std::unique_ptr<AppContext> MakeSystemContext() {
     auto ctx = std::make_unique<AppContext>();
     ctx->appFolder = ExecutableFolder();
+    ctx->resultFolder = CacheFolder();
     std::error_code ec;
     // Work from the program's own folder, so nothing depends on where the program was started from.
     std::filesystem::current_path(ctx->appFolder, ec);

@@ -23,8 +23,9 @@
 namespace quorin {
 
 struct AppContext {
-    std::filesystem::path appFolder;   // AppFolder: the folder of the executable
-    std::filesystem::path dataFolder;  // empty until resolved (PrepareDataFolder)
+    std::filesystem::path appFolder;     // AppFolder: the folder of the executable
+    std::filesystem::path dataFolder;    // empty until resolved (PrepareDataFolder)
+    std::filesystem::path resultFolder;  // comparison results: the user's cache folder; empty: beside the SnapShots
     std::unique_ptr<SettingsStore> settings;
     std::string settingsNotice;                    // a damaged settings file found at start, told once the window shows
     std::unique_ptr<DriveInfo> drives;             // the one drive-information component of the run

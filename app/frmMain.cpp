@@ -311,7 +311,12 @@ void frmMain::RefreshSnapshots() {
     if (!letter || !ctx_.snapshots) return;
     const QIcon icon = SnapshotRowIcon();
     QList<QTreeWidgetItem*> rows;
-    for (const SnapshotEntry& entry : ctx_.snapshots->List(letter)) {
+    const auto entries = ctx_.snapshots->List(letter);
+    if (!entries) {
+        ctx_.messages->Show(QString::fromStdString(entries.message()), MessageIcon::Error);
+        return;
+    }
+    for (const SnapshotEntry& entry : entries.value()) {
         auto* row = new QTreeWidgetItem({VisibleString(entry.displayName), VisibleString(entry.comment)});
         row->setIcon(0, icon);
         rows << row;

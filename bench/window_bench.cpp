@@ -163,8 +163,9 @@ int runScan(const std::filesystem::path& data, const std::string& driveSpec) {
                      shown.empty() ? "" : shown.back().text.toUtf8().constData());
         return 1;
     }
-    const auto entries = machine.ctx.snapshots->List(letter);
-    if (entries.empty()) return 1;
+    const auto listed = machine.ctx.snapshots->List(letter);
+    if (!listed || listed->empty()) return 1;
+    const std::vector<quorin::SnapshotEntry>& entries = listed.value();
     const long long rows = snapshotRows(machine.ctx.snapshots->SnapshotPath(letter, entries.back().displayName));
     std::printf(
         "snapshot: %s\nfiles: %lld\nscan seconds: %.3f\ncpu seconds: %.3f\nfiles per second: %.0f\n"

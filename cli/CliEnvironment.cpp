@@ -45,17 +45,16 @@ std::optional<char> CliEnvironment::ParseLetter(std::string_view text) {
 }
 
 Result<SnapshotStore> CliEnvironment::Store() {
-    if (!data_.empty()) return SnapshotStore(std::filesystem::path(data_) / "Data");
+    if (!data_.empty()) return SnapshotStore(std::filesystem::path(data_) / "Data", CacheFolder());
     Result<std::filesystem::path> folder = ResolveDataFolder(ExecutableFolder());
     if (!folder) return folder.status();
-    return SnapshotStore(*folder);
+    return SnapshotStore(*folder, CacheFolder());
 }
 
 SettingsStore& CliEnvironment::Settings() {
     if (!settings_) {
         auto settings = std::make_unique<IniSettingsStore>(IniSettingsStore::DefaultPath());
-        if (const auto setAside = settings->CheckDamage(); !setAside.empty())
-            Complain(IniSettingsStore::DamageNotice(setAside));
+        if (const std::string notice = settings->TakeDamageNotice(); !notice.empty()) Complain(notice);
         settings_ = std::move(settings);
     }
     return *settings_;

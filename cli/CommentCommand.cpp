@@ -18,7 +18,9 @@ Status runComment(CliEnvironment& env, const CommentOptions& options) {
     // A comment is one line in its file: the rest of a text with line ends would be lost.
     if (options.text.find_first_of("\r\n") != std::string::npos)
         return Status::Fail(StatusCode::BadRequest, "A comment is one line; TEXT holds a line end");
-    Result<std::string> name = ResolveSnapshotName(drive->store.List(drive->letter), options.snapshot, drive->letter);
+    const auto list = drive->store.List(drive->letter);
+    if (!list) return list.status();
+    Result<std::string> name = ResolveSnapshotName(list.value(), options.snapshot, drive->letter);
     if (!name) return name.status();
     return drive->store.WriteComment(drive->letter, *name, options.text);
 }

@@ -1,6 +1,7 @@
 // quorin-cli compare LETTER [FIRST SECOND] [--format text|csv|json] [--paths stored|real]: what changed between two
 // SnapShots of a drive, named in either order (cli/SnapshotNames.h); the previous and the latest
 // when none is named.
+#include <csignal>
 #include <iostream>
 
 #include "cli/Commands.h"
@@ -33,7 +34,12 @@ int runCompare(CliEnvironment& env, const CompareOptions& options) {
         Complain(store.message());
         return ExitStatus(store.status());
     }
-    const auto names = ResolveComparedPair(store->List(*letter), options.first, options.second, *letter);
+    const auto list = store->List(*letter);
+    if (!list) {
+        Complain(list.message());
+        return ExitStatus(list.status());
+    }
+    const auto names = ResolveComparedPair(list.value(), options.first, options.second, *letter);
     if (!names) {
         Complain(names.message());
         return ExitStatus(names.status());
@@ -53,6 +59,8 @@ int runCompare(CliEnvironment& env, const CompareOptions& options) {
                            options.paths == "real" ? PathForm::Real : PathForm::Stored,
                            ReadyMountPoint(drive)};
     const Status compared = RunCompare(args, {env.Settings(), *store, work, std::cout, std::cerr});
+    // A reader that went away ends the run as its signal would have, once the result file is gone.
+    if (InterruptSignal() == SIGPIPE) return 128 + SIGPIPE;
     return ExitStatus(compared, InterruptSignal());
 }
 

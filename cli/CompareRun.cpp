@@ -12,6 +12,12 @@ Status RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
     const auto [older, newer] = OlderAndNewer(env.store, args.letter, args.first, args.second);
     const std::unique_ptr<CompareOutput> output = MakeCompareOutput(args.format, env.out, args.paths);
     // A file of its own: the drive's "tempcomp.tmp" may be shown by a report window right now.
+    // Held to the end, so no other run takes the file for a dead run's.
+    auto inUse = env.store.UsePrivateResults(args.letter);
+    if (!inUse) {
+        env.err << "quorin-cli: " << VisibleText(inUse.message()) << "\n";
+        return inUse.status();
+    }
     const std::filesystem::path resultPath = env.store.PrivateResultPath(args.letter);
     PrintedReportHost reports(resultPath, *output, CompareHeading{drive, older, newer});
     SilentProgress progress;

@@ -30,10 +30,11 @@ Status runDelete(CliEnvironment& env, const std::string& letterText, const std::
     if (!lock) return lock.status();
     // Every name is resolved before the first deletion, so positions mean the list the user saw
     // and a wrong name deletes nothing.
-    const std::vector<SnapshotEntry> list = drive->store.List(drive->letter);
+    const auto list = drive->store.List(drive->letter);
+    if (!list) return list.status();
     std::vector<std::string> names;
     for (const std::string& g : given) {
-        Result<std::string> name = ResolveSnapshotName(list, g, drive->letter);
+        Result<std::string> name = ResolveSnapshotName(list.value(), g, drive->letter);
         if (!name) return name.status();
         if (std::find(names.begin(), names.end(), *name) == names.end()) names.push_back(*name);
     }
@@ -44,9 +45,10 @@ Status runDelete(CliEnvironment& env, const std::string& letterText, const std::
 Status pruneDrive(const SnapshotStore& store, char letter, std::size_t keep) {
     auto lock = LockDrive(store, letter);
     if (!lock) return lock.status();
-    const std::vector<SnapshotEntry> list = store.List(letter);
+    const auto list = store.List(letter);
+    if (!list) return list.status();
     std::vector<std::string> names;
-    for (std::size_t i = 0; i + keep < list.size(); ++i) names.push_back(list[i].displayName);
+    for (std::size_t i = 0; i + keep < list->size(); ++i) names.push_back(list.value()[i].displayName);
     return deleteAll(store, letter, names);
 }
 

@@ -24,7 +24,13 @@ void RegisterListCommand(CLI::App& app, CliEnvironment& env) {
         }
         const SnapshotStore& store = drive->store;
         const char l = drive->letter;
-        for (const SnapshotEntry& e : store.List(l)) {
+        const auto list = store.List(l);
+        if (!list) {
+            Complain(list.message());
+            env.exitCode = ExitStatus(list.status());
+            return;
+        }
+        for (const SnapshotEntry& e : list.value()) {
             if (!*longList) {
                 std::cout << VisibleText(e.displayName) << '\t' << VisibleText(e.comment) << '\n';
                 continue;

@@ -73,10 +73,12 @@ CompareOutcome CompareSnapshots(const CompareRequest& request, CompareServices& 
     const std::filesystem::path resultPath =
         request.resultPath.empty() ? services.store.ResultPath(request.driveLetter) : request.resultPath;
 
-    auto lock = LockDrive(services.store, request.driveLetter, [&services] { services.work.doYield(); });
-    if (!lock) {
+    // Reading needs no right to write the Data folder: the result goes to a folder of its own.
+    auto lock = ShareDrive(services.store, request.driveLetter, [&services] { services.work.doYield(); });
+    Status ready = lock ? services.store.EnsureResultFolder(request.driveLetter) : lock.status();
+    if (!ready) {
         services.reports.DiscardReport();
-        return FailedOutcome(lock.status());
+        return FailedOutcome(ready);
     }
     CompareOutcome outcome = compare(older, newer, request, resultPath, settings, report, services);
     if (Going(outcome)) return outcome;

@@ -1,7 +1,7 @@
 #pragma once
 // The comparison of two SnapShots of one drive: a merge of their sorted folder lists and, per
 // common folder, of the sorted file lists. New and deleted files go to the drive's result database
-// ("tempcomp.tmp"), modified files straight to the report.
+// ("tempcomp.tmp" in the results folder), modified files straight to the report.
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -42,8 +42,8 @@ struct CompareOutcome {
     StatusCode code = StatusCode::Ok;  // for Failed: the kind of failure; Stopped for Stopped
 };
 
-// Holds the drive's lock until the report has its data; a drive busy in another program is a Busy
-// failure.
+// Shares the drive's lock with other comparisons until the report has its data; a drive that a scan
+// or a deletion holds is a Busy failure.
 CompareOutcome CompareSnapshots(const CompareRequest& request, CompareServices& services);
 
 // The older and the newer of two SnapShots of a drive, by their moments (store/SnapshotOrder.h:

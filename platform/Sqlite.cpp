@@ -59,7 +59,10 @@ Database::Database(const std::filesystem::path& path, OpenMode mode) {
             flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
             break;
     }
-    const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    // The library may read a name that starts with "file:" as a URI; a path is always a path.
+    std::string name = path.string();
+    if (name.rfind("file:", 0) == 0) name = "./" + name;
+    const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = sqlite3_errmsg(db_);
         sqlite3_close_v2(db_);

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/Sqlite.h"
+#include "platform/linux/AtomicFile.h"
 #include "platform/linux/FileLock.h"
 #include "store/DatabaseFormat.h"
 
@@ -55,6 +56,12 @@ Result<std::unique_ptr<ResultWriter>> ResultWriter::Create(const std::filesystem
         return Status::Fail(StatusCode::Io, "Can't create the comparison result " + path.string() +
                                                 ": a folder of that name is in the way");
     if (Status deleted = DeleteResultFile(path); !deleted) return deleted;
+    // Made here, never through a link that appeared since: the database then opens our own file.
+    auto made = CreateNewFile(path);
+    if (!made) return made.status();
+    if (!*made)
+        return Status::Fail(StatusCode::Io,
+                            "Can't create the comparison result " + path.string() + ": another file took its name");
     try {
         return std::unique_ptr<ResultWriter>(new ResultWriter(std::make_unique<Impl>(path)));
     } catch (const sqlite::Error& e) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "platform/linux/AtomicFile.h"
 #include "platform/linux/FileHead.h"
 #include "platform/linux/FileLock.h"
+#include "platform/linux/FolderTrust.h"
 #include "store/SnapName.h"
 #include "store/SnapshotOrder.h"
 
@@ -33,16 +35,28 @@ bool isVisibleSnapshot(const std::filesystem::directory_entry& entry) {
 
 }  // namespace
 
-SnapshotStore::SnapshotStore(std::filesystem::path dataFolder) : data_(std::move(dataFolder)) {}
+SnapshotStore::SnapshotStore(std::filesystem::path dataFolder, std::filesystem::path resultFolder)
+    : data_(std::move(dataFolder)), results_(resultFolder.empty() ? data_ : std::move(resultFolder)) {}
 
 std::filesystem::path SnapshotStore::DriveFolder(char letter) const { return data_ / std::string(1, letter); }
 
+std::filesystem::path SnapshotStore::resultFolder(char letter) const { return results_ / std::string(1, letter); }
+
 Status SnapshotStore::EnsureDriveFolder(char letter) const {
-    std::error_code ec;
-    std::filesystem::create_directories(DriveFolder(letter), ec);
-    if (ec)
-        return Status::Fail(CodeOf(ec), "Can't create folder " + DriveFolder(letter).string() + ": " + ec.message());
-    return Status::Ok();
+    if (Status made = MakeFolders(DriveFolder(letter), 0755); !made) return made;
+    return CheckDriveFolder(letter);
+}
+
+Status SnapshotStore::CheckDriveFolder(char letter) const {
+    if (Status data = CheckFolderTrusted(data_); !data) return data;
+    return CheckFolderTrusted(DriveFolder(letter));
+}
+
+Status SnapshotStore::EnsureResultFolder(char letter) const {
+    if (results_ == data_) return EnsureDriveFolder(letter);
+    if (Status made = MakeFolders(resultFolder(letter), 0700); !made) return made;
+    if (Status results = CheckFolderTrusted(results_); !results) return results;
+    return CheckFolderTrusted(resultFolder(letter));
 }
 
 std::filesystem::path SnapshotStore::SnapshotPath(char letter, std::string_view displayName) const {
@@ -53,20 +67,22 @@ std::filesystem::path SnapshotStore::CommentPath(char letter, std::string_view d
     return DriveFolder(letter) / (EncodeSnapName(displayName) + ".cmt");
 }
 
-std::filesystem::path SnapshotStore::ResultPath(char letter) const { return DriveFolder(letter) / "tempcomp.tmp"; }
+std::filesystem::path SnapshotStore::ResultPath(char letter) const { return resultFolder(letter) / "tempcomp.tmp"; }
 
 std::filesystem::path SnapshotStore::LockPath(char letter) const { return DriveFolder(letter) / "drive.lock"; }
 
-std::vector<SnapshotEntry> SnapshotStore::List(char letter) const {
+Result<std::vector<SnapshotEntry>> SnapshotStore::List(char letter) const {
     std::vector<SnapshotEntry> entries;
-    if (!EnsureDriveFolder(letter)) return entries;
+    if (Status ready = EnsureDriveFolder(letter); !ready) return ready;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(DriveFolder(letter), ec), end; !ec && it != end; it.increment(ec)) {
+    std::filesystem::directory_iterator it(DriveFolder(letter), ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
         if (!isVisibleSnapshot(*it)) continue;
         const std::string name = it->path().filename().string();
         entries.push_back(
             {DecodeSnapName(name.substr(0, name.size() - kSnapshotExt.size())), {}, ReadMadeUtc(it->path())});
     }
+    if (ec) return Status::Fail(CodeOf(ec), "Can't read folder " + DriveFolder(letter).string() + ": " + ec.message());
     for (SnapshotEntry& e : entries) e.comment = ReadComment(letter, e.displayName);
     if (entries.size() >= 2) SortSnapshots(entries);
     return entries;
@@ -144,11 +160,57 @@ std::filesystem::path SnapshotStore::PrivateResultPath(char letter) const {
     const std::uint64_t unique = (std::uint64_t{random()} << 32) ^ random();
     char name[40];
     std::snprintf(name, sizeof name, "tempcomp-%016llx.tmp", static_cast<unsigned long long>(unique));
-    return DriveFolder(letter) / name;
+    return resultFolder(letter) / name;
+}
+
+namespace {
+
+constexpr const char* kPrivateResultsLock = "results.lock";
+// A run that cleans holds the lock only while it deletes.
+constexpr std::chrono::milliseconds kPrivateResultsWait{3000};
+
+bool isPrivateResult(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    return name.rfind("tempcomp-", 0) == 0 && file.extension() == ".tmp";
+}
+
+// Only while no run holds the results folder's lock in any way: those files are then of runs that
+// died before they could delete them. Best effort: a file that stays costs room, not a result.
+void removeDeadPrivateResults(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        if (!isPrivateResult(it->path()) || !it->is_regular_file(kind)) continue;
+        std::error_code removed;
+        std::filesystem::remove(it->path(), removed);
+    }
+}
+
+}  // namespace
+
+Result<FileLock> SnapshotStore::UsePrivateResults(char letter) const {
+    if (Status ready = EnsureResultFolder(letter); !ready) return ready;
+    const std::filesystem::path lockFile = resultFolder(letter) / kPrivateResultsLock;
+    auto alone = FileLock::TryAcquire(lockFile);
+    if (alone) {
+        removeDeadPrivateResults(resultFolder(letter));
+        if (Status shared = alone->Downgrade(); !shared) return shared;
+        return alone;
+    }
+    if (alone.code() != StatusCode::Busy) return alone.status();
+    // Others are comparing: their files stay, and so do those of dead runs until a run is alone.
+    auto shared = FileLock::AcquireShared(lockFile, kPrivateResultsWait);
+    if (!shared) return shared.status();
+    if (!*shared) return Status::Fail(StatusCode::Io, "Can't create " + lockFile.string());
+    return std::move(**shared);
 }
 
 Status SnapshotStore::RemoveLeftovers(char letter) const {
-    const std::filesystem::path shown = ResultPath(letter);
+    if (results_ != data_ && CheckFolderTrusted(resultFolder(letter))) {
+        if (auto alone = FileLock::TryAcquire(resultFolder(letter) / kPrivateResultsLock))
+            removeDeadPrivateResults(resultFolder(letter));
+    }
+    const std::filesystem::path shown = DriveFolder(letter) / "tempcomp.tmp";
     std::error_code ec;
     for (std::filesystem::directory_iterator it(DriveFolder(letter), ec), end; !ec && it != end; it.increment(ec)) {
         const std::filesystem::path& file = it->path();

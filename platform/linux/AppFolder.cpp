@@ -6,15 +6,14 @@
 #include <system_error>
 
 #include "platform/SettingsStore.h"
+#include "platform/linux/FolderTrust.h"
 
 namespace quorin {
 
 namespace {
 
 bool usableFolder(const std::filesystem::path& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    return std::filesystem::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+    return MakeFolders(folder, 0755) && ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 // Folders of installed programs belong to the package manager; even root, who could write there,
@@ -45,6 +44,17 @@ Result<std::filesystem::path> ResolveDataFolder(const std::filesystem::path& app
     const auto fallback = base / std::string(kAppName) / "Data";
     if (!base.empty() && usableFolder(fallback)) return fallback;
     return Status::Fail("Can't create the SnapShot folder " + beside.string() + " nor " + fallback.string());
+}
+
+std::filesystem::path CacheFolder() {
+    std::filesystem::path base;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::filesystem::path(home) / ".cache";
+    else
+        base = std::filesystem::temp_directory_path();
+    return base / std::string(kAppName);
 }
 
 }  // namespace quorin

@@ -15,4 +15,8 @@ std::filesystem::path ExecutableFolder();
 // A program installed under /usr (or /bin, /sbin) always takes the user's data folder.
 Result<std::filesystem::path> ResolveDataFolder(const std::filesystem::path& appFolder);
 
+// Where comparison results are kept: $XDG_CACHE_HOME/Korvela Quorin (~/.cache when unset). Made
+// when first used, open to the user alone.
+std::filesystem::path CacheFolder();
+
 }  // namespace quorin

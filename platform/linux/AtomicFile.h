@@ -1,6 +1,8 @@
 #pragma once
 // Writes a whole file so that readers see either the old content or the new, never a torn file:
 // write a temporary file beside it, flush it, rename it over the target, flush the folder.
+// The temporary file gets a fresh unique name and is never opened through a link; it is removed
+// on any failure. A replaced file keeps its permissions, a new one is made 0600.
 #include <filesystem>
 #include <string_view>
 

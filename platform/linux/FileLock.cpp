@@ -33,22 +33,56 @@ Result<bool> TryLock(const UniqueFd& fd, const std::filesystem::path& file, int 
     return true;
 }
 
+// Tries until `wait` has passed; a lock still held by another after it is a Busy failure.
+Result<UniqueFd> WaitForLock(UniqueFd fd, const std::filesystem::path& file, int kind, std::chrono::milliseconds wait,
+                             const std::function<void()>& whileWaiting) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        auto taken = TryLock(fd, file, kind);
+        if (!taken) return taken.status();
+        if (*taken) return fd;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return Status::Fail(StatusCode::Busy, file.string() + " is locked by another program");
+        if (whileWaiting) whileWaiting();
+        std::this_thread::sleep_for(kRetryPause);
+    }
+}
+
 }  // namespace
 
 Result<FileLock> FileLock::Acquire(const std::filesystem::path& file, std::chrono::milliseconds wait,
                                    const std::function<void()>& whileWaiting) {
     auto fd = OpenLockFile(file);
     if (!fd) return fd.status();
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    for (;;) {
-        auto taken = TryLock(*fd, file);
-        if (!taken) return taken.status();
-        if (*taken) return FileLock(std::move(*fd));
-        if (std::chrono::steady_clock::now() >= deadline)
-            return Status::Fail(StatusCode::Busy, file.string() + " is locked by another program");
-        if (whileWaiting) whileWaiting();
-        std::this_thread::sleep_for(kRetryPause);
+    auto locked = WaitForLock(std::move(*fd), file, LOCK_EX, wait, whileWaiting);
+    if (!locked) return locked.status();
+    return FileLock(std::move(*locked));
+}
+
+Result<std::optional<FileLock>> FileLock::AcquireShared(const std::filesystem::path& file,
+                                                        std::chrono::milliseconds wait,
+                                                        const std::function<void()>& whileWaiting) {
+    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd && errno == ENOENT) {
+        fd = UniqueFd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644));
+        if (!fd && (errno == EROFS || errno == EACCES || errno == EPERM)) return std::optional<FileLock>();
     }
+    if (!fd) {
+        const int error = errno;
+        return Status::Fail(CodeOfErrno(error), "Can't open " + file.string() + ": " + std::strerror(error));
+    }
+    auto locked = WaitForLock(std::move(fd), file, LOCK_SH, wait, whileWaiting);
+    if (!locked) return locked.status();
+    return std::optional<FileLock>(FileLock(std::move(*locked)));
+}
+
+Status FileLock::Downgrade() {
+    while (::flock(fd_.get(), LOCK_SH) != 0) {
+        if (errno == EINTR) continue;
+        const int error = errno;
+        return Status::Fail(CodeOfErrno(error), std::string("Can't share a lock: ") + std::strerror(error));
+    }
+    return Status::Ok();
 }
 
 Result<FileLock> FileLock::TryAcquire(const std::filesystem::path& file) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "platform/Result.h"
 #include "platform/linux/UniqueFd.h"
@@ -23,8 +24,19 @@ public:
     // A shared lock on an existing file, as a mark that the file is in use: any number of holders
     // at once, none while an exclusive lock is held.
     static Result<FileLock> Share(const std::filesystem::path& file);
+    // A shared lock on `file` for a run that only reads: any number of holders at once, none while
+    // an exclusive lock is held (waiting as Acquire does). The file is opened read-only, so a
+    // medium that can't be written allows it; a missing file is made. Nothing (and no failure)
+    // when the file is missing and this user can't make it (a medium or a folder that can't be
+    // written): the reader goes on without the lock.
+    static Result<std::optional<FileLock>> AcquireShared(const std::filesystem::path& file,
+                                                         std::chrono::milliseconds wait,
+                                                         const std::function<void()>& whileWaiting = {});
     // True when someone holds a lock of either kind on `file`; false too when there is no file.
     static Result<bool> InUse(const std::filesystem::path& file);
+
+    // Turns a held exclusive lock into a shared one, waiting for no one.
+    Status Downgrade();
 
     FileLock(FileLock&&) noexcept = default;
     FileLock& operator=(FileLock&&) noexcept = default;

@@ -43,12 +43,17 @@ IniDocument IniSettingsStore::load() {
     for (int n = 1; n < 1000; ++n) {
         std::filesystem::path bad = file_;
         bad += ".bad-" + std::string(stamp) + (n == 1 ? std::string() : "-" + std::to_string(n));
-        if (Status moved = RenameNoReplace(file_, bad); moved) {
+        Status moved = RenameNoReplace(file_, bad);
+        if (moved) {
             setAside_ = bad;
             break;
         }
         std::error_code ec;
-        if (!std::filesystem::exists(bad, ec)) return salvaged;  // can't move it: leave it, read what parses
+        if (!std::filesystem::exists(bad, ec)) {
+            // Can't move it (a folder that can't be written): leave it, read what parses, and say so.
+            if (!stuckTold_) stuck_ = moved.message();
+            return salvaged;
+        }
     }
     if (!setAside_.empty()) (void)save(salvaged);
     return salvaged;
@@ -57,6 +62,14 @@ IniDocument IniSettingsStore::load() {
 std::string IniSettingsStore::DamageNotice(const std::filesystem::path& setAside) {
     return "The settings file was damaged. It was set aside as " + setAside.string() +
            ", and what could be read of it was kept.";
+}
+
+std::string IniSettingsStore::TakeDamageNotice() {
+    if (const auto setAside = CheckDamage(); !setAside.empty()) return DamageNotice(setAside);
+    if (stuck_.empty()) return {};
+    stuckTold_ = true;
+    return "The settings file " + file_.string() + " is damaged and can't be set aside (" + std::exchange(stuck_, {}) +
+           "). What could be read of it is used.";
 }
 
 std::filesystem::path IniSettingsStore::CheckDamage() {

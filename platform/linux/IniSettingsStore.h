@@ -26,6 +26,9 @@ public:
     // Reads the file once; when it was damaged and set aside since the last call, where it now lies
     // (so the user can be told), else an empty path.
     std::filesystem::path CheckDamage();
+    // Reads the file once; what the user is told of damage found since the last call: where the
+    // file was set aside, or, once per store, why it could not be. Empty when there is nothing.
+    std::string TakeDamageNotice();
     // What the user is told of a damaged file set aside at `setAside`.
     static std::string DamageNotice(const std::filesystem::path& setAside);
     // The last write failure, empty when every write worked.
@@ -38,6 +41,8 @@ private:
     std::filesystem::path file_;
     std::string lastError_;
     std::filesystem::path setAside_;
+    std::string stuck_;       // why a damaged file could not be set aside, until told
+    bool stuckTold_ = false;  // it stays damaged, so it is told once
 };
 
 }  // namespace quorin

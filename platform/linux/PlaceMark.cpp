@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/linux/AtomicFile.h"
+#include "platform/linux/FolderTrust.h"
 
 namespace quorin {
 
@@ -35,9 +36,7 @@ std::optional<std::string> ReadPlaceMark(const std::filesystem::path& folder) {
 Status WritePlaceMark(const std::filesystem::path& folder, std::string_view place) {
     // A mark that can't be read back would be written again at every look at the drives.
     if (!markable(place)) return Status::Fail("Can't mark " + folder.string() + " with a place it can't give back");
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return Status::Fail("Can't create " + folder.string() + ": " + ec.message());
+    if (Status made = MakeFolders(folder, 0755); !made) return made;
     return WriteFileAtomically(folder / kPlaceMarkName, std::string(place) + "\n");
 }
 

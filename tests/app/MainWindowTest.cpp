@@ -5,6 +5,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include "tests/app/MainWindowFixture.h"
 
 using namespace quorin;
@@ -197,6 +199,23 @@ TEST_F(MainWindow, SnapshotListShowsTheSelectedDriveOldestFirstWithComments) {
     tabSnapShots()->setCurrentIndex(1);
     EXPECT_TRUE(Rows().isEmpty());
     EXPECT_TRUE(std::filesystem::is_directory(DataFolder() / "D"));
+}
+
+// A drive folder another user could write is not read: the window says which and why, and stays idle.
+TEST_F(MainWindow, ADriveFolderOthersCanWriteIsRefusedWithItsReason) {
+    UsualDrives();
+    AddSnapshot('C', "23/07/2006 15:13:10");
+    AddSnapshot('C', "02/08/2006 09:05:42");
+    ::chmod((DataFolder() / "C").c_str(), 0777);
+    Open();
+
+    EXPECT_TRUE(Rows().isEmpty());
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown.back().icon, MessageIcon::Error);
+    EXPECT_EQ(messages->shown.back().text, QString::fromStdString("The folder " + (DataFolder() / "C").string() +
+                                                                  " can't be trusted with SnapShots: every user "
+                                                                  "can write in it"));
+    EXPECT_FALSE(window->IsBusy());
 }
 
 TEST_F(MainWindow, WorkContextCarriesStopFlagYieldAndStatusLine) {

@@ -1,5 +1,7 @@
 // A settings file found damaged at start: set aside, and told once, as the main window shows.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include "platform/linux/IniSettingsStore.h"
 #include "tests/app/MainWindowFixture.h"
@@ -49,4 +51,32 @@ TEST_F(StartupNotice, ASoundSettingsFileSaysNothing) {
     Open();
     ShowSettingsNotice(ctx);
     EXPECT_TRUE(messages->shown.empty());
+}
+
+// On a medium that can't be written the damaged file stays where it is: the user is told which file
+// and why, once.
+TEST_F(StartupNotice, ADamagedSettingsFileThatCantBeSetAsideIsToldWithTheReason) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+    const auto config = dir / "config";
+    std::filesystem::create_directories(config);
+    if (::mount("tmpfs", config.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "can't mount";
+    struct Unmount {
+        std::filesystem::path p;
+        ~Unmount() { ::umount2(p.c_str(), MNT_DETACH); }
+    } unmount{config};
+    const auto file = dir.write("config/settings.ini", "[Settings]\nFirstRun=NO\n[Broken\n");
+    ASSERT_EQ(::mount(nullptr, config.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    UseSettingsFile(ctx, file);
+    UsualDrives();
+    Open();
+    ShowSettingsNotice(ctx);
+    ShowSettingsNotice(ctx);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].icon, MessageIcon::Warning);
+    const std::string text = messages->shown[0].text.toStdString();
+    EXPECT_NE(text.find("The settings file " + file.string() + " is damaged and can't be set aside ("),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Read-only file system"), std::string::npos) << text;
+    EXPECT_EQ(ctx.settings->ReadSetting("Settings", "FirstRun", ""), "NO");
 }

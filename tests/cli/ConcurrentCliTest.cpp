@@ -40,10 +40,14 @@ struct Folder {
         for (int i = 0; i < runs; ++i) results.push_back(clis[i]->Wait(pids[i]));
         return results;
     }
+    // In the drive's folder and in the results folder (the runs' cache folder).
     std::vector<std::string> Leftovers() const {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(store.DriveFolder('D')))
-            if (e.path().extension() == ".tmp") names.push_back(e.path().filename().string());
+        for (const auto& folder : {store.DriveFolder('D'), dir / "config" / "cache" / "Korvela Quorin" / "D"}) {
+            std::error_code ec;
+            for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+                if (it->path().extension() == ".tmp") names.push_back(it->path().filename().string());
+        }
         return names;
     }
 };
@@ -75,7 +79,8 @@ TEST(ConcurrentCli, ScansTogetherEachLeaveTheirOwnCompleteSnapshotOrAreTurnedAwa
     EXPECT_TRUE(f.Leftovers().empty());
 }
 
-TEST(ConcurrentCli, ComparisonsTogetherPrintTheChangesOrAreTurnedAway) {
+// Comparisons only read the SnapShots: they run side by side, each with a result file of its own.
+TEST(ConcurrentCli, ComparisonsTogetherEachPrintTheChanges) {
     Folder f;
     Cli cli(f.dir / "config");
     f.dir.write("d/old/gone.txt", "x");
@@ -88,22 +93,15 @@ TEST(ConcurrentCli, ComparisonsTogetherPrintTheChangesOrAreTurnedAway) {
     ASSERT_EQ(second.exitCode, 0) << second.err;
 
     const std::vector<CliRun> runs = f.Together({"compare", "D", FirstLine(first.out), FirstLine(second.out)}, 3);
-    int compared = 0;
     for (const CliRun& r : runs) {
-        if (r.exitCode == kBusyExit) {
-            EXPECT_NE(r.err.find(kBusy), std::string::npos) << r.err;
-            continue;
-        }
-        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.out, "+ D:\\NEW\\FRESH.TXT\n- D:\\OLD\\GONE.TXT\n");
-        ++compared;
     }
-    EXPECT_GT(compared, 0);
     EXPECT_TRUE(f.Leftovers().empty());
 }
 
-// The window holds the lock while it scans, compares or deletes; the command line waits, then
-// refuses without touching the folder.
+// The window holds the lock while it scans or deletes; the command line waits, then refuses
+// without touching the folder.
 TEST(ConcurrentCli, ADriveHeldByAWindowIsBusy) {
     Folder f;
     Cli cli(f.dir / "config");
@@ -121,7 +119,7 @@ TEST(ConcurrentCli, ADriveHeldByAWindowIsBusy) {
         EXPECT_NE(r.err.find(kBusy), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "") << args[0];
     }
-    EXPECT_EQ(f.store.List('D').size(), 1u);
+    EXPECT_EQ(f.store.List('D')->size(), 1u);
 }
 
 // Files of killed runs go with the next scan of the drive.
@@ -134,5 +132,5 @@ TEST(ConcurrentCli, TheNextScanClearsWhatAKilledRunLeft) {
     const CliRun r = Cli(f.dir / "config").Run(f.With({"scan", "D"}));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(f.Leftovers().empty());
-    EXPECT_EQ(f.store.List('D').size(), 1u);
+    EXPECT_EQ(f.store.List('D')->size(), 1u);
 }

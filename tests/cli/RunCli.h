@@ -23,25 +23,34 @@ struct CliRun {
 
 class Cli {
 public:
-    // `config` becomes XDG_CONFIG_HOME of the child, so the user's settings are never touched.
+    // `config` becomes XDG_CONFIG_HOME of the child, so the user's settings are never touched, and
+    // `config`/cache its XDG_CACHE_HOME, where comparison results go.
     explicit Cli(std::filesystem::path config) : config_(std::move(config)) {}
 
     pid_t Start(const std::vector<std::string>& args) {
         const pid_t pid = ::fork();
         if (pid != 0) return pid;
         ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", (config_ / "cache").c_str(), 1);
         ::setenv("LC_ALL", "C", 1);
         for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
         const int out = output >= 0 ? output : ::open((logs_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = ::open((logs_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int none = ::open("/dev/null", O_RDONLY);
         ::dup2(out, 1);
+        if (readerGone) {
+            int pipe[2];
+            if (::pipe(pipe) != 0) ::_exit(126);
+            ::close(pipe[0]);
+            ::dup2(pipe[1], 1);
+        }
         ::dup2(err, 2);
         ::dup2(none, 0);
         std::vector<char*> argv{const_cast<char*>(QUORIN_CLI)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         if (pipeSignal != nullptr) ::signal(SIGPIPE, pipeSignal);
+        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
         if (asNobody && !DropToNobody()) ::_exit(126);
         ::execv(QUORIN_CLI, argv.data());
         ::_exit(127);
@@ -67,6 +76,8 @@ public:
     // back as `out`; and SIGPIPE's handling as a parent may leave it (SIG_DFL, SIG_IGN).
     int output = -1;
     void (*pipeSignal)(int) = nullptr;
+    std::filesystem::path cwd;  // the folder the run starts in; the test's own when empty
+    bool readerGone = false;    // standard output is a pipe whose reader has gone, as after `| head`
 
 private:
     std::filesystem::path config_;

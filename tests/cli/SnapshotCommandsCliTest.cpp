@@ -31,7 +31,8 @@ struct Drive {
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const SnapshotEntry& e : store.List('D')) names.push_back(e.displayName);
+        const auto list = store.List('D');
+        for (const SnapshotEntry& e : list.value()) names.push_back(e.displayName);
         return names;
     }
 };

@@ -35,7 +35,7 @@ TEST(TraceCli, ShowsWhatTheCommandChangedAndKeepsTheSnapshots) {
     const auto r = t.Run({"trace", "-d", "D", "--", "sh", "-c", script});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "+ D:\\F\n- D:\\G\n");
-    EXPECT_EQ(SnapshotStore(t.dir / "home" / "Data").List('D').size(), 2u);
+    EXPECT_EQ(SnapshotStore(t.dir / "home" / "Data").List('D')->size(), 2u);
 
     // Two drives: a header line for each, each with its own changes.
     const auto two = t.Run({"trace", "-d", "D", "-d", "E", "--", "rm", t.in("e") + "/x"});

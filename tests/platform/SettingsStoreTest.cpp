@@ -99,3 +99,24 @@ TEST(SettingsStore, UnwritableFolderReportsTheFailure) {
     EXPECT_EQ(failed, 0) << "the write into a read-only folder was not reported";
     EXPECT_FALSE(std::filesystem::exists(dir / "settings.ini"));
 }
+
+// A damaged file in a folder that can't be written stays where it is: the user is told once which
+// file and why, and what parses is used.
+TEST(SettingsStore, ADamagedFileThatCantBeSetAsideIsToldOnce) {
+    TempDir dir;
+    const auto file = dir.write("settings.ini", "[Drives]\nD=/media/usb\n[Broken\n");
+    ::chmod(file.c_str(), 0444);
+    ::chmod(dir.path().c_str(), 0555);
+    const int wrong = RunUnprivileged([&] {
+        IniSettingsStore store(file);
+        const std::string notice = store.TakeDamageNotice();
+        const std::string expected = "The settings file " + file.string() + " is damaged and can't be set aside (";
+        if (notice.rfind(expected, 0) != 0 || notice.find("Permission denied") == std::string::npos) return 1;
+        if (store.ReadSetting("Drives", "D", "") != "/media/usb") return 2;
+        return store.TakeDamageNotice().empty() ? 0 : 3;
+    });
+    ::chmod(dir.path().c_str(), 0700);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(SetAsideFiles(dir.path()).size(), 0u);
+    EXPECT_EQ(ReadAll(file), "[Drives]\nD=/media/usb\n[Broken\n");
+}

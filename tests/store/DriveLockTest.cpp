@@ -47,3 +47,23 @@ TEST(DriveLock, AFolderThatCannotHoldTheLockFileIsAFailureNotBusy) {
     ASSERT_FALSE(lock);
     EXPECT_NE(lock.code(), StatusCode::Busy);
 }
+
+// Comparisons share the lock with one another; a scan or a deletion has it alone.
+TEST(DriveLock, ReadersShareTheLockThatAWriterHoldsAlone) {
+    TempDir dir;
+    SnapshotStore store(dir / "Data");
+    ASSERT_TRUE(store.EnsureDriveFolder('C'));
+    {
+        auto reader = ShareDrive(store, 'C', {}, std::chrono::milliseconds(0));
+        ASSERT_TRUE(reader && *reader) << reader.message();
+        auto another = ShareDrive(store, 'C', {}, std::chrono::milliseconds(0));
+        EXPECT_TRUE(another && *another) << another.message();
+        auto writer = LockDrive(store, 'C', {}, std::chrono::milliseconds(0));
+        EXPECT_EQ(writer.code(), StatusCode::Busy);
+    }
+    auto writer = LockDrive(store, 'C', {}, std::chrono::milliseconds(0));
+    ASSERT_TRUE(writer);
+    auto reader = ShareDrive(store, 'C', {}, std::chrono::milliseconds(0));
+    EXPECT_EQ(reader.code(), StatusCode::Busy);
+    EXPECT_EQ(reader.message(), "Drive C: is busy in another Quorin window or command");
+}

@@ -30,7 +30,8 @@ std::string takeSnapshot(const SnapshotStore& store, char letter, std::time_t mo
 
 std::vector<std::string> listed(const SnapshotStore& store, char letter) {
     std::vector<std::string> names;
-    for (const SnapshotEntry& e : store.List(letter)) names.push_back(e.displayName);
+    const auto list = store.List(letter);
+    for (const SnapshotEntry& e : list.value()) names.push_back(e.displayName);
     return names;
 }
 

@@ -46,7 +46,7 @@ TEST(SnapshotStore, ListsSnapshotsWithCommentsAndIgnoresOtherFiles) {
     SnapshotStore store(dir / "Data");
     EXPECT_FALSE(store.HasSnapshots('D'));
     EXPECT_FALSE(std::filesystem::exists(dir / "Data" / "D"));  // only List makes the folder
-    EXPECT_TRUE(store.List('D').empty());
+    EXPECT_TRUE(store.List('D')->empty());
     EXPECT_TRUE(std::filesystem::is_directory(dir / "Data" / "D"));
 
     dir.write("Data/D/01-01-2006.cmt", "first line\r\nsecond line\r\n");
@@ -60,7 +60,7 @@ TEST(SnapshotStore, ListsSnapshotsWithCommentsAndIgnoresOtherFiles) {
     dir.write("Data/D/02-01-2006 10#00#00.mdb", "");
     dir.write("Data/D/01-01-2006.mdb", "");
     EXPECT_TRUE(store.HasSnapshots('D'));  // empty files: the names alone count
-    const auto rows = store.List('D');
+    const auto rows = store.List('D').value();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].displayName, "01/01/2006");
     EXPECT_EQ(rows[0].comment, "first line");
@@ -133,7 +133,7 @@ TEST(SnapshotStore, CommentIsReadOnlyFromARegularFileAndNeverBlocks) {
     ASSERT_EQ(::mkfifo((dir / "Data/C/01-01-2006.cmt").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", dir / "Data/C/02-01-2006.cmt");
     std::filesystem::create_symlink(dir / "Data/C/elsewhere.txt", dir / "Data/C/03-01-2006.cmt");
-    const auto rows = store.List('C');
+    const auto rows = store.List('C').value();
     ASSERT_EQ(rows.size(), 3u);
     for (const auto& row : rows) EXPECT_EQ(row.comment, "") << row.displayName;
 }
