@@ -104,9 +104,9 @@ TEST(OutputFailureCli, AReportCutByAFullFileSystemFails) {
     }
 }
 
-// `compare D | head`: with SIGPIPE as it usually is the signal ends the run; where a parent left
-// it ignored, the run ends quietly with the status a shell shows for the signal. Neither says
-// the report was printed.
+// `compare D | head`: whether a parent left SIGPIPE at its default or ignored, the run stops as
+// Ctrl+C stops it, removes its files, and ends quietly with the status a shell shows for the
+// signal. Neither says the report was printed.
 TEST(OutputFailureCli, AClosedPipeIsNoSuccess) {
     Drive s;
     s.ScanTwice(1);
@@ -118,7 +118,7 @@ TEST(OutputFailureCli, AClosedPipeIsNoSuccess) {
         s.cli.output = write.fd;
         s.cli.pipeSignal = handling;
         const CliRun r = s.Run({"compare", "D"});
-        EXPECT_EQ(r.exitCode, handling == SIG_DFL ? 1000 + SIGPIPE : 128 + SIGPIPE) << r.err;
+        EXPECT_EQ(r.exitCode, 128 + SIGPIPE) << r.err;
         EXPECT_EQ(r.err.find(kSummary), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("can't write"), std::string::npos) << r.err;
     }
