@@ -101,7 +101,7 @@ Status WriteFileAtomically(const std::filesystem::path& target, std::string_view
     auto created = createUniqueBeside(target);
     if (!created) return created.status();
     auto& [fd, temp] = *created;
-    const auto fail = [&temp](const std::string& what) {
+    const auto fail = [&temp = temp](const std::string& what) {
         const int error = errno;
         ::unlink(temp.c_str());
         return Status::Fail(CodeOfErrno(error), what + ": " + std::strerror(error));
