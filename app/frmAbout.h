@@ -15,16 +15,16 @@ class frmAbout : public QDialog {
 public:
     explicit frmAbout(Shell& shell, QWidget* parent = nullptr);
 
-    QLabel* lblVersion = nullptr;
-    QLabel* lblWebLink = nullptr;
-    QLabel* lblEmail = nullptr;
-    QPushButton* cmdOK = nullptr;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QLabel* lblVersion = nullptr;
+    QLabel* lblWebLink = nullptr;
+    QLabel* lblEmail = nullptr;
+    QPushButton* cmdOK = nullptr;
+
     Shell& shell_;
     QPixmap background_;
 };

@@ -34,6 +34,9 @@ class frmSplash;
 
 inline const QString kIdleProgressText =
     QStringLiteral("Start working by Scanning  drives or Comparing existing SnapShots");
+// The progress texts of the busy window.
+inline const QString kScanningText = QStringLiteral("Scanning... Please wait...");
+inline const QString kComparingText = QStringLiteral("Comparing... Please wait...");
 inline const QString kStopQuestion = QStringLiteral("Are you sure you want to stop the current process ?");
 inline const QString kDriveNotReady = QStringLiteral("Drive is not ready!");
 inline const QString kCantDeleteWhileBusy = QStringLiteral("Can't delete while scaning or comparing !");

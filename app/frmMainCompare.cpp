@@ -16,7 +16,6 @@ namespace quorin {
 
 namespace {
 
-const QString kComparingText = QStringLiteral("Comparing... Please wait...");
 const QString kNeedTwo = QStringLiteral("You must have at least two snapshots to compare");
 
 }  // namespace

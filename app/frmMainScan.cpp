@@ -9,7 +9,6 @@ namespace quorin {
 
 namespace {
 
-const QString kScanningText = QStringLiteral("Scanning... Please wait...");
 const QString kScanCompleted = QStringLiteral("Scan completed");
 
 struct ScanMessage {

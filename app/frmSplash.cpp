@@ -5,15 +5,14 @@
 #include <QPainter>
 
 #include "app/WindowLook.h"
+#include "platform/Version.h"
 #include "resources/Pictures.h"
 
 namespace quorin {
 
 QString VersionText() {
-    return QStringLiteral("Version %1.%2.%3")
-        .arg(QUORIN_VERSION_MAJOR)
-        .arg(QUORIN_VERSION_MINOR)
-        .arg(QUORIN_VERSION_PATCH);
+    return QStringLiteral("Version ") +
+           QString::fromLatin1(kProgramVersion.data(), static_cast<qsizetype>(kProgramVersion.size()));
 }
 
 frmSplash::frmSplash(QWidget* parent)

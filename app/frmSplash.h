@@ -17,8 +17,6 @@ public:
     explicit frmSplash(QWidget* parent = nullptr);
     ~frmSplash() override;
 
-    QLabel* lblVersion = nullptr;
-
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -27,6 +25,7 @@ protected:
 private:
     void restoreCursor();
 
+    QLabel* lblVersion = nullptr;
     QPixmap background_;
     bool waitCursor_ = false;
 };

@@ -22,6 +22,10 @@ public:
     void Show(const QString& driveCaption, const QString& displayName, const QString& comment);
     void OkCommand();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
     QLabel* lblSnapShot = nullptr;
     QLabel* lblDrive = nullptr;
     QLabel* lblMadeon = nullptr;
@@ -30,10 +34,6 @@ public:
     QLineEdit* txtComments = nullptr;
     QPushButton* cmdOK = nullptr;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
     SnapshotStore& store_;
     Messages& messages_;
     QPixmap background_;

@@ -28,7 +28,8 @@ std::string dataParentExists(std::string& dir) {
 
 void CliEnvironment::AddOptions(CLI::App& app) {
     app.add_option("--data", data_,
-                   "Folder that holds the SnapShot folder Data (default: beside the program); "
+                   "Folder that holds the SnapShot folder Data (default: Data beside the program when it "
+                   "can be written there and is not installed, else ~/.local/share/Korvela Quorin/Data); "
                    "made when missing, but its parent must exist")
         ->check(CLI::Validator(dataParentExists, ""));
     app.add_option("--drive", driveOptions_,

@@ -22,7 +22,7 @@ public:
     void AddOptions(CLI::App& app);
 
     // The SnapShot store: DIR/Data for --data DIR, else beside the executable (or the user's data
-    // folder when that can't be written).
+    // folder when that can't be written or the program is installed).
     Result<SnapshotStore> Store();
     // The per-user settings file, as the window uses it.
     SettingsStore& Settings();

@@ -2,15 +2,26 @@
 
 #include <iostream>
 #include <memory>
+#include <string>
+
+#include "platform/Version.h"
 
 namespace quorin::cli {
 
 namespace {
 
-#define QUORIN_TEXT(x) #x
-#define QUORIN_VERSION_TEXT(a, b, c) QUORIN_TEXT(a) "." QUORIN_TEXT(b) "." QUORIN_TEXT(c)
-constexpr const char* kVersion =
-    "quorin-cli " QUORIN_VERSION_TEXT(QUORIN_VERSION_MAJOR, QUORIN_VERSION_MINOR, QUORIN_VERSION_PATCH);
+// The table of store/FORMATS.md, in short.
+constexpr const char* kExitStatuses =
+    "Exit status:\n"
+    "  0    done\n"
+    "  1    failed: a disk or file system error, a full disk, a result file that can't be made,\n"
+    "       output that can't all be written\n"
+    "  2    a request that can't be met: a bad option, an unknown or not-ready drive, a missing SnapShot\n"
+    "  3    a SnapShot that is damaged, not one of ours, of another drive, or of a newer format\n"
+    "  4    the drive is busy: another window or command holds it\n"
+    "  130  stopped by Ctrl+C; 128 + N for signal N, such as 143 for SIGTERM, or 141 when the\n"
+    "       reader of the output went away\n"
+    "trace ends with the status of its command when its SnapShots and comparisons succeed.";
 
 std::string subcommandNames(const CLI::App& app) {
     std::string names;
@@ -29,7 +40,8 @@ std::string firstWord(const CLI::App& app) {
 }  // namespace
 
 void SetUpUsage(CLI::App& app, CliEnvironment& env) {
-    app.set_version_flag("--version", kVersion, "Print the version and exit");
+    app.set_version_flag("--version", "quorin-cli " + std::string(kProgramVersion), "Print the version and exit");
+    app.footer(kExitStatuses);
     // The top-level help shows every subcommand with its own arguments, not only its name.
     app.set_help_flag();
     app.set_help_all_flag("-h,--help", "Print the usage of every subcommand and exit");

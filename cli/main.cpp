@@ -5,9 +5,9 @@
 #include <clocale>
 #include <csignal>
 #include <iostream>
+#include <memory>
 
-#include "cli/Commands.h"
-#include "cli/Usage.h"
+#include "cli/App.h"
 #include "platform/linux/OutputBuffer.h"
 
 namespace {
@@ -26,20 +26,9 @@ private:
 };
 
 int run(int argc, char** argv) {
-    CLI::App app{"Quorin: SnapShots of drives from the command line", "quorin-cli"};
-    app.require_subcommand(1);
     quorin::cli::CliEnvironment env;
-    env.AddOptions(app);
-
-    quorin::cli::RegisterDrivesCommand(app, env);
-    quorin::cli::RegisterScanCommand(app, env);
-    quorin::cli::RegisterListCommand(app, env);
-    quorin::cli::RegisterCompareCommand(app, env);
-    quorin::cli::RegisterCommentCommand(app, env);
-    quorin::cli::RegisterDeleteCommand(app, env);
-    quorin::cli::RegisterPruneCommand(app, env);
-    quorin::cli::RegisterTraceCommand(app, env);
-    quorin::cli::SetUpUsage(app, env);
+    const std::unique_ptr<CLI::App> made = quorin::cli::MakeApp(env);
+    CLI::App& app = *made;
 
     try {
         app.parse(argc, argv);

@@ -152,11 +152,6 @@ Statement& Statement::bind(int index, std::int64_t value) {
     return *this;
 }
 
-Statement& Statement::bindBlob(int index, std::string_view bytes) {
-    check(sqlite3_bind_blob64(stmt_, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT));
-    return *this;
-}
-
 Statement& Statement::bindBlobStatic(int index, std::string_view bytes) {
     check(sqlite3_bind_blob64(stmt_, index, bytes.data(), bytes.size(), SQLITE_STATIC));
     return *this;

@@ -67,8 +67,8 @@ public:
     Statement& bind(int index, std::string_view text);
     Statement& bindStatic(int index, std::string_view text);
     Statement& bind(int index, std::int64_t value);
-    // Bytes that are no text (real names, reasons): stored as they are, never read as UTF-8.
-    Statement& bindBlob(int index, std::string_view bytes);
+    // Bytes that are no text (real names, reasons): stored as they are, never read as UTF-8; the
+    // caller keeps them alive as for bindStatic.
     Statement& bindBlobStatic(int index, std::string_view bytes);
     Statement& bindNull(int index);
 

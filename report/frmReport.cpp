@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "platform/qt/Help.h"
 #include "platform/qt/VisibleString.h"
 #include "report/FolderTreeModel.h"
 #include "report/ModifiedListModel.h"
@@ -122,7 +123,7 @@ void frmReport::BuildHeader() {
     cmdHelp->setIcon(ReportPicture(pictures::kHelp, {48, 48}));
     cmdHelp->setIconSize({48, 48});
     connect(cmdHelp, &QPushButton::clicked, this, [this] {
-        if (services_.showHelp) services_.showHelp("Help.chm::/Help.html#Report", this);
+        if (services_.showHelp) services_.showHelp(kHelpReportTopic.toStdString(), this);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/Version.h"
 #include "platform/linux/AtomicFile.h"
 #include "scan/FolderWalker.h"
 #include "scan/WalkSink.h"
@@ -29,11 +30,6 @@ public:
 private:
     std::filesystem::path path_;
 };
-
-std::string ProgramVersion() {
-    return std::to_string(QUORIN_VERSION_MAJOR) + "." + std::to_string(QUORIN_VERSION_MINOR) + "." +
-           std::to_string(QUORIN_VERSION_PATCH);
-}
 
 }  // namespace
 
@@ -67,7 +63,7 @@ Result<SnapshotMade> MakeSnapshot(const Drive& drive, const SnapshotScan& scan, 
     MadeRecord made;
     made.utc = moment;
     made.zone = scan.zone;
-    made.version = ProgramVersion();
+    made.version = std::string(kProgramVersion);
     if (Status finished = (*writer)->Finish(made); !finished) return finished;
     writer->reset();
     if (Status renamed = RenameNoReplace(tmp, mdb); !renamed) return renamed;

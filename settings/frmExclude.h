@@ -53,6 +53,10 @@ public:
     void DefaultCommand();
     void OkCommand();
 
+private:
+    void AppendItem(const std::string& entry);
+    void SizeColumn();
+
     QTreeWidget* list = nullptr;  // listNotScan or listNotTrack
     QPushButton* cmdAdd = nullptr;
     QPushButton* cmdCustom = nullptr;  // frmExcludeT only
@@ -60,10 +64,6 @@ public:
     QPushButton* cmdRemoveAll = nullptr;
     QPushButton* cmdDefault = nullptr;
     QPushButton* cmdOk = nullptr;
-
-private:
-    void AppendItem(const std::string& entry);
-    void SizeColumn();
 
     const ExcludeSetup& setup_;
     SettingsServices services_;

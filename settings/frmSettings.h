@@ -29,6 +29,7 @@ public:
     void ScanListCommand();
     void TraceListCommand();
 
+private:
     QGroupBox* fmeTrace = nullptr;
     QCheckBox* chkDate = nullptr;
     QLabel* lblDate = nullptr;
@@ -47,7 +48,6 @@ public:
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdDefaults = nullptr;
 
-private:
     void CreateControls();
     void ReadSwitches();
     // The boxes in the order of their keys: SizeChanges, DateChanges, ExScan, ExTrack, ModeChanges.

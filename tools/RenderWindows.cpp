@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     ok &= save(main, out, QStringLiteral("main"));
 
-    main.SetBusy(QStringLiteral("Scanning... Please wait..."));
+    main.SetBusy(kScanningText);
     main.MakeWorkContext().status("C:\\HOME\\USER\\DOCUMENTS\\");
     QApplication::processEvents();
     ok &= save(main, out, QStringLiteral("main-busy"));
@@ -243,7 +243,7 @@ int main(int argc, char** argv) {
     pbarTotal->setValue(70);
     pbarFiles->show();
     pbarTotal->show();
-    control<QLabel>(main, kLblProgress)->setText(QStringLiteral("Comparing... Please wait..."));
+    control<QLabel>(main, kLblProgress)->setText(kComparingText);
     QApplication::processEvents();
     ok &= save(main, out, QStringLiteral("main-comparing"));
     pbarFiles->hide();
@@ -285,7 +285,7 @@ int main(int argc, char** argv) {
 
     // The first-run defaults of the load have written both lists.
     frmSettings settings(SettingsServicesOf(*ctx), &main);
-    settings.chkSize->setChecked(false);
+    settings.findChild<QCheckBox*>(QStringLiteral("chkSize"))->setChecked(false);
     settings.show();
     QApplication::processEvents();
     ok &= save(settings, out, QStringLiteral("settings"));

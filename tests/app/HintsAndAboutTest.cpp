@@ -4,10 +4,12 @@
 
 #include "app/frmAbout.h"
 #include "app/frmSplash.h"
+#include "tests/Named.h"
 #include "tests/app/MainWindowFixture.h"
 
 using namespace quorin;
 using quorin::test::MainWindowFixture;
+using quorin::test::Named;
 
 class HintsAndAbout : public MainWindowFixture {
 protected:
@@ -54,10 +56,10 @@ TEST_F(HintsAndAbout, AboutShowsTheVersionAndHandsItsAddressesToTheShell) {
     window->setDialogRunner([&](QDialog& dialog) {
         auto& about = static_cast<frmAbout&>(dialog);
         EXPECT_EQ(about.windowTitle(), QStringLiteral("About"));
-        version = about.lblVersion->text();
-        QTest::mouseClick(about.lblWebLink, Qt::LeftButton);
-        QTest::mouseClick(about.lblEmail, Qt::LeftButton);
-        QTest::mouseClick(about.cmdOK, Qt::LeftButton);
+        version = Named<QLabel>(about, "lblVersion")->text();
+        QTest::mouseClick(Named<QLabel>(about, "lblWebLink"), Qt::LeftButton);
+        QTest::mouseClick(Named<QLabel>(about, "lblEmail"), Qt::LeftButton);
+        QTest::mouseClick(Named<QPushButton>(about, "cmdOK"), Qt::LeftButton);
         result = about.result();
     });
     QTest::mouseClick(cdmAbout(), Qt::LeftButton);
@@ -81,7 +83,7 @@ TEST_F(HintsAndAbout, SplashIsABorderlessTopWindowWithTheVersion) {
     EXPECT_EQ(splash.size(), QSize(399, 126));
     EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(splash.lblVersion->text(), VersionText());
+    EXPECT_EQ(Named<QLabel>(splash, "lblVersion")->text(), VersionText());
     EXPECT_TRUE(VersionText().startsWith(QStringLiteral("Version ")));
 
     // The wait cursor lasts exactly as long as the splash is shown.

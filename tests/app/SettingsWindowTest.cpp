@@ -6,6 +6,7 @@
 
 #include "platform/qt/HelpWindow.h"
 #include "settings/frmSettings.h"
+#include "tests/Named.h"
 #include "tests/ScopedEnv.h"
 #include "tests/app/MainWindowFixture.h"
 
@@ -47,9 +48,9 @@ TEST_F(SettingsWindow, TheSettingsButtonOpensTheDialogWhoseDotButtonsOpenTheList
         auto* settingsDialog = qobject_cast<frmSettings*>(&dialog);
         if (!settingsDialog) return;
         EXPECT_EQ(dialog.parentWidget(), &main);
-        settingsDialog->chkScan->setChecked(false);
-        settingsDialog->cmdTrace->click();
-        settingsDialog->cmdOK->click();
+        Named<QCheckBox>(*settingsDialog, "chkScan")->setChecked(false);
+        Named<QPushButton>(*settingsDialog, "cmdTrace")->click();
+        Named<QPushButton>(*settingsDialog, "cmdOK")->click();
     });
     cmdSettings()->click();
     EXPECT_EQ(shown, (QStringList{"frmSettings", "frmExcludeT"}));
@@ -85,7 +86,7 @@ TEST_F(SettingsWindow, HelpOpenedFromSettingsTakesInputWhileSettingsIsOpen) {
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        settingsDialog->cmdHelp->click();
+        Named<QPushButton>(*settingsDialog, "cmdHelp")->click();
         QTextBrowser* browser = help->window();
         ASSERT_NE(browser, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(browser));

@@ -10,10 +10,12 @@
 #include "app/frmStats.h"
 #include "store/DriveLock.h"
 #include "store/SnapshotStore.h"
+#include "tests/Named.h"
 #include "tests/app/MainWindowFixture.h"
 
 using namespace quorin;
 using quorin::test::MainWindowFixture;
+using quorin::test::Named;
 
 class SnapshotCommands : public MainWindowFixture {
 protected:
@@ -121,11 +123,11 @@ TEST_F(SnapshotCommands, StatsShowsTheRowAndOkWritesOrRemovesTheComment) {
     QString typed = QStringLiteral("after the update");
     window->setDialogRunner([&](QDialog& dialog) {
         auto& stats = static_cast<frmStats&>(dialog);
-        drive = stats.lblDrive->text();
-        date = stats.lblDate->text();
-        comment = stats.txtComments->text();
-        stats.txtComments->setText(typed);
-        QTest::mouseClick(stats.cmdOK, Qt::LeftButton);
+        drive = Named<QLabel>(stats, "lblDrive")->text();
+        date = Named<QLabel>(stats, "lblDate")->text();
+        comment = Named<QLineEdit>(stats, "txtComments")->text();
+        Named<QLineEdit>(stats, "txtComments")->setText(typed);
+        QTest::mouseClick(Named<QPushButton>(stats, "cmdOK"), Qt::LeftButton);
     });
     QTest::mouseClick(cmdViewStats(), Qt::LeftButton);
     EXPECT_EQ(drive, QStringLiteral("C:"));
@@ -141,7 +143,7 @@ TEST_F(SnapshotCommands, StatsShowsTheRowAndOkWritesOrRemovesTheComment) {
     EXPECT_FALSE(Exists("01-01-2006 10#00#00.cmt"));
 
     // Closing the dialog without OK keeps the comment.
-    window->setDialogRunner([](QDialog& dialog) { static_cast<frmStats&>(dialog).txtComments->setText("lost"); });
+    window->setDialogRunner([](QDialog& dialog) { Named<QLineEdit>(dialog, "txtComments")->setText("lost"); });
     listSnaps()->setCurrentItem(listSnaps()->topLevelItem(1));
     QTest::mouseClick(cmdViewStats(), Qt::LeftButton);
     EXPECT_EQ(Rows(1).at(1), QStringLiteral("second"));
@@ -155,10 +157,10 @@ TEST_F(SnapshotCommands, KeysOfTheSnapshotListRunTheirCommandsOnTheCurrentRow) {
     QStringList opened;
     window->setDialogRunner([&](QDialog& dialog) {
         auto& stats = static_cast<frmStats&>(dialog);
-        opened << stats.lblDate->text();
-        if (stats.lblDate->text().startsWith("02/")) {
-            stats.txtComments->setText("edited");
-            QTest::mouseClick(stats.cmdOK, Qt::LeftButton);
+        opened << Named<QLabel>(stats, "lblDate")->text();
+        if (Named<QLabel>(stats, "lblDate")->text().startsWith("02/")) {
+            Named<QLineEdit>(stats, "txtComments")->setText("edited");
+            QTest::mouseClick(Named<QPushButton>(stats, "cmdOK"), Qt::LeftButton);
         }
     });
     QTest::keyClick(list, Qt::Key_Return);
@@ -208,11 +210,11 @@ TEST_F(SnapshotCommands, StatsKeepsALongCommentWholeAndRefusesOneBeyondTheBound)
     bool stillOpen = false;
     window->setDialogRunner([&](QDialog& dialog) {
         auto& stats = static_cast<frmStats&>(dialog);
-        stats.txtComments->setText(typed);
-        QTest::mouseClick(stats.cmdOK, Qt::LeftButton);
+        Named<QLineEdit>(stats, "txtComments")->setText(typed);
+        QTest::mouseClick(Named<QPushButton>(stats, "cmdOK"), Qt::LeftButton);
         stillOpen = dialog.result() != QDialog::Accepted;
         if (stillOpen) {
-            EXPECT_EQ(stats.txtComments->text(), typed);
+            EXPECT_EQ(Named<QLineEdit>(stats, "txtComments")->text(), typed);
         }
     });
     listSnaps()->setCurrentItem(listSnaps()->topLevelItem(0));

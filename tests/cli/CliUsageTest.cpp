@@ -42,7 +42,7 @@ TEST(CliUsage, HelpVersionAndUnknownSubcommands) {
     EXPECT_EQ(help.exitCode, 0) << help.err;
     // Every subcommand's own arguments, not only its name.
     for (const char* part : {"drives", "scan", "--scheduled", "list", "--long", "compare", "FIRST", "--format", "help",
-                             "SUBCOMMAND", "--data", "--drive", "--version"})
+                             "SUBCOMMAND", "--data", "--drive", "--version", "Exit status:", "130", "141", "143"})
         EXPECT_TRUE(contains(help.out, part)) << part << "\n" << help.out;
 
     const auto list = s.cli.Run({"help", "list"});

@@ -3,6 +3,7 @@
 #include <QTreeWidget>
 
 #include "settings/frmExclude.h"
+#include "tests/Named.h"
 #include "tests/ScopedEnv.h"
 #include "tests/settings/SettingsFixture.h"
 
@@ -20,6 +21,9 @@ protected:
                               MessageButtons::Ok};
     }
 };
+
+// The dialog's one list, whichever set-up names it.
+QTreeWidget* List(const frmExclude& d) { return Named<QTreeWidget>(d, d.setup().listName.toLatin1().constData()); }
 
 void ExpectSameMessage(const MessageRequest& shown, const MessageRequest& expected) {
     EXPECT_EQ(shown.title, expected.title);
@@ -42,19 +46,20 @@ TEST_F(ExcludeDialog, TheTwoSetUpsDifferOnlyWhereTheyShould) {
         frmExclude d(c.setup, Services());
         EXPECT_EQ(d.objectName(), c.name);
         EXPECT_EQ(d.windowTitle(), c.caption);
-        EXPECT_EQ(d.list->objectName(), c.list);
-        EXPECT_EQ(d.findChild<QTreeWidget*>(c.list), d.list);
-        EXPECT_EQ(d.findChild<QPushButton*>("cmdCustom") != nullptr, c.custom) << c.name.toStdString();
-        if (d.cmdCustom) {
-            EXPECT_EQ(d.cmdCustom->text(), "Add custom folder...");
+        EXPECT_EQ(List(d)->objectName(), c.list);
+        EXPECT_EQ(d.findChildren<QTreeWidget*>().size(), 1);
+        const auto* custom = d.findChild<QPushButton*>("cmdCustom");
+        EXPECT_EQ(custom != nullptr, c.custom) << c.name.toStdString();
+        if (custom) {
+            EXPECT_EQ(custom->text(), "Add custom folder...");
         }
-        const std::pair<QPushButton*, QString> buttons[] = {{d.cmdAdd, "Add..."},
-                                                            {d.cmdRemove, "Remove"},
-                                                            {d.cmdRemoveAll, "Remove All"},
-                                                            {d.cmdDefault, "Default"},
-                                                            {d.cmdOk, "&OK"}};
+        const std::pair<QPushButton*, QString> buttons[] = {{Named<QPushButton>(d, "cmdAdd"), "Add..."},
+                                                            {Named<QPushButton>(d, "cmdRemove"), "Remove"},
+                                                            {Named<QPushButton>(d, "cmdRemoveAll"), "Remove All"},
+                                                            {Named<QPushButton>(d, "cmdDefault"), "Default"},
+                                                            {Named<QPushButton>(d, "cmdOk"), "&OK"}};
         for (const auto& [button, text] : buttons) EXPECT_EQ(button->text(), text);
-        EXPECT_TRUE(d.cmdOk->isDefault());
+        EXPECT_TRUE(Named<QPushButton>(d, "cmdOk")->isDefault());
     }
     EXPECT_EQ(kExcludeS.section, "ExcludeS");
     EXPECT_EQ(kExcludeT.section, "ExcludeT");
@@ -63,18 +68,18 @@ TEST_F(ExcludeDialog, TheTwoSetUpsDifferOnlyWhereTheyShould) {
 TEST_F(ExcludeDialog, PickingAFolderAddsItsDriveFormOnceAndRefusesItTheSecondTime) {
     picker.answers = {Folder('C', "Temp"), Folder('C', "Temp"), Folder('D', "")};
     frmExclude d(kExcludeS, Services());
-    QTest::mouseClick(d.cmdAdd, Qt::LeftButton);
-    EXPECT_EQ(Items(*d.list), QStringList{"C:\\TEMP\\"});
+    QTest::mouseClick(Named<QPushButton>(d, "cmdAdd"), Qt::LeftButton);
+    EXPECT_EQ(Items(*List(d)), QStringList{"C:\\TEMP\\"});
     EXPECT_TRUE(messages.shown.empty());
 
-    QTest::mouseClick(d.cmdAdd, Qt::LeftButton);
-    EXPECT_EQ(Items(*d.list), QStringList{"C:\\TEMP\\"});
+    QTest::mouseClick(Named<QPushButton>(d, "cmdAdd"), Qt::LeftButton);
+    EXPECT_EQ(Items(*List(d)), QStringList{"C:\\TEMP\\"});
     ASSERT_EQ(messages.shown.size(), 1u);
     ExpectSameMessage(messages.shown[0], DuplicateMessage("C:\\TEMP\\"));
 
     // The root of a drive ends in its one "\".
     d.AddCommand();
-    EXPECT_EQ(Items(*d.list), (QStringList{"C:\\TEMP\\", "D:\\"}));
+    EXPECT_EQ(Items(*List(d)), (QStringList{"C:\\TEMP\\", "D:\\"}));
     EXPECT_EQ(picker.asked, 3);
 }
 
@@ -85,7 +90,7 @@ TEST_F(ExcludeDialog, ACancelledPickOrAFolderOfNoDriveAddsNothingSilently) {
     d.AddCommand();
     d.AddCommand();
     EXPECT_EQ(picker.asked, 2);
-    EXPECT_TRUE(Items(*d.list).isEmpty());
+    EXPECT_TRUE(Items(*List(d)).isEmpty());
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -93,14 +98,14 @@ TEST_F(ExcludeDialog, ACustomFolderIsTakenUpperCasedAndRefusedWhenListed) {
     settings.WriteSetting("ExcludeT", "file1", "C:\\TEMP\\");
     messages.inputs = {QString("c:\\temp")};
     frmExclude d(kExcludeT, Services());
-    QTest::mouseClick(d.cmdCustom, Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(d, "cmdCustom"), Qt::LeftButton);
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].prompt, "Add custom folder");
     EXPECT_EQ(messages.asked[0].title, "Korvela Quorin");
     EXPECT_EQ(messages.asked[0].defaultText, "");
     ASSERT_EQ(messages.shown.size(), 1u);
     ExpectSameMessage(messages.shown[0], DuplicateMessage("C:\\TEMP\\"));
-    EXPECT_EQ(Items(*d.list), QStringList{"C:\\TEMP\\"});
+    EXPECT_EQ(Items(*List(d)), QStringList{"C:\\TEMP\\"});
 }
 
 // What a user may type: a full path, mapped to its drive form as a picked folder is, or a drive
@@ -133,7 +138,7 @@ TEST_F(ExcludeDialog, ATypedFolderIsAFullPathOrADriveFormAndAnythingElseIsRefuse
     frmExclude d(kExcludeT, Services());
     for (const auto& c : cases) {
         const std::string label = c.typed.value_or("(cancelled)").toStdString();
-        const QStringList before = Items(*d.list);
+        const QStringList before = Items(*List(d));
         messages.shown.clear();
         messages.inputs = {c.typed};
         d.CustomCommand();
@@ -141,13 +146,13 @@ TEST_F(ExcludeDialog, ATypedFolderIsAFullPathOrADriveFormAndAnythingElseIsRefuse
             ASSERT_EQ(messages.shown.size(), 1u) << label;
             EXPECT_EQ(messages.shown[0].text, *c.typed + kCustomFolderRefused);
             EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
-            EXPECT_EQ(Items(*d.list), before) << label;
+            EXPECT_EQ(Items(*List(d)), before) << label;
         } else if (c.result == nothing) {
             EXPECT_TRUE(messages.shown.empty()) << label;
-            EXPECT_EQ(Items(*d.list), before) << label;
+            EXPECT_EQ(Items(*List(d)), before) << label;
         } else {
             EXPECT_TRUE(messages.shown.empty()) << label;
-            EXPECT_EQ(Items(*d.list), before + QStringList{c.result}) << label;
+            EXPECT_EQ(Items(*List(d)), before + QStringList{c.result}) << label;
         }
     }
 }
@@ -157,9 +162,9 @@ TEST_F(ExcludeDialog, DefaultReplacesTheListWithTheDefaultEntries) {
     const ScopedEnv cache("XDG_CACHE_HOME", (Root('C') / "home/anna/.cache").string());
     settings.WriteSetting("ExcludeS", "file1", "C:\\OLD\\");
     frmExclude d(kExcludeS, Services());
-    QTest::mouseClick(d.cmdDefault, Qt::LeftButton);
-    EXPECT_EQ(Items(*d.list), (QStringList{"C:\\LOST+FOUND\\", "R:\\LOST+FOUND\\", "C:\\TMP\\", "C:\\VAR\\TMP\\",
-                                           "C:\\VAR\\CACHE\\", "C:\\VAR\\LOG\\", "C:\\HOME\\ANNA\\.CACHE\\"}));
+    QTest::mouseClick(Named<QPushButton>(d, "cmdDefault"), Qt::LeftButton);
+    EXPECT_EQ(Items(*List(d)), (QStringList{"C:\\LOST+FOUND\\", "R:\\LOST+FOUND\\", "C:\\TMP\\", "C:\\VAR\\TMP\\",
+                                            "C:\\VAR\\CACHE\\", "C:\\VAR\\LOG\\", "C:\\HOME\\ANNA\\.CACHE\\"}));
     // Nothing is stored before OK.
     EXPECT_EQ(settings.ReadSection("ExcludeS"), (SettingPairs{{"file1", "C:\\OLD\\"}}));
 }
@@ -167,20 +172,20 @@ TEST_F(ExcludeDialog, DefaultReplacesTheListWithTheDefaultEntries) {
 TEST_F(ExcludeDialog, RemoveTakesTheSelectedItemAndAnEmptyListGetsItsFixedWidth) {
     WriteEntries(settings, "ExcludeS", {"C:\\A\\", "C:\\B\\", "C:\\C\\"});
     frmExclude d(kExcludeS, Services());
-    d.list->clearSelection();
-    d.list->setCurrentItem(nullptr);
-    QTest::mouseClick(d.cmdRemove, Qt::LeftButton);
-    EXPECT_EQ(Items(*d.list).size(), 3);  // nothing selected: nothing removed
+    List(d)->clearSelection();
+    List(d)->setCurrentItem(nullptr);
+    QTest::mouseClick(Named<QPushButton>(d, "cmdRemove"), Qt::LeftButton);
+    EXPECT_EQ(Items(*List(d)).size(), 3);  // nothing selected: nothing removed
 
-    d.list->topLevelItem(1)->setSelected(true);
-    QTest::mouseClick(d.cmdRemove, Qt::LeftButton);
-    EXPECT_EQ(Items(*d.list), (QStringList{"C:\\A\\", "C:\\C\\"}));
-    QTest::mouseClick(d.cmdRemoveAll, Qt::LeftButton);
-    EXPECT_TRUE(Items(*d.list).isEmpty());
-    EXPECT_EQ(d.list->columnWidth(0), kEmptyColumnWidth);
+    List(d)->topLevelItem(1)->setSelected(true);
+    QTest::mouseClick(Named<QPushButton>(d, "cmdRemove"), Qt::LeftButton);
+    EXPECT_EQ(Items(*List(d)), (QStringList{"C:\\A\\", "C:\\C\\"}));
+    QTest::mouseClick(Named<QPushButton>(d, "cmdRemoveAll"), Qt::LeftButton);
+    EXPECT_TRUE(Items(*List(d)).isEmpty());
+    EXPECT_EQ(List(d)->columnWidth(0), kEmptyColumnWidth);
     d.RemoveCommand();  // an empty list: nothing happens
 
-    QTest::mouseClick(d.cmdOk, Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(d, "cmdOk"), Qt::LeftButton);
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_TRUE(settings.ReadSection("ExcludeS").empty());
 }
@@ -195,7 +200,7 @@ TEST_F(ExcludeDialog, OkSavesTheListInOrderAndTheNextOpeningShowsItSo) {
     const SettingPairs expected = {{"file1", "D:\\MUSIC\\"}, {"file2", "C:\\TEMP\\"}, {"file3", "C:\\HOME\\ANNA\\"}};
     EXPECT_EQ(settings.ReadSection("ExcludeT"), expected);
     frmExclude again(kExcludeT, Services());
-    EXPECT_EQ(Items(*again.list), (QStringList{"D:\\MUSIC\\", "C:\\TEMP\\", "C:\\HOME\\ANNA\\"}));
+    EXPECT_EQ(Items(*List(again)), (QStringList{"D:\\MUSIC\\", "C:\\TEMP\\", "C:\\HOME\\ANNA\\"}));
     EXPECT_TRUE(settings.ReadSection("ExcludeS").empty());
 }
 
@@ -206,7 +211,7 @@ TEST_F(ExcludeDialog, OkThatCannotSaveSaysWhyAndStaysOpenWithTheList) {
     settings.failure = "Read-only file system";
     d.OkCommand();
     EXPECT_NE(d.result(), QDialog::Accepted);
-    EXPECT_EQ(Items(*d.list), QStringList{"D:\\MUSIC\\"});
+    EXPECT_EQ(Items(*List(d)), QStringList{"D:\\MUSIC\\"});
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("The settings could not be saved: Read-only file system"));
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);

@@ -7,6 +7,7 @@
 
 #include "settings/frmExclude.h"
 #include "settings/frmSettings.h"
+#include "tests/Named.h"
 #include "tests/settings/SettingsFixture.h"
 
 using namespace quorin;
@@ -17,8 +18,9 @@ namespace {
 class SettingsDialog : public SettingsFixture {
 protected:
     std::vector<bool> Checked(const frmSettings& d) const {
-        return {d.chkSize->isChecked(), d.chkDate->isChecked(), d.chkScan->isChecked(), d.chkTrace->isChecked(),
-                d.chkMode->isChecked()};
+        return {Named<QCheckBox>(d, "chkSize")->isChecked(), Named<QCheckBox>(d, "chkDate")->isChecked(),
+                Named<QCheckBox>(d, "chkScan")->isChecked(), Named<QCheckBox>(d, "chkTrace")->isChecked(),
+                Named<QCheckBox>(d, "chkMode")->isChecked()};
     }
 };
 
@@ -26,30 +28,31 @@ TEST_F(SettingsDialog, ShowsTheCaptionsOfTheDialog) {
     frmSettings d(Services());
     EXPECT_EQ(d.windowTitle(), "Settings");
     const std::pair<QString, QString> texts[] = {
-        {d.fmeTrace->title(), "Trace options"},
-        {d.chkDate->text(), "Trace changes in Date Last Modified"},
-        {d.lblDate->text(),
+        {Named<QGroupBox>(d, "fmeTrace")->title(), "Trace options"},
+        {Named<QCheckBox>(d, "chkDate")->text(), "Trace changes in Date Last Modified"},
+        {Named<QLabel>(d, "lblDate")->text(),
          "Selecting this option will detect file modification, even if a file size remains unchanged."},
-        {d.chkSize->text(), "Trace changes in File Size"},
-        {d.lblSize->text(), "Selecting this option will detect file modification,  regarding it's size changes."},
-        {d.chkMode->text(), "Trace permission and owner changes"},
-        {d.fmeExclude->title(), "Exclude options"},
-        {d.chkScan->text(), "Do NOT scan these locations"},
-        {d.cmdScan->text(), "..."},
-        {d.chkTrace->text(), "Do NOT trace changes under these locations"},
-        {d.cmdTrace->text(), "..."},
-        {d.lblHelp->text(), "Refer to the Help topics for a more detailed explanation"},
-        {d.cmdOK->text(), "&OK"},
-        {d.cmdCancel->text(), "&Cancel"},
-        {d.cmdDefaults->text(), "&Defaults"},
+        {Named<QCheckBox>(d, "chkSize")->text(), "Trace changes in File Size"},
+        {Named<QLabel>(d, "lblSize")->text(),
+         "Selecting this option will detect file modification,  regarding it's size changes."},
+        {Named<QCheckBox>(d, "chkMode")->text(), "Trace permission and owner changes"},
+        {Named<QGroupBox>(d, "fmeExclude")->title(), "Exclude options"},
+        {Named<QCheckBox>(d, "chkScan")->text(), "Do NOT scan these locations"},
+        {Named<QPushButton>(d, "cmdScan")->text(), "..."},
+        {Named<QCheckBox>(d, "chkTrace")->text(), "Do NOT trace changes under these locations"},
+        {Named<QPushButton>(d, "cmdTrace")->text(), "..."},
+        {Named<QLabel>(d, "lblHelp")->text(), "Refer to the Help topics for a more detailed explanation"},
+        {Named<QPushButton>(d, "cmdOK")->text(), "&OK"},
+        {Named<QPushButton>(d, "cmdCancel")->text(), "&Cancel"},
+        {Named<QPushButton>(d, "cmdDefaults")->text(), "&Defaults"},
     };
     for (const auto& [shown, expected] : texts) EXPECT_EQ(shown, expected);
-    EXPECT_TRUE(d.cmdOK->isDefault());
+    EXPECT_TRUE(Named<QPushButton>(d, "cmdOK")->isDefault());
     for (const char* name :
          {"fmeTrace", "chkDate", "lblDate", "chkSize", "lblSize", "chkMode", "lblMode", "fmeExclude", "chkScan",
           "cmdScan", "chkTrace", "cmdTrace", "cmdHelp", "cmdOK", "cmdCancel", "cmdDefaults"})
         EXPECT_NE(d.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
-    EXPECT_TRUE(d.fmeTrace->isAncestorOf(d.chkMode));
+    EXPECT_TRUE(Named<QGroupBox>(d, "fmeTrace")->isAncestorOf(Named<QCheckBox>(d, "chkMode")));
     // The dialog grew to hold the third trace switch: its layout needs no more room than it has.
     d.show();
     const QLayout* layout = d.layout();
@@ -61,8 +64,8 @@ TEST_F(SettingsDialog, ShowsTheCaptionsOfTheDialog) {
 TEST_F(SettingsDialog, AnEmptyStoreOpensAllCheckedAndCancelWritesNothing) {
     frmSettings d(Services());
     EXPECT_EQ(Checked(d), std::vector<bool>(5, true));
-    d.chkDate->setChecked(false);
-    QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+    Named<QCheckBox>(d, "chkDate")->setChecked(false);
+    QTest::mouseClick(Named<QPushButton>(d, "cmdCancel"), Qt::LeftButton);
     EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_EQ(settings.writes(), 0);
     EXPECT_TRUE(settings.ReadSection("Settings").empty());
@@ -70,9 +73,9 @@ TEST_F(SettingsDialog, AnEmptyStoreOpensAllCheckedAndCancelWritesNothing) {
 
 TEST_F(SettingsDialog, OkWritesTheSwitchesInOrder) {
     frmSettings d(Services());
-    d.chkScan->setChecked(false);
-    d.chkMode->setChecked(false);
-    QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    Named<QCheckBox>(d, "chkScan")->setChecked(false);
+    Named<QCheckBox>(d, "chkMode")->setChecked(false);
+    QTest::mouseClick(Named<QPushButton>(d, "cmdOK"), Qt::LeftButton);
     EXPECT_EQ(d.result(), QDialog::Accepted);
     const SettingPairs expected = {
         {"SizeChanges", "1"}, {"DateChanges", "1"}, {"ExScan", "0"}, {"ExTrack", "1"}, {"ModeChanges", "0"}};
@@ -81,11 +84,11 @@ TEST_F(SettingsDialog, OkWritesTheSwitchesInOrder) {
 
 TEST_F(SettingsDialog, OkThatCannotSaveSaysWhyAndStaysOpenWithItsValues) {
     frmSettings d(Services());
-    d.chkScan->setChecked(false);
+    Named<QCheckBox>(d, "chkScan")->setChecked(false);
     settings.failure = "Permission denied";
-    QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(d, "cmdOK"), Qt::LeftButton);
     EXPECT_NE(d.result(), QDialog::Accepted);
-    EXPECT_FALSE(d.chkScan->isChecked());
+    EXPECT_FALSE(Named<QCheckBox>(d, "chkScan")->isChecked());
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("The settings could not be saved: Permission denied"));
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
@@ -112,9 +115,9 @@ TEST_F(SettingsDialog, DefaultsChecksEveryBoxButOnlyOkSavesThem) {
     {
         frmSettings d(Services());
         EXPECT_EQ(Checked(d), std::vector<bool>(5, false));
-        QTest::mouseClick(d.cmdDefaults, Qt::LeftButton);
+        QTest::mouseClick(Named<QPushButton>(d, "cmdDefaults"), Qt::LeftButton);
         EXPECT_EQ(Checked(d), std::vector<bool>(5, true));
-        QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+        QTest::mouseClick(Named<QPushButton>(d, "cmdCancel"), Qt::LeftButton);
     }
     EXPECT_EQ(settings.writes(), writes);
     EXPECT_EQ(settings.ReadSetting("Settings", "ExTrack", ""), "0");
@@ -129,7 +132,7 @@ TEST_F(SettingsDialog, DefaultsChecksEveryBoxButOnlyOkSavesThem) {
 
 TEST_F(SettingsDialog, HelpOpensTheSettingsTopicOwnedByTheDialog) {
     frmSettings d(Services());
-    QTest::mouseClick(d.cmdHelp, Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(d, "cmdHelp"), Qt::LeftButton);
     EXPECT_EQ(help.calls, QStringList{"ShowTopic Help.chm::/Help.html#Settings"});
     EXPECT_EQ(help.owners, QList<QWidget*>{&d});
 }
@@ -143,14 +146,14 @@ TEST_F(SettingsDialog, TheDotButtonsOpenTheirListsWhichSaveThemselvesWhateverSet
         opened << dialog.objectName() + " " + dialog.windowTitle();
         EXPECT_EQ(dialog.parentWidget(), &d);
         auto& exclude = static_cast<frmExclude&>(dialog);
-        if (exclude.cmdCustom) {
+        if (exclude.findChild<QPushButton*>("cmdCustom")) {
             exclude.AddCommand();
             exclude.OkCommand();
         }
     });
-    QTest::mouseClick(d.cmdScan, Qt::LeftButton);
-    QTest::mouseClick(d.cmdTrace, Qt::LeftButton);
-    QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(d, "cmdScan"), Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(d, "cmdTrace"), Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(d, "cmdCancel"), Qt::LeftButton);
     EXPECT_EQ(opened, (QStringList{"frmExcludeS Do NOT scan these locations",
                                    "frmExcludeT Do NOT trace changes under these locations"}));
     EXPECT_EQ(settings.ReadSection("ExcludeT"), (SettingPairs{{"file1", "C:\\TEMP\\"}}));
