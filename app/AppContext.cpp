@@ -21,7 +21,8 @@ Status AppContext::PrepareDataFolder() {
         dataFolder = *resolved;
     } else {
         if (Status made = MakeFolders(dataFolder, 0755); !made)
-            return Status::Fail("Can't create the SnapShot folder " + dataFolder.string() + ": " + made.message());
+            return Status::Fail(made.code(),
+                                "Can't create the SnapShot folder " + dataFolder.string() + ": " + made.message());
     }
     snapshots = std::make_unique<SnapshotStore>(dataFolder, resultFolder);
     return Status::Ok();

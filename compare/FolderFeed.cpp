@@ -1,5 +1,7 @@
 #include "compare/FolderFeed.h"
 
+#include "platform/Sqlite.h"
+
 namespace quorin {
 
 namespace {
@@ -112,8 +114,10 @@ void FolderFeed::Read() {
             std::lock_guard lock(mutex_);
             if (stop_) return;
         }
+    } catch (const sqlite::Error& e) {
+        status = Status::Fail(e.status(), std::string("Can't read ") + reader_.what() + ": " + e.what());
     } catch (const std::exception& e) {
-        status = Status::Fail(std::string("Can't read ") + reader_.what() + ": " + e.what());
+        status = Status::Fail(StatusCode::Failed, std::string("Can't read ") + reader_.what() + ": " + e.what());
     }
     {
         std::lock_guard lock(mutex_);

@@ -47,8 +47,8 @@ inline StatusCode CodeOf(const std::error_code& ec) {
 class Status {
 public:
     static Status Ok() { return Status(); }
-    static Status Fail(std::string message) { return Status(StatusCode::Failed, std::move(message)); }
-    // A failure of a kind; Ok is not one, and is taken as Failed.
+    // A failure always says its kind: the kind decides the exit status and what the window says.
+    // Ok is not one, and is taken as Failed.
     static Status Fail(StatusCode code, std::string message) {
         return Status(code == StatusCode::Ok ? StatusCode::Failed : code, std::move(message));
     }

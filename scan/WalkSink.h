@@ -36,7 +36,7 @@ public:
     // The writer tells why it failed only through Finish; the file is abandoned anyway.
     Status Failure() override {
         Status failed = writer_.Finish(MadeRecord{});
-        if (failed) failed = Status::Fail("The SnapShot's database failed");
+        if (failed) failed = Status::Fail(StatusCode::Failed, "The SnapShot's database failed");
         return failed;
     }
 

@@ -353,7 +353,7 @@ Result<std::optional<std::string>> SnapshotReader::RealFolder(std::string_view p
 
 Status SnapshotReader::CheckDigest() {
     if (version_ == 0) return Status::Ok();
-    if (!passWhole_) return Status::Fail("Can't check " + what_ + ": its files were not all read.");
+    if (!passWhole_) return Status::Fail(StatusCode::Failed, "Can't check " + what_ + ": its files were not all read.");
     RowDigest digest = passDigest_;
     for (const UnreadFolder& u : unread_) digest.AddUnread(u.put, u.reason);
     for (const std::string& put : excluded_) digest.AddExcluded(put);

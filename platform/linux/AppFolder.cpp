@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "platform/SettingsStore.h"
@@ -12,8 +14,12 @@ namespace quorin {
 
 namespace {
 
-bool usableFolder(const std::filesystem::path& folder) {
-    return MakeFolders(folder, 0755) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+// Ok when the folder is there or made, and this user may write and enter it; else why not.
+Status usableFolder(const std::filesystem::path& folder) {
+    if (Status made = MakeFolders(folder, 0755); !made) return made;
+    if (::access(folder.c_str(), W_OK | X_OK) == 0) return Status::Ok();
+    const int error = errno;
+    return Status::Fail(CodeOfErrno(error), folder.string() + ": " + std::strerror(error));
 }
 
 // Folders of installed programs belong to the package manager; even root, who could write there,
@@ -35,15 +41,25 @@ std::filesystem::path ExecutableFolder() {
 
 Result<std::filesystem::path> ResolveDataFolder(const std::filesystem::path& appFolder) {
     const auto beside = appFolder / "Data";
-    if (!installedProgramFolder(appFolder) && usableFolder(beside)) return beside;
+    Status besideStatus = Status::Fail(StatusCode::BadRequest, beside.string() + ": the program is installed");
+    if (!installedProgramFolder(appFolder)) {
+        besideStatus = usableFolder(beside);
+        if (besideStatus) return beside;
+    }
     std::filesystem::path base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         base = xdg;
     else if (const char* home = std::getenv("HOME"); home && *home)
         base = std::filesystem::path(home) / ".local" / "share";
     const auto fallback = base / std::string(kAppName) / "Data";
-    if (!base.empty() && usableFolder(fallback)) return fallback;
-    return Status::Fail("Can't create the SnapShot folder " + beside.string() + " nor " + fallback.string());
+    Status fallbackStatus = Status::Fail(StatusCode::BadRequest, "neither XDG_DATA_HOME nor HOME is set");
+    if (!base.empty()) {
+        fallbackStatus = usableFolder(fallback);
+        if (fallbackStatus) return fallback;
+    }
+    return Status::Fail(fallbackStatus.code(), "Can't create the SnapShot folder beside the program (" +
+                                                   besideStatus.message() + ") nor in the user's data folder (" +
+                                                   fallbackStatus.message() + ")");
 }
 
 std::filesystem::path CacheFolder() {

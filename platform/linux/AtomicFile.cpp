@@ -22,15 +22,15 @@ std::string describe(const std::string& what, const std::filesystem::path& path)
 
 Status SyncFolder(const std::filesystem::path& folder) {
     UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0) return Status::Fail(describe("Can't open folder", folder));
-    if (::fsync(fd.get()) != 0) return Status::Fail(describe("Can't flush folder", folder));
+    if (fd.get() < 0) return Status::Fail(CodeOfErrno(errno), describe("Can't open folder", folder));
+    if (::fsync(fd.get()) != 0) return Status::Fail(CodeOfErrno(errno), describe("Can't flush folder", folder));
     return Status::Ok();
 }
 
 Status SyncFile(const std::filesystem::path& file) {
     UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return Status::Fail(describe("Can't open", file));
-    if (::fsync(fd.get()) != 0) return Status::Fail(describe("Can't flush", file));
+    if (fd.get() < 0) return Status::Fail(CodeOfErrno(errno), describe("Can't open", file));
+    if (::fsync(fd.get()) != 0) return Status::Fail(CodeOfErrno(errno), describe("Can't flush", file));
     return Status::Ok();
 }
 
@@ -50,10 +50,11 @@ Result<bool> CreateNewFile(const std::filesystem::path& file) {
 
 Status RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return Status::Ok();
-    if (errno != EINVAL && errno != ENOSYS) return Status::Fail(describe("Can't rename " + from.string() + " to", to));
+    if (errno != EINVAL && errno != ENOSYS)
+        return Status::Fail(CodeOfErrno(errno), describe("Can't rename " + from.string() + " to", to));
     // File systems without RENAME_NOREPLACE: a hard link fails on an existing target just the same.
     if (::link(from.c_str(), to.c_str()) != 0)
-        return Status::Fail(describe("Can't rename " + from.string() + " to", to));
+        return Status::Fail(CodeOfErrno(errno), describe("Can't rename " + from.string() + " to", to));
     ::unlink(from.c_str());
     return Status::Ok();
 }
@@ -76,7 +77,7 @@ Result<std::pair<UniqueFd, std::filesystem::path>> createUniqueBeside(const std:
             return Status::Fail(CodeOfErrno(error), describe("Can't create", temp));
         }
     }
-    return Status::Fail(describe("Can't create a temporary file beside", target));
+    return Status::Fail(CodeOfErrno(errno), describe("Can't create a temporary file beside", target));
 }
 
 Status writeAll(int fd, std::string_view content) {

@@ -65,10 +65,12 @@ Status CheckFolderTrusted(const std::filesystem::path& folder) {
     if (!S_ISDIR(st.st_mode)) return Status::Fail(StatusCode::Io, folder.string() + " is not a folder");
     const uid_t me = ::geteuid();
     if (st.st_uid != me && st.st_uid != 0)
-        return Status::Fail(refused + "it belongs to " + userName(st.st_uid) + ", not to " + userName(me));
-    if (st.st_mode & S_IWOTH) return Status::Fail(refused + "every user can write in it");
+        return Status::Fail(StatusCode::Failed,
+                            refused + "it belongs to " + userName(st.st_uid) + ", not to " + userName(me));
+    if (st.st_mode & S_IWOTH) return Status::Fail(StatusCode::Failed, refused + "every user can write in it");
     if ((st.st_mode & S_IWGRP) && !isPrivateGroupOf(st.st_gid, me))
-        return Status::Fail(refused + "the members of group " + groupName(st.st_gid) + " can write in it");
+        return Status::Fail(StatusCode::Failed,
+                            refused + "the members of group " + groupName(st.st_gid) + " can write in it");
     return Status::Ok();
 }
 

@@ -31,7 +31,8 @@ using Descriptor = UniqueFd;
 bool outOfResources(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM; }
 
 Status resourceFailure(std::string_view name) {
-    return Status::Fail("Can't open folder " + std::string(name) + ": " + std::strerror(errno));
+    const int error = errno;
+    return Status::Fail(CodeOfErrno(error), "Can't open folder " + std::string(name) + ": " + std::strerror(error));
 }
 
 std::string reasonOf(int error) { return std::strerror(error); }
@@ -297,11 +298,12 @@ private:
 
 Result<std::unique_ptr<Folder>> LinuxFolderListing::OpenRoot(const std::filesystem::path& root) {
     Descriptor fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd.valid()) return Status::Fail("Can't read " + root.string() + ": " + std::strerror(errno));
+    if (!fd.valid())
+        return Status::Fail(CodeOfErrno(errno), "Can't read " + root.string() + ": " + std::strerror(errno));
     const MountIds ids = ChooseMountIds(fd.get(), mountIds_);
     FolderIdentity id;
     if (!IdentifyFolder(fd.get(), ids, id))
-        return Status::Fail("Can't read " + root.string() + ": " + std::strerror(errno));
+        return Status::Fail(CodeOfErrno(errno), "Can't read " + root.string() + ": " + std::strerror(errno));
     auto walk = std::make_shared<Walk>();
     walk->ids = ids;
     walk->mount = id.mount;

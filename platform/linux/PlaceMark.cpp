@@ -35,7 +35,9 @@ std::optional<std::string> ReadPlaceMark(const std::filesystem::path& folder) {
 
 Status WritePlaceMark(const std::filesystem::path& folder, std::string_view place) {
     // A mark that can't be read back would be written again at every look at the drives.
-    if (!markable(place)) return Status::Fail("Can't mark " + folder.string() + " with a place it can't give back");
+    if (!markable(place))
+        return Status::Fail(StatusCode::BadRequest,
+                            "Can't mark " + folder.string() + " with a place it can't give back");
     if (Status made = MakeFolders(folder, 0755); !made) return made;
     return WriteFileAtomically(folder / kPlaceMarkName, std::string(place) + "\n");
 }

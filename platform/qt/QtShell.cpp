@@ -19,7 +19,7 @@ QUrl ShellTargetUrl(const QString& target) {
 
 Status QtShell::Open(const QString& target) {
     if (QDesktopServices::openUrl(ShellTargetUrl(target))) return Status::Ok();
-    return Status::Fail("No program could open " + target.toStdString());
+    return Status::Fail(StatusCode::Failed, "No program could open " + target.toStdString());
 }
 
 QUrl LocalFileUrl(const std::filesystem::path& path) {
@@ -32,7 +32,7 @@ QUrl LocalFileUrl(const std::filesystem::path& path) {
 
 Status QtShell::OpenPath(const std::filesystem::path& path) {
     if (QDesktopServices::openUrl(LocalFileUrl(path))) return Status::Ok();
-    return Status::Fail("No program could open " + path.string());
+    return Status::Fail(StatusCode::Failed, "No program could open " + path.string());
 }
 
 void QtShell::ShowProperties(const std::filesystem::path& path) {

@@ -61,7 +61,7 @@ public:
     }
 
     Result<std::unique_ptr<Folder>> OpenRoot(const std::filesystem::path&) override {
-        if (!root.unreadable.empty()) return Status::Fail("Can't read the root: " + root.unreadable);
+        if (!root.unreadable.empty()) return Status::Fail(StatusCode::Io, "Can't read the root: " + root.unreadable);
         return std::unique_ptr<Folder>(new Listed(root));
     }
 
@@ -116,7 +116,7 @@ private:
         Result<OpenedFolder> OpenSub(std::string_view name) override {
             for (const FakeNode& n : node_.children) {
                 if (n.name != name || !n.isFolder) continue;
-                if (n.failing) return Status::Fail("Too many open files");
+                if (n.failing) return Status::Fail(StatusCode::Io, "Too many open files");
                 if (n.elsewhere) return OpenedFolder{};
                 if (!n.unreadable.empty()) return OpenedFolder{nullptr, n.unreadable};
                 return OpenedFolder{std::unique_ptr<Folder>(new Listed(n))};

@@ -33,7 +33,7 @@ public:
     void AddNotCompared(std::string_view, std::string_view) override {}
     Status GetData(char letter) override {
         ++getDataCalls;
-        if (failGetData) return Status::Fail("The comparison result can't be shown");
+        if (failGetData) return Status::Fail(StatusCode::Failed, "The comparison result can't be shown");
         auto reader = ResultReader::Open(store_.ResultPath(letter));
         if (!reader) return reader.status();
         for (auto [table, out] :

@@ -26,8 +26,15 @@ TEST(AppFolder, FallsBackToTheUsersDataFolder) {
     EXPECT_EQ(*data, dir / "share" / "Korvela Quorin" / "Data");
     EXPECT_TRUE(std::filesystem::is_directory(*data));
 
+    // Neither can be made: the message says why, for each.
     ScopedEnv noHome("XDG_DATA_HOME", blocked.string());
-    EXPECT_FALSE(ResolveDataFolder(blocked));
+    const auto none = ResolveDataFolder(blocked);
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.status().code(), StatusCode::Io);
+    EXPECT_EQ(none.message(), "Can't create the SnapShot folder beside the program (Can't create folder " +
+                                  (blocked / "Data").string() + ": Not a directory) nor in the user's data folder (" +
+                                  "Can't create folder " + (blocked / "Korvela Quorin").string() +
+                                  ": Not a directory)");
 }
 
 // Root can write /usr/bin, but an installed program must not keep SnapShots there.

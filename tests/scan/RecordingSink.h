@@ -27,7 +27,7 @@ public:
         return note("unread", std::string(put) + " " + std::string(reason));
     }
     bool AddExcluded(std::string_view put) override { return note("excluded", std::string(put)); }
-    Status Failure() override { return Status::Fail("the sink failed"); }
+    Status Failure() override { return Status::Fail(StatusCode::Failed, "the sink failed"); }
 
 private:
     bool note(const char* kind, std::string text) {

@@ -14,7 +14,7 @@ class RecordingShell : public Shell {
 public:
     Status Open(const QString& target) override {
         opened << target;
-        if (!openFailure.empty()) return Status::Fail(openFailure);
+        if (!openFailure.empty()) return Status::Fail(StatusCode::Failed, openFailure);
         return Status::Ok();
     }
     Status OpenPath(const std::filesystem::path& path) override {
