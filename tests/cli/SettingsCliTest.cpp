@@ -39,18 +39,22 @@ TEST(SettingsCli, CommandsThatOnlyReadWriteNoDefaults) {
     const std::string data = (h.dir / "data").string();
     const std::string drive = "D=" + (h.dir / "d").string();
     const std::vector<std::vector<std::string>> readers = {
-        {"--help"}, {"--version"}, {"--data", data, "--drive", drive, "list"}, {"--data", data, "list", "--long"}};
+        {"--help"}, {"--version"}, {"--data", data, "--drive", drive, "list", "D"}};
     for (const auto& args : readers) {
         const auto r = h.cli.Run(args);
         EXPECT_EQ(r.exitCode, 0) << args.back() << '\n' << r.err;
         EXPECT_FALSE(std::filesystem::exists(h.dir / "config" / "Korvela Quorin")) << args.back();
     }
+    // Over the machine's drives, the drive listing (what completion calls) and the list write only
+    // the letters they give out.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--data", data, "drives"}, {"--data", data, "list", "--long", "C"}}) {
+        const auto r = h.cli.Run(args);
+        EXPECT_EQ(r.exitCode, 0) << args.back() << '\n' << r.err;
+        const auto sections = h.Sections();
+        EXPECT_TRUE(sections.empty() || sections == std::vector<std::string>{"Drives"}) << ReadAll(h.file);
+    }
     EXPECT_TRUE(std::filesystem::is_empty(h.dir / "home"));
-    // The drive listing (what completion calls) writes only the letters it gives out.
-    const auto drives = h.cli.Run({"--data", data, "drives"});
-    EXPECT_EQ(drives.exitCode, 0) << drives.err;
-    const auto sections = h.Sections();
-    EXPECT_TRUE(sections.empty() || sections == std::vector<std::string>{"Drives"}) << ReadAll(h.file);
 }
 
 // A first start from a shell or the timer gets the window's defaults: the do-not-scan and
