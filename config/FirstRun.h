@@ -16,8 +16,9 @@ bool FirstRunPending(SettingsStore& settings);
 // them once): "1" under SizeChanges, DateChanges, ExScan, ExTrack and ModeChanges, in this order,
 // then the default do-not-scan and do-not-trace lists (DefaultEntries of `drives` and
 // `cacheFolder`), then "NO" under FirstRun. Returns whether the defaults were written.
-// keepStored: the file was salvaged from damage, which can lose FirstRun along with other lines;
-// what survived is the user's, so a switch or a list already stored keeps its value.
+// A switch or a list already stored keeps its value when FirstRun is missing (it was written by
+// hand, not by a program), and when keepStored: the file was salvaged from damage, which can lose
+// FirstRun along with other lines, and what survived is the user's. A stored "YES" asks for them all.
 Result<bool> WriteFirstRunDefaults(SettingsStore& settings, const std::vector<Drive>& drives,
                                    const std::filesystem::path& cacheFolder, bool keepStored = false);
 

@@ -13,7 +13,7 @@ namespace {
 
 struct EmptyHome {
     TempDir dir;
-    Cli cli{dir / "config"};
+    Cli cli{dir / "config", /*firstStart=*/true};
     std::filesystem::path file = dir / "config" / "Korvela Quorin" / "settings.ini";
     EmptyHome() {
         dir.write("d/one.txt", "1");

@@ -71,16 +71,30 @@ TEST(FirstRunDefaults, OnlyExactlyYesWritesThem) {
     EXPECT_EQ(settings.ReadSetting("Settings", "FirstRun", ""), "NO");
 }
 
-TEST(FirstRunDefaults, AfterSalvageWhatSurvivedStays) {
+// What is stored stays after a salvage, and where no program has written FirstRun (values written
+// by hand); a stored "YES" asks for every default anew.
+TEST(FirstRunDefaults, StoredValuesStayUnlessYesIsStored) {
     Machine m;
-    MemorySettingsStore settings;
-    settings.WriteSetting("Settings", "ExScan", "0");
-    settings.WriteSetting("ExcludeS", "file1", "C:\\MINE\\");
-    ASSERT_TRUE(*WriteFirstRunDefaults(settings, m.drives, m.cache, /*keepStored=*/true));
-    EXPECT_EQ(settings.ReadSetting("Settings", "ExScan", ""), "0");
-    EXPECT_EQ(settings.ReadSetting("Settings", "ExTrack", ""), "1");
-    EXPECT_EQ(ReadEntries(settings, "ExcludeS"), ExclusionEntries{"C:\\MINE\\"});
-    EXPECT_EQ(ReadEntries(settings, "ExcludeT"), DefaultEntries(m.drives, m.cache));
+    const struct {
+        const char* firstRun;  // nullptr: no key
+        bool salvaged;
+        bool kept;
+    } cases[] = {{nullptr, false, true}, {nullptr, true, true}, {"YES", true, true}, {"YES", false, false}};
+    for (const auto& c : cases) {
+        MemorySettingsStore settings;
+        settings.WriteSetting("Settings", "ExScan", "0");
+        if (c.firstRun) settings.WriteSetting("Settings", "FirstRun", c.firstRun);
+        settings.WriteSetting("ExcludeS", "file1", "C:\\MINE\\");
+        ASSERT_TRUE(*WriteFirstRunDefaults(settings, m.drives, m.cache, c.salvaged));
+        const std::string which = std::string(c.firstRun ? c.firstRun : "no key") + (c.salvaged ? ", salvaged" : "");
+        EXPECT_EQ(settings.ReadSetting("Settings", "ExScan", ""), c.kept ? "0" : "1") << which;
+        EXPECT_EQ(settings.ReadSetting("Settings", "ExTrack", ""), "1") << which;
+        EXPECT_EQ(ReadEntries(settings, "ExcludeS"),
+                  c.kept ? ExclusionEntries{"C:\\MINE\\"} : DefaultEntries(m.drives, m.cache))
+            << which;
+        EXPECT_EQ(ReadEntries(settings, "ExcludeT"), DefaultEntries(m.drives, m.cache)) << which;
+        EXPECT_EQ(settings.ReadSetting("Settings", "FirstRun", ""), "NO") << which;
+    }
 }
 
 TEST(FirstRunDefaults, AWriteThatFailsLeavesFirstRunPending) {
