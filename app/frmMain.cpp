@@ -15,7 +15,6 @@
 
 #include "app/DriveIcons.h"
 #include "app/ExitSequence.h"
-#include "app/FirstRun.h"
 #include "app/Hints.h"
 #include "app/MainControls.h"
 #include "app/Maker.h"
@@ -23,9 +22,10 @@
 #include "app/StatusLine.h"
 #include "app/WindowLook.h"
 #include "app/frmSplash.h"
+#include "config/ExclusionLists.h"
+#include "config/FirstRun.h"
 #include "platform/qt/VisibleString.h"
 #include "report/ReportHost.h"
-#include "settings/frmExclude.h"
 
 namespace quorin {
 
@@ -198,8 +198,12 @@ bool frmMain::Load(frmSplash* splash) {
     if (ctx_.mountNotifier) new MountFollower(*this, *ctx_.mountNotifier);
     // A settings file salvaged from damage may have lost FirstRun: its surviving values stay.
     const bool salvaged = !ctx_.settingsNotice.empty();
-    ApplyFirstRunDefaults(
-        *ctx_.settings, [this, salvaged] { WriteDefaultExclusionLists(salvaged); }, salvaged);
+    const Result<bool> defaults =
+        WriteFirstRunDefaults(*ctx_.settings, ctx_.drives->Drives(), UserCacheFolder(), salvaged);
+    if (!defaults)
+        ctx_.messages->Show(
+            QStringLiteral("The settings could not be saved: ") + QString::fromStdString(defaults.message()),
+            MessageIcon::Error);
     BuildMenus();
     RefreshSnapshots();
     QCoreApplication::processEvents();
@@ -231,16 +235,6 @@ void frmMain::FillDrives() {
     }
     if (selectTab >= 0) tabSnapShots->setCurrentIndex(selectTab);
     listDrives->resizeColumnToContents(0);
-}
-
-void frmMain::WriteDefaultExclusionLists(bool keepStored) {
-    // The dialogs are never shown: their Default and OK actions write the lists.
-    for (const ExcludeSetup* setup : {&kExcludeS, &kExcludeT}) {
-        if (keepStored && !ctx_.settings->ReadSection(setup->section).empty()) continue;
-        frmExclude dialog(*setup, SettingsServicesOf(ctx_), this);
-        dialog.DefaultCommand();
-        dialog.OkCommand();
-    }
 }
 
 void frmMain::BuildMenus() {

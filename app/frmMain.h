@@ -128,8 +128,6 @@ private:
     void CreateControls();
     void ConnectControls();
     void BuildMenus();
-    // keepStored: a list already stored is left as it is.
-    void WriteDefaultExclusionLists(bool keepStored);
     void DeleteSnapshots(bool allRows, const QString& question);
     void ShowPopup(QMenu* menu, const std::function<void(int)>& run, const QPoint& at);
     bool SnapshotListKey(const QKeyEvent& key);

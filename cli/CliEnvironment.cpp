@@ -3,6 +3,8 @@
 
 #include <iostream>
 
+#include "config/ExclusionLists.h"
+#include "config/FirstRun.h"
 #include "platform/FolderDriveInfo.h"
 #include "platform/linux/AppFolder.h"
 #include "platform/linux/IniSettingsStore.h"
@@ -55,15 +57,17 @@ Result<SnapshotStore> CliEnvironment::Store() {
 SettingsStore& CliEnvironment::Settings() {
     if (!settings_) {
         auto settings = std::make_unique<IniSettingsStore>(IniSettingsStore::DefaultPath());
-        if (const std::string notice = settings->TakeDamageNotice(); !notice.empty()) Complain(notice);
+        if (const std::string notice = settings->TakeDamageNotice(); !notice.empty()) {
+            Complain(notice);
+            salvaged_ = true;
+        }
         settings_ = std::move(settings);
     }
     return *settings_;
 }
 
-Result<DriveInfo*> CliEnvironment::Drives() {
-    if (drives_) return drives_.get();
-    if (driveOptions_.empty()) {
+DriveInfo& CliEnvironment::machineDrives() {
+    if (!machineDrives_) {
         // A letter is forgotten only when the SnapShot store is known to hold nothing for it.
         Result<SnapshotStore> store = Store();
         std::optional<SnapshotStore> folders;
@@ -74,9 +78,22 @@ Result<DriveInfo*> CliEnvironment::Drives() {
         drives->setDriveFolders([folders = std::move(folders)](char letter) {
             return folders ? folders->DriveFolder(letter) : std::filesystem::path();
         });
-        drives_ = std::move(drives);
-        return drives_.get();
+        machineDrives_ = std::move(drives);
     }
+    return *machineDrives_;
+}
+
+void CliEnvironment::WriteFirstRunDefaults() {
+    // Asked first so that a run with its own drives lists the machine's only once ever.
+    if (!FirstRunPending(Settings())) return;
+    const Result<bool> written =
+        quorin::WriteFirstRunDefaults(Settings(), machineDrives().Drives(), UserCacheFolder(), salvaged_);
+    if (!written) Complain("The settings could not be saved: " + written.message());
+}
+
+Result<DriveInfo*> CliEnvironment::Drives() {
+    if (drives_) return drives_.get();
+    if (driveOptions_.empty()) return &machineDrives();
     auto folders = std::make_unique<FolderDriveInfo>();
     for (const std::string& option : driveOptions_) {
         const std::size_t eq = option.find('=');

@@ -28,6 +28,10 @@ public:
     SettingsStore& Settings();
     // The drives of --drive options when there are any (and only those), else the machine's.
     Result<DriveInfo*> Drives();
+    // For a command that scans: the first-start defaults (switches and exclusion lists), written
+    // when no program has written them yet. The lists come from the machine's drives, also when
+    // --drive gives this run others. A failure is told and the run goes on without them.
+    void WriteFirstRunDefaults();
 
     // "C", "c" or "C:" to 'C'; nothing for anything else.
     static std::optional<char> ParseLetter(std::string_view text);
@@ -35,9 +39,13 @@ public:
     int exitCode = 0;
 
 private:
+    DriveInfo& machineDrives();
+
     std::string data_;
     std::vector<std::string> driveOptions_;
     std::unique_ptr<SettingsStore> settings_;
+    bool salvaged_ = false;  // the settings file was damaged and what parsed of it kept
+    std::unique_ptr<DriveInfo> machineDrives_;
     std::unique_ptr<DriveInfo> drives_;
 };
 

@@ -33,6 +33,7 @@ int runScan(CliEnvironment& env, const std::vector<std::string>& letters) {
         return ExitStatus(store.status());
     }
 
+    env.WriteFirstRunDefaults();
     const ScanOutcome outcome = ScanDrives(names, **drives, *store, env.Settings());
     for (const std::string& made : outcome.made) std::cout << made << '\n';
     std::cout.flush();

@@ -69,6 +69,7 @@ int runTrace(CliEnvironment& env, const TraceOptions& options) {
         return ExitStatus(store.status());
     }
 
+    env.WriteFirstRunDefaults();
     // Without the SnapShots before it, what the command changes could never be shown: it is not run.
     const Scanned before = scan(env, names, **drives, *store);
     if (before.exitCode != 0) {

@@ -131,11 +131,10 @@ ExclusionEntries ReadEntries(SettingsStore& settings, std::string_view section) 
 }
 
 Status WriteEntries(SettingsStore& settings, std::string_view section, const ExclusionEntries& entries) {
-    if (Status s = settings.WriteSetting(section, "a", "a"); !s) return s;
-    if (Status s = settings.DeleteSection(section); !s) return s;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (Status s = settings.WriteSetting(section, ListEntryKey(i + 1), entries[i]); !s) return s;
-    return Status::Ok();
+    SettingPairs pairs;
+    pairs.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) pairs.emplace_back(ListEntryKey(i + 1), entries[i]);
+    return settings.WriteSection(section, pairs);
 }
 
 }  // namespace quorin

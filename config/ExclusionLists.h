@@ -45,8 +45,8 @@ ExclusionEntries DefaultEntries(const std::vector<Drive>& drives, const std::fil
 
 // The values of a list's section in stored order.
 ExclusionEntries ReadEntries(SettingsStore& settings, std::string_view section);
-// Rewrites the section whole: "a"="a" so that it surely exists, then the section is deleted, then
-// file1, file2, ... in list order. An empty list leaves no section.
+// Rewrites the section whole in one write: file1, file2, ... in list order, the section made anew
+// at the end. An empty list leaves no section.
 Status WriteEntries(SettingsStore& settings, std::string_view section, const ExclusionEntries& entries);
 
 }  // namespace quorin

@@ -131,4 +131,12 @@ void IniDocument::remove(std::string_view name) {
     std::erase_if(sections_, [&](const IniSection& s) { return s.name == name; });
 }
 
+void IniDocument::replace(std::string_view name, const std::vector<std::pair<std::string, std::string>>& entries) {
+    remove(name);
+    if (entries.empty()) return;
+    IniSection& made = section(name);
+    // A key given twice keeps its first place and its last value, as a file read back would.
+    for (const auto& [key, value] : entries) set(made.name, key, value);
+}
+
 }  // namespace quorin

@@ -25,6 +25,8 @@ public:
     IniSection& section(std::string_view name);  // created at the end when missing
     void set(std::string_view section, std::string_view key, std::string_view value);
     void remove(std::string_view section);
+    // The section with exactly these entries, made anew at the end; none when `entries` is empty.
+    void replace(std::string_view section, const std::vector<std::pair<std::string, std::string>>& entries);
 
 private:
     static IniDocument read(std::string_view text, bool& whole);

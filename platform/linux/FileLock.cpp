@@ -59,6 +59,17 @@ Result<FileLock> FileLock::Acquire(const std::filesystem::path& file, std::chron
     return FileLock(std::move(*locked));
 }
 
+Result<FileLock> FileLock::AcquireWaiting(const std::filesystem::path& file) {
+    auto fd = OpenLockFile(file);
+    if (!fd) return fd.status();
+    while (::flock(fd->get(), LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        const int error = errno;
+        return Status::Fail(CodeOfErrno(error), "Can't lock " + file.string() + ": " + std::strerror(error));
+    }
+    return FileLock(std::move(*fd));
+}
+
 Result<std::optional<FileLock>> FileLock::AcquireShared(const std::filesystem::path& file,
                                                         std::chrono::milliseconds wait,
                                                         const std::function<void()>& whileWaiting) {

@@ -19,6 +19,9 @@ public:
     // held by another after the wait is a Busy failure.
     static Result<FileLock> Acquire(const std::filesystem::path& file, std::chrono::milliseconds wait,
                                     const std::function<void()>& whileWaiting = {});
+    // Takes the lock, waiting for as long as another holds it: for a lock held only for a moment,
+    // where the kernel's queue is fairer to a waiter than trying again now and then.
+    static Result<FileLock> AcquireWaiting(const std::filesystem::path& file);
     // Takes the lock only when it is free at once.
     static Result<FileLock> TryAcquire(const std::filesystem::path& file);
     // A shared lock on an existing file, as a mark that the file is in use: any number of holders

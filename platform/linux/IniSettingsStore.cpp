@@ -8,10 +8,53 @@
 #include <utility>
 
 #include "platform/linux/AtomicFile.h"
+#include "platform/linux/FileLock.h"
 
 namespace quorin {
 
+namespace {
+
+// The store that a change works through: the document read under the lock.
+class DocumentSettings : public SettingsStore {
+public:
+    explicit DocumentSettings(IniDocument& doc) : doc_(doc) {}
+    std::string ReadSetting(std::string_view section, std::string_view key, std::string_view defaultValue) override {
+        if (const IniSection* s = doc_.find(section))
+            for (const auto& [k, v] : s->entries)
+                if (k == key) return v;
+        return std::string(defaultValue);
+    }
+    Status WriteSetting(std::string_view section, std::string_view key, std::string_view value) override {
+        doc_.set(section, key, value);
+        return Status::Ok();
+    }
+    SettingPairs ReadSection(std::string_view section) override {
+        const IniSection* s = doc_.find(section);
+        return s ? s->entries : SettingPairs{};
+    }
+    Status DeleteSection(std::string_view section) override {
+        doc_.remove(section);
+        return Status::Ok();
+    }
+    Status WriteSection(std::string_view section, const SettingPairs& entries) override {
+        doc_.replace(section, entries);
+        return Status::Ok();
+    }
+    Status Change(const std::function<Status(SettingsStore&)>& edit) override { return edit(*this); }
+
+private:
+    IniDocument& doc_;
+};
+
+}  // namespace
+
 IniSettingsStore::IniSettingsStore(std::filesystem::path file) : file_(std::move(file)) {}
+
+std::filesystem::path IniSettingsStore::lockPath() const {
+    std::filesystem::path lock = file_;
+    lock += ".lock";
+    return lock;
+}
 
 std::filesystem::path IniSettingsStore::DefaultPath() {
     std::filesystem::path base;
@@ -25,13 +68,18 @@ std::filesystem::path IniSettingsStore::DefaultPath() {
     return base / std::string(kAppName) / "settings.ini";
 }
 
-IniDocument IniSettingsStore::load() {
+IniDocument IniSettingsStore::load(bool locked) {
     std::ifstream in(file_, std::ios::binary);
     if (!in) return IniDocument();
     std::stringstream buffer;
     buffer << in.rdbuf();
     in.close();
     if (auto doc = IniDocument::Parse(buffer.str())) return *doc;
+    if (!locked) {
+        // Setting it aside is a write: under the lock, and only when it is still damaged then.
+        // Without the lock (a folder that can't be written) the move fails below and says why.
+        if (Result<FileLock> lock = FileLock::AcquireWaiting(lockPath())) return load(true);
+    }
     // The damaged file is kept under a dated name that no later damage reuses, and what parses of
     // it (drive letters, lists) goes on in a fresh file.
     IniDocument salvaged = IniDocument::Salvage(buffer.str());
@@ -95,10 +143,30 @@ std::string IniSettingsStore::ReadSetting(std::string_view section, std::string_
     return std::string(defaultValue);
 }
 
-Status IniSettingsStore::WriteSetting(std::string_view section, std::string_view key, std::string_view value) {
-    IniDocument doc = load();
-    doc.set(section, key, value);
+Status IniSettingsStore::update(const std::function<Status(IniDocument&)>& change) {
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    Result<FileLock> lock = FileLock::AcquireWaiting(lockPath());
+    if (!lock) {
+        lastError_ = lock.status().message();
+        return lock.status();
+    }
+    // Read again under the lock: what another program wrote since stays.
+    IniDocument doc = load(true);
+    const std::string before = doc.Print();
+    if (Status changed = change(doc); !changed) return changed;
+    if (doc.Print() == before) {
+        lastError_.clear();
+        return Status::Ok();
+    }
     return save(doc);
+}
+
+Status IniSettingsStore::WriteSetting(std::string_view section, std::string_view key, std::string_view value) {
+    return update([&](IniDocument& doc) {
+        doc.set(section, key, value);
+        return Status::Ok();
+    });
 }
 
 SettingPairs IniSettingsStore::ReadSection(std::string_view section) {
@@ -108,10 +176,24 @@ SettingPairs IniSettingsStore::ReadSection(std::string_view section) {
 }
 
 Status IniSettingsStore::DeleteSection(std::string_view section) {
-    IniDocument doc = load();
-    if (!doc.find(section)) return Status::Ok();
-    doc.remove(section);
-    return save(doc);
+    return update([&](IniDocument& doc) {
+        doc.remove(section);
+        return Status::Ok();
+    });
+}
+
+Status IniSettingsStore::WriteSection(std::string_view section, const SettingPairs& entries) {
+    return update([&](IniDocument& doc) {
+        doc.replace(section, entries);
+        return Status::Ok();
+    });
+}
+
+Status IniSettingsStore::Change(const std::function<Status(SettingsStore&)>& edit) {
+    return update([&](IniDocument& doc) {
+        DocumentSettings settings(doc);
+        return edit(settings);
+    });
 }
 
 }  // namespace quorin

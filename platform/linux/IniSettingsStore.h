@@ -1,9 +1,12 @@
 #pragma once
 // The settings store as an ordered INI file. Every call reads the file afresh (nothing caches
-// settings) and every write replaces it atomically. A file that can't be parsed is set aside as
+// settings) and every write replaces it atomically. Writes hold the lock of "<name>.lock" beside it
+// while they read, change and replace the file, so two programs writing at once each keep what the
+// other wrote. A file that can't be parsed is set aside as
 // "<name>.bad-<date and time>" (never overwriting an earlier one) and what parses of it is written
 // back, so a damaged file never stops the program and loses only its broken lines.
 #include <filesystem>
+#include <functional>
 
 #include "platform/IniDocument.h"
 #include "platform/SettingsStore.h"
@@ -20,6 +23,8 @@ public:
     Status WriteSetting(std::string_view section, std::string_view key, std::string_view value) override;
     SettingPairs ReadSection(std::string_view section) override;
     Status DeleteSection(std::string_view section) override;
+    Status WriteSection(std::string_view section, const SettingPairs& entries) override;
+    Status Change(const std::function<Status(SettingsStore&)>& edit) override;
     std::filesystem::path Folder() const override { return file_.parent_path(); }
 
     const std::filesystem::path& path() const { return file_; }
@@ -35,8 +40,12 @@ public:
     const std::string& lastError() const { return lastError_; }
 
 private:
-    IniDocument load();
+    // `locked`: the caller holds the lock, so a damaged file may be set aside at once.
+    IniDocument load(bool locked = false);
     Status save(const IniDocument& doc);
+    // Under the lock: reads the file, runs `change` on it and writes it back when it changed.
+    Status update(const std::function<Status(IniDocument&)>& change);
+    std::filesystem::path lockPath() const;
 
     std::filesystem::path file_;
     std::string lastError_;

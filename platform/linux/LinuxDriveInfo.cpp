@@ -83,10 +83,7 @@ std::map<char, std::string> LinuxDriveInfo::rememberedLetters(const std::vector<
         letters[key[0]] = value;
         kept.emplace_back(key, value);
     }
-    if (kept.size() != remembered.size()) {
-        settings_.DeleteSection(kDrivesSection);
-        for (const auto& [key, value] : kept) settings_.WriteSetting(kDrivesSection, key, value);
-    }
+    if (kept.size() != remembered.size()) settings_.WriteSection(kDrivesSection, kept);
     return letters;
 }
 

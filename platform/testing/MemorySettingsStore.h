@@ -28,6 +28,18 @@ public:
         doc_.remove(section);
         return Status::Ok();
     }
+    Status WriteSection(std::string_view section, const SettingPairs& entries) override {
+        if (!failure.empty()) return Status::Fail(StatusCode::Io, failure);
+        doc_.replace(section, entries);
+        ++writes_;
+        return Status::Ok();
+    }
+    Status Change(const std::function<Status(SettingsStore&)>& edit) override {
+        const IniDocument before = doc_;
+        Status edited = edit(*this);
+        if (!edited) doc_ = before;
+        return edited;
+    }
 
     int writes() const { return writes_; }
     // When set, every write fails with this reason and changes nothing.

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,8 +25,15 @@ struct CliRun {
 class Cli {
 public:
     // `config` becomes XDG_CONFIG_HOME of the child, so the user's settings are never touched, and
-    // `config`/cache its XDG_CACHE_HOME, where comparison results go.
-    explicit Cli(std::filesystem::path config) : config_(std::move(config)) {}
+    // `config`/cache its XDG_CACHE_HOME, where comparison results go. Unless `firstStart`, the
+    // settings are those of a user whose first start is done (as the window's tests have them), so
+    // no scan adds the machine's default lists to the fake drives' runs.
+    explicit Cli(std::filesystem::path config, bool firstStart = false) : config_(std::move(config)) {
+        const auto settings = config_ / "Korvela Quorin" / "settings.ini";
+        if (firstStart || std::filesystem::exists(settings)) return;
+        std::filesystem::create_directories(settings.parent_path());
+        std::ofstream(settings) << "[Settings]\nFirstRun=NO\n";
+    }
 
     pid_t Start(const std::vector<std::string>& args) {
         const pid_t pid = ::fork();

@@ -3,14 +3,29 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/IniDocument.h"
 #include "platform/linux/IniSettingsStore.h"
 #include "tests/TempDir.h"
+#include "tests/Together.h"
 #include "tests/Unprivileged.h"
 
 using namespace quorin;
 using quorin::test::ReadAll;
+using quorin::test::RunTogether;
 using quorin::test::RunUnprivileged;
 using quorin::test::TempDir;
+
+namespace {
+
+std::vector<std::filesystem::path> SetAsideFiles(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("settings.ini.bad-", 0) == 0) found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+}  // namespace
 
 TEST(SettingsStore, SectionsKeepWriteOrderAndValuesRoundTrip) {
     TempDir dir;
@@ -41,22 +56,58 @@ TEST(SettingsStore, WritesReplaceTheFileWholeAndLeaveNoTemporary) {
     IniSettingsStore store(dir / "settings.ini");
     for (int i = 0; i < 20; ++i) store.WriteSetting("S", "k" + std::to_string(i), std::to_string(i));
     EXPECT_TRUE(store.lastError().empty());
+    // Beside the file only its lock, which stays so that every writer locks the same file.
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        EXPECT_EQ(entry.path().filename(), "settings.ini");
+        EXPECT_TRUE(entry.path().filename() == "settings.ini" || entry.path().filename() == "settings.ini.lock")
+            << entry.path();
     EXPECT_EQ(store.ReadSection("S").size(), 20u);
 }
 
-namespace {
-
-std::vector<std::filesystem::path> SetAsideFiles(const std::filesystem::path& folder) {
-    std::vector<std::filesystem::path> found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().filename().string().rfind("settings.ini.bad-", 0) == 0) found.push_back(entry.path());
-    std::sort(found.begin(), found.end());
-    return found;
+TEST(SettingsStore, AWholeSectionIsReplacedInOneWriteAtTheEnd) {
+    TempDir dir;
+    IniSettingsStore store(dir / "settings.ini");
+    store.WriteSetting("ExcludeS", "file1", "OLD\\");
+    store.WriteSetting("ExcludeS", "stray", "OLD\\");
+    store.WriteSetting("Settings", "FirstRun", "NO");
+    ASSERT_TRUE(store.WriteSection("ExcludeS", {{"file1", "C:\\B\\"}, {"file2", "C:\\A\\"}}).ok());
+    EXPECT_EQ(ReadAll(dir / "settings.ini"), "[Settings]\nFirstRun=NO\n\n[ExcludeS]\nfile1=C:\\B\\\nfile2=C:\\A\\\n");
+    ASSERT_TRUE(store.WriteSection("ExcludeS", {}).ok());
+    EXPECT_EQ(ReadAll(dir / "settings.ini"), "[Settings]\nFirstRun=NO\n");
 }
 
-}  // namespace
+// Two programs writing at once: each write reads the file again under the lock, so neither loses
+// what the other wrote, and a reader never meets a torn file (which it would set aside as damaged).
+TEST(SettingsStore, TwoProgramsWritingAtOnceLoseNothing) {
+    TempDir dir;
+    const auto file = dir / "cfg" / "settings.ini";
+    constexpr int kWrites = 60;
+    const auto writer = [&](const std::string& name) {
+        return [&file, name]() {
+            IniSettingsStore store(file);
+            SettingPairs list;
+            for (int i = 0; i < kWrites; ++i) {
+                if (!store.WriteSetting("Settings", name + std::to_string(i), std::to_string(i))) return 1;
+                list.emplace_back("file" + std::to_string(i + 1), name + std::to_string(i));
+                if (i % 3 == 0 && !store.WriteSection("List" + name, list)) return 2;
+                if (!store.CheckDamage().empty()) return 3;
+            }
+            return store.WriteSection("List" + name, list) ? 0 : 2;
+        };
+    };
+    EXPECT_EQ(RunTogether({writer("A"), writer("B")}), (std::vector<int>{0, 0}));
+
+    ASSERT_TRUE(IniDocument::Parse(ReadAll(file)).has_value());
+    EXPECT_TRUE(SetAsideFiles(file.parent_path()).empty());
+    IniSettingsStore store(file);
+    for (const std::string name : {"A", "B"}) {
+        for (int i = 0; i < kWrites; ++i)
+            EXPECT_EQ(store.ReadSetting("Settings", name + std::to_string(i), "lost"), std::to_string(i)) << name << i;
+        const SettingPairs list = store.ReadSection("List" + name);
+        ASSERT_EQ(list.size(), static_cast<std::size_t>(kWrites)) << name;
+        EXPECT_EQ(list.back().second, name + std::to_string(kWrites - 1));
+    }
+    EXPECT_EQ(store.ReadSection("Settings").size(), 2u * kWrites);
+}
 
 // Once a damaged file cost the drive letters and both lists, and the next damage overwrote it.
 TEST(SettingsStore, DamagedFileIsKeptUnderADatedNameAndWhatParsesIsSalvaged) {
