@@ -111,6 +111,13 @@ const IniSection* IniDocument::find(std::string_view section) const {
     return it == sections_.end() ? nullptr : &*it;
 }
 
+std::string IniDocument::value(std::string_view section, std::string_view key, std::string_view defaultValue) const {
+    if (const IniSection* s = find(section))
+        for (const auto& [k, v] : s->entries)
+            if (k == key) return v;
+    return std::string(defaultValue);
+}
+
 IniSection& IniDocument::section(std::string_view name) {
     auto it = std::find_if(sections_.begin(), sections_.end(), [&](const IniSection& s) { return s.name == name; });
     if (it != sections_.end()) return *it;

@@ -22,6 +22,8 @@ public:
     std::string Print() const;
 
     const IniSection* find(std::string_view section) const;
+    // The key's value, or `defaultValue` when the section or the key is missing.
+    std::string value(std::string_view section, std::string_view key, std::string_view defaultValue) const;
     IniSection& section(std::string_view name);  // created at the end when missing
     void set(std::string_view section, std::string_view key, std::string_view value);
     void remove(std::string_view section);

@@ -19,10 +19,7 @@ class DocumentSettings : public SettingsStore {
 public:
     explicit DocumentSettings(IniDocument& doc) : doc_(doc) {}
     std::string ReadSetting(std::string_view section, std::string_view key, std::string_view defaultValue) override {
-        if (const IniSection* s = doc_.find(section))
-            for (const auto& [k, v] : s->entries)
-                if (k == key) return v;
-        return std::string(defaultValue);
+        return doc_.value(section, key, defaultValue);
     }
     Status WriteSetting(std::string_view section, std::string_view key, std::string_view value) override {
         doc_.set(section, key, value);
@@ -135,12 +132,7 @@ Status IniSettingsStore::save(const IniDocument& doc) {
 
 std::string IniSettingsStore::ReadSetting(std::string_view section, std::string_view key,
                                           std::string_view defaultValue) {
-    const IniDocument doc = load();
-    if (const IniSection* s = doc.find(section)) {
-        for (const auto& [k, v] : s->entries)
-            if (k == key) return v;
-    }
-    return std::string(defaultValue);
+    return load().value(section, key, defaultValue);
 }
 
 Status IniSettingsStore::update(const std::function<Status(IniDocument&)>& change) {

@@ -8,10 +8,7 @@ namespace quorin {
 class MemorySettingsStore : public SettingsStore {
 public:
     std::string ReadSetting(std::string_view section, std::string_view key, std::string_view defaultValue) override {
-        if (const IniSection* s = doc_.find(section))
-            for (const auto& [k, v] : s->entries)
-                if (k == key) return v;
-        return std::string(defaultValue);
+        return doc_.value(section, key, defaultValue);
     }
     Status WriteSetting(std::string_view section, std::string_view key, std::string_view value) override {
         if (!failure.empty()) return Status::Fail(StatusCode::Io, failure);
