@@ -1,16 +1,18 @@
 #pragma once
-// Every section and key of the settings store, and the values the program writes. Constants only,
-// so that the drive list below every other part can name its section too.
+// Every section and key of the settings store, and the values the program writes. Constants only.
+// The drive service keeps its own section, kDrivesSection (the letter given to each place), in
+// platform/DriveInfo.h, since it lies below every other part.
 #include <array>
 #include <string>
 #include <string_view>
+
+#include "platform/DriveInfo.h"
 
 namespace quorin {
 
 inline constexpr std::string_view kSettingsSection = "Settings";
 inline constexpr std::string_view kScanListSection = "ExcludeS";   // the do-not-scan list
 inline constexpr std::string_view kTraceListSection = "ExcludeT";  // the do-not-trace list
-inline constexpr std::string_view kDrivesSection = "Drives";       // the letter given to each place
 
 // Keys of section "Settings".
 inline constexpr std::string_view kFirstRunKey = "FirstRun";

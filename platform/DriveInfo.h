@@ -4,9 +4,13 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorin {
+
+// The settings store's section where each place keeps its letter (key = letter, value = place).
+inline constexpr std::string_view kDrivesSection = "Drives";
 
 enum DriveType : int {
     kDriveUnknown = 0,

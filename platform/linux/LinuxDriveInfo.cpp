@@ -8,7 +8,6 @@
 #include <sstream>
 #include <system_error>
 
-#include "config/SettingsKeys.h"
 #include "platform/MountTable.h"
 #include "platform/linux/PlaceMark.h"
 
