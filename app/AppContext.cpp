@@ -3,11 +3,12 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/linux/AppFolder.h"
-#include "platform/linux/FolderTrust.h"
+#include "platform/AppFolder.h"
+#include "platform/FolderTrust.h"
 #include "platform/linux/IniSettingsStore.h"
 #include "platform/linux/LinuxDriveInfo.h"
 #include "platform/linux/LinuxFolderListing.h"
+#include "platform/linux/LinuxOwnerNames.h"
 #include "platform/qt/HelpWindow.h"
 #include "platform/qt/QtMessages.h"
 #include "platform/qt/QtShell.h"
@@ -20,7 +21,7 @@ Status AppContext::PrepareDataFolder() {
         if (!resolved) return resolved.status();
         dataFolder = *resolved;
     } else {
-        if (Status made = MakeFolders(dataFolder, 0755); !made)
+        if (Status made = MakeFolders(dataFolder, kFolderReadableByAll); !made)
             return Status::Fail(made.code(),
                                 "Can't create the SnapShot folder " + dataFolder.string() + ": " + made.message());
     }
@@ -57,6 +58,7 @@ std::unique_ptr<AppContext> MakeSystemContext() {
     ctx->mountNotifier = std::make_unique<LinuxMountNotifier>();
     ctx->clock = std::make_unique<SystemClock>();
     ctx->listing = std::make_unique<LinuxFolderListing>();
+    ctx->ownerNames = [] { return std::make_unique<LinuxOwnerNames>(); };
     ctx->messages = std::make_unique<QtMessages>();
     ctx->help = std::make_unique<HelpWindow>();
     ctx->shell = std::make_unique<QtShell>();

@@ -2,12 +2,14 @@
 // The program-wide values and services of one run, created once at start-up and handed to the
 // windows through their constructors. Tests fill one with doubles.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/DateTimeText.h"
 #include "platform/DriveInfo.h"
 #include "platform/FolderListing.h"
+#include "platform/OwnerNames.h"
 #include "platform/Result.h"
 #include "platform/SettingsStore.h"
 #include "platform/qt/FileTypeIcons.h"
@@ -33,6 +35,9 @@ struct AppContext {
     std::unique_ptr<SnapshotStore> snapshots;      // set by PrepareDataFolder
     std::unique_ptr<Clock> clock;
     std::unique_ptr<FolderListing> listing;  // how the Scan command reads folders
+    // The names of users and groups, made afresh for each comparison so a long-running window
+    // shows them as they are now.
+    std::function<std::unique_ptr<OwnerNames>()> ownerNames;
     std::unique_ptr<Messages> messages;
     std::unique_ptr<Help> help;
     std::unique_ptr<Shell> shell;

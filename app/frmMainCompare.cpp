@@ -54,7 +54,8 @@ void frmMain::RunCompare(const QString& first, const QString& second, char drive
         progress.Flush();
         QCoreApplication::processEvents();
     };
-    CompareServices services{*ctx_.settings, *ctx_.snapshots, Reports(), progress, work};
+    const std::unique_ptr<OwnerNames> owners = ctx_.ownerNames();
+    CompareServices services{*ctx_.settings, *ctx_.snapshots, Reports(), progress, work, *owners};
     const std::string mountPoint = ReadyMountPoint(ctx_.drives->GetDrive(std::string(1, driveLetter) + ":"));
     const CompareOutcome outcome = CompareSnapshots(
         CompareRequest{first.toStdString(), second.toStdString(), driveLetter, {}, mountPoint}, services);

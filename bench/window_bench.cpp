@@ -26,6 +26,7 @@
 #include "config/SettingsKeys.h"
 #include "platform/FolderDriveInfo.h"
 #include "platform/linux/LinuxFolderListing.h"
+#include "platform/linux/LinuxOwnerNames.h"
 #include "platform/testing/MemorySettingsStore.h"
 #include "platform/testing/qt/RecordingHelp.h"
 #include "platform/testing/qt/RecordingShell.h"
@@ -76,6 +77,7 @@ struct BenchMachine {
         ctx.drives = std::move(drives);
         ctx.clock = std::make_unique<quorin::SystemClock>();
         ctx.listing = std::make_unique<quorin::LinuxFolderListing>();
+        ctx.ownerNames = [] { return std::make_unique<quorin::LinuxOwnerNames>(); };
         ctx.messages = std::make_unique<quorin::ScriptedMessages>();
         ctx.help = std::make_unique<quorin::RecordingHelp>();
         ctx.shell = std::make_unique<quorin::RecordingShell>();

@@ -5,10 +5,11 @@
 
 #include "config/ExclusionLists.h"
 #include "config/FirstRun.h"
+#include "platform/AppFolder.h"
 #include "platform/FolderDriveInfo.h"
-#include "platform/linux/AppFolder.h"
 #include "platform/linux/IniSettingsStore.h"
 #include "platform/linux/LinuxDriveInfo.h"
+#include "platform/linux/LinuxOwnerNames.h"
 
 namespace quorin::cli {
 
@@ -89,6 +90,11 @@ void CliEnvironment::WriteFirstRunDefaults() {
     const Result<bool> written =
         quorin::WriteFirstRunDefaults(Settings(), machineDrives().Drives(), UserCacheFolder(), salvaged_);
     if (!written) Complain("The settings could not be saved: " + written.message());
+}
+
+OwnerNames& CliEnvironment::Owners() {
+    if (!owners_) owners_ = std::make_unique<LinuxOwnerNames>();
+    return *owners_;
 }
 
 Result<DriveInfo*> CliEnvironment::Drives() {

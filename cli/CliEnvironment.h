@@ -10,6 +10,7 @@
 
 #include "cli/ExitStatus.h"
 #include "platform/DriveInfo.h"
+#include "platform/OwnerNames.h"
 #include "platform/Result.h"
 #include "platform/SettingsStore.h"
 #include "store/SnapshotStore.h"
@@ -32,6 +33,8 @@ public:
     // when no program has written them yet. The lists come from the machine's drives, also when
     // --drive gives this run others. A failure is told and the run goes on without them.
     void WriteFirstRunDefaults();
+    // The users and groups of this machine, for the owner changes of a comparison.
+    OwnerNames& Owners();
 
     // "C", "c" or "C:" to 'C'; nothing for anything else.
     static std::optional<char> ParseLetter(std::string_view text);
@@ -47,6 +50,7 @@ private:
     bool salvaged_ = false;  // the settings file was damaged and what parsed of it kept
     std::unique_ptr<DriveInfo> machineDrives_;
     std::unique_ptr<DriveInfo> drives_;
+    std::unique_ptr<OwnerNames> owners_;
 };
 
 // Prints a message for the user on standard error.

@@ -58,7 +58,7 @@ int runCompare(CliEnvironment& env, const CompareOptions& options) {
                            *ParseOutputFormat(options.format),
                            options.paths == "real" ? PathForm::Real : PathForm::Stored,
                            ReadyMountPoint(drive)};
-    const Status compared = RunCompare(args, {env.Settings(), *store, work, std::cout, std::cerr});
+    const Status compared = RunCompare(args, {env.Settings(), *store, work, std::cout, std::cerr, env.Owners()});
     // A reader that went away ends the run as its signal would have, once the result file is gone.
     if (InterruptSignal() == SIGPIPE) return 128 + SIGPIPE;
     return ExitStatus(compared, InterruptSignal());

@@ -21,7 +21,7 @@ Status RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
     const std::filesystem::path resultPath = env.store.PrivateResultPath(args.letter);
     PrintedReportHost reports(resultPath, *output, CompareHeading{drive, older, newer});
     SilentProgress progress;
-    CompareServices services{env.settings, env.store, reports, progress, env.work};
+    CompareServices services{env.settings, env.store, reports, progress, env.work, env.owners};
     const CompareOutcome outcome =
         CompareSnapshots(CompareRequest{args.first, args.second, args.letter, resultPath, args.mountPoint}, services);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "compare/CompareOutput.h"
+#include "platform/OwnerNames.h"
 #include "platform/Result.h"
 #include "platform/SettingsStore.h"
 #include "store/SnapshotStore.h"
@@ -28,6 +29,7 @@ struct CompareEnvironment {
     const WorkContext& work;
     std::ostream& out;
     std::ostream& err;
+    OwnerNames& owners;
 };
 
 // Ok when the report was printed; else the failure, or the code Stopped. Every failure but a

@@ -97,7 +97,7 @@ int runTrace(CliEnvironment& env, const TraceOptions& options) {
         const std::optional<Drive> drive = (*drives)->GetDrive(names[i]);
         const CompareArgs args{letters[i], before.made[i],   after.made[i],
                                format,     PathForm::Stored, drive ? drive->mountPoint.string() : std::string()};
-        const Status compared = RunCompare(args, {env.Settings(), *store, work, std::cout, std::cerr});
+        const Status compared = RunCompare(args, {env.Settings(), *store, work, std::cout, std::cerr, env.Owners()});
         if (!compared) return ExitStatus(compared, InterruptSignal());
     }
     return commandExit;

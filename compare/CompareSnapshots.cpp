@@ -5,7 +5,6 @@
 #include "compare/CompareSettings.h"
 #include "compare/FolderFeed.h"
 #include "compare/SnapshotMerge.h"
-#include "platform/linux/LinuxOwnerNames.h"
 #include "store/DriveLock.h"
 #include "store/ResultDatabase.h"
 #include "store/SnapshotOrder.h"
@@ -29,8 +28,6 @@ CompareOutcome compare(const std::string& older, const std::string& newer, const
         readers[i] = std::move(reader.value());
     }
 
-    LinuxOwnerNames systemOwners;
-    OwnerNames& owners = services.owners ? *services.owners : systemOwners;
     {
         auto writer = ResultWriter::Create(resultPath);
         if (!writer) return FailedOutcome(writer.status());
@@ -44,7 +41,8 @@ CompareOutcome compare(const std::string& older, const std::string& newer, const
         if (!started()) return StoppedOutcome();
         FolderFeed newerFeed(*readers[1], newer);
         if (!started()) return StoppedOutcome();
-        const MergeContext context{settings, report, services.progress, services.work, owners, request.mountPoint};
+        const MergeContext context{settings,      report,          services.progress,
+                                   services.work, services.owners, request.mountPoint};
         if (auto merged = MergeSnapshots(olderFeed, newerFeed, **writer, context); !Going(merged)) return merged;
         if (Status finished = (*writer)->Finish(); !finished) return FailedOutcome(finished);
     }

@@ -32,7 +32,7 @@ struct CompareServices {
     CompareReportHost& reports;
     CompareProgress& progress;
     const WorkContext& work;
-    OwnerNames* owners = nullptr;  // for owner changes; the machine's users and groups when null
+    OwnerNames& owners;  // the names of owner changes: the machine's users and groups, handed in by the program
 };
 
 struct CompareOutcome {

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "compare/ResultExport.h"
-#include "platform/linux/AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 namespace quorin {
 

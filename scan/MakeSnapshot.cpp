@@ -2,8 +2,8 @@
 
 #include <system_error>
 
+#include "platform/AtomicFile.h"
 #include "platform/Version.h"
-#include "platform/linux/AtomicFile.h"
 #include "scan/FolderWalker.h"
 #include "scan/WalkSink.h"
 #include "store/DriveLock.h"

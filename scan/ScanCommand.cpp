@@ -1,7 +1,7 @@
 #include "scan/ScanCommand.h"
 
-#include "platform/linux/LocalZone.h"
-#include "platform/linux/LocaleSeparators.h"
+#include "platform/LocalZone.h"
+#include "platform/LocaleSeparators.h"
 #include "scan/MakeSnapshot.h"
 #include "scan/ScanExclusion.h"
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/FileLock.h"
 #include "platform/Result.h"
-#include "platform/linux/FileLock.h"
 #include "store/SnapshotStore.h"
 
 namespace quorin {

@@ -2,9 +2,9 @@
 
 #include <system_error>
 
+#include "platform/AtomicFile.h"
+#include "platform/FileLock.h"
 #include "platform/Sqlite.h"
-#include "platform/linux/AtomicFile.h"
-#include "platform/linux/FileLock.h"
 #include "store/DatabaseFormat.h"
 
 namespace quorin {

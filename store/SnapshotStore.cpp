@@ -10,11 +10,11 @@
 #include <random>
 #include <system_error>
 
+#include "platform/AtomicFile.h"
 #include "platform/DateTimeText.h"
-#include "platform/linux/AtomicFile.h"
-#include "platform/linux/FileHead.h"
-#include "platform/linux/FileLock.h"
-#include "platform/linux/FolderTrust.h"
+#include "platform/FileHead.h"
+#include "platform/FileLock.h"
+#include "platform/FolderTrust.h"
 #include "store/SnapName.h"
 #include "store/SnapshotOrder.h"
 
@@ -43,7 +43,7 @@ std::filesystem::path SnapshotStore::DriveFolder(char letter) const { return dat
 std::filesystem::path SnapshotStore::resultFolder(char letter) const { return results_ / std::string(1, letter); }
 
 Status SnapshotStore::EnsureDriveFolder(char letter) const {
-    if (Status made = MakeFolders(DriveFolder(letter), 0755); !made) return made;
+    if (Status made = MakeFolders(DriveFolder(letter), kFolderReadableByAll); !made) return made;
     return CheckDriveFolder(letter);
 }
 
@@ -54,7 +54,7 @@ Status SnapshotStore::CheckDriveFolder(char letter) const {
 
 Status SnapshotStore::EnsureResultFolder(char letter) const {
     if (results_ == data_) return EnsureDriveFolder(letter);
-    if (Status made = MakeFolders(resultFolder(letter), 0700); !made) return made;
+    if (Status made = MakeFolders(resultFolder(letter), kFolderPrivate); !made) return made;
     if (Status results = CheckFolderTrusted(results_); !results) return results;
     return CheckFolderTrusted(resultFolder(letter));
 }

@@ -4,7 +4,7 @@
 // comparison results in a results folder of their own, <results>/<letter>/tempcomp.tmp (the
 // report window's) and tempcomp-<unique>.tmp (a command's), so SnapShots on a medium that can't
 // be written can still be compared.
-// Every folder is checked before it is used (platform/linux/FolderTrust.h): a folder that another
+// Every folder is checked before it is used (platform/FolderTrust.h): a folder that another
 // user could write is refused.
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FileLock.h"
 #include "platform/Result.h"
-#include "platform/linux/FileLock.h"
 
 namespace quorin {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/linux/LocaleSeparators.h"
+#include "platform/LocaleSeparators.h"
 
 namespace quorin {
 

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/AtomicFile.h"
 #include "platform/Sqlite.h"
-#include "platform/linux/AtomicFile.h"
 #include "store/DatabaseFormat.h"
 #include "store/RowBatch.h"
 #include "store/RowDigest.h"

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/LocaleSeparators.h"
 #include "platform/Result.h"
-#include "platform/linux/LocaleSeparators.h"
 #include "store/SnapshotRecord.h"
 
 namespace quorin {

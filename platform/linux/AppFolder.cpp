@@ -1,4 +1,4 @@
-#include "platform/linux/AppFolder.h"
+#include "platform/AppFolder.h"
 
 #include <unistd.h>
 
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/FolderTrust.h"
 #include "platform/SettingsStore.h"
-#include "platform/linux/FolderTrust.h"
 
 namespace quorin {
 
@@ -16,7 +16,7 @@ namespace {
 
 // Ok when the folder is there or made, and this user may write and enter it; else why not.
 Status usableFolder(const std::filesystem::path& folder) {
-    if (Status made = MakeFolders(folder, 0755); !made) return made;
+    if (Status made = MakeFolders(folder, kFolderReadableByAll); !made) return made;
     if (::access(folder.c_str(), W_OK | X_OK) == 0) return Status::Ok();
     const int error = errno;
     return Status::Fail(CodeOfErrno(error), folder.string() + ": " + std::strerror(error));

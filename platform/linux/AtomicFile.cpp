@@ -1,4 +1,4 @@
-#include "platform/linux/AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +9,8 @@
 #include <cstring>
 #include <random>
 #include <utility>
+
+#include "platform/linux/UniqueFd.h"
 
 namespace quorin {
 
@@ -34,10 +36,17 @@ Status SyncFile(const std::filesystem::path& file) {
     return Status::Ok();
 }
 
-WriteBehind::WriteBehind(const std::filesystem::path& file) : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {}
+struct WriteBehind::Open {
+    UniqueFd fd;
+};
+
+WriteBehind::WriteBehind(const std::filesystem::path& file)
+    : open_(std::make_unique<Open>(Open{UniqueFd(::open(file.c_str(), O_RDONLY | O_CLOEXEC))})) {}
+
+WriteBehind::~WriteBehind() = default;
 
 void WriteBehind::Start() {
-    if (fd_) (void)::sync_file_range(fd_.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (open_->fd) (void)::sync_file_range(open_->fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 Result<bool> CreateNewFile(const std::filesystem::path& file) {

@@ -1,4 +1,4 @@
-#include "platform/linux/FileHead.h"
+#include "platform/FileHead.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

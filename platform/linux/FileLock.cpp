@@ -1,4 +1,4 @@
-#include "platform/linux/FileLock.h"
+#include "platform/FileLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <thread>
+
+#include "platform/linux/UniqueFd.h"
 
 namespace quorin {
 
@@ -50,13 +52,22 @@ Result<UniqueFd> WaitForLock(UniqueFd fd, const std::filesystem::path& file, int
 
 }  // namespace
 
+struct FileLock::Held {
+    UniqueFd fd;  // closing it releases the flock
+};
+
+FileLock::FileLock(std::unique_ptr<Held> held) : held_(std::move(held)) {}
+FileLock::~FileLock() = default;
+FileLock::FileLock(FileLock&&) noexcept = default;
+FileLock& FileLock::operator=(FileLock&&) noexcept = default;
+
 Result<FileLock> FileLock::Acquire(const std::filesystem::path& file, std::chrono::milliseconds wait,
                                    const std::function<void()>& whileWaiting) {
     auto fd = OpenLockFile(file);
     if (!fd) return fd.status();
     auto locked = WaitForLock(std::move(*fd), file, LOCK_EX, wait, whileWaiting);
     if (!locked) return locked.status();
-    return FileLock(std::move(*locked));
+    return FileLock(std::make_unique<Held>(Held{std::move(*locked)}));
 }
 
 Result<FileLock> FileLock::AcquireWaiting(const std::filesystem::path& file) {
@@ -67,7 +78,7 @@ Result<FileLock> FileLock::AcquireWaiting(const std::filesystem::path& file) {
         const int error = errno;
         return Status::Fail(CodeOfErrno(error), "Can't lock " + file.string() + ": " + std::strerror(error));
     }
-    return FileLock(std::move(*fd));
+    return FileLock(std::make_unique<Held>(Held{std::move(*fd)}));
 }
 
 Result<std::optional<FileLock>> FileLock::AcquireShared(const std::filesystem::path& file,
@@ -84,11 +95,11 @@ Result<std::optional<FileLock>> FileLock::AcquireShared(const std::filesystem::p
     }
     auto locked = WaitForLock(std::move(fd), file, LOCK_SH, wait, whileWaiting);
     if (!locked) return locked.status();
-    return std::optional<FileLock>(FileLock(std::move(*locked)));
+    return std::optional<FileLock>(FileLock(std::make_unique<Held>(Held{std::move(*locked)})));
 }
 
 Status FileLock::Downgrade() {
-    while (::flock(fd_.get(), LOCK_SH) != 0) {
+    while (::flock(held_ ? held_->fd.get() : -1, LOCK_SH) != 0) {
         if (errno == EINTR) continue;
         const int error = errno;
         return Status::Fail(CodeOfErrno(error), std::string("Can't share a lock: ") + std::strerror(error));
@@ -109,7 +120,7 @@ Result<FileLock> FileLock::Share(const std::filesystem::path& file) {
     auto taken = TryLock(fd, file, LOCK_SH);
     if (!taken) return taken.status();
     if (!*taken) return Status::Fail(StatusCode::Busy, file.string() + " is locked by another program");
-    return FileLock(std::move(fd));
+    return FileLock(std::make_unique<Held>(Held{std::move(fd)}));
 }
 
 Result<bool> FileLock::InUse(const std::filesystem::path& file) {

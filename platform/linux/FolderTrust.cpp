@@ -1,4 +1,4 @@
-#include "platform/linux/FolderTrust.h"
+#include "platform/FolderTrust.h"
 
 #include <grp.h>
 #include <pwd.h>
@@ -74,11 +74,11 @@ Status CheckFolderTrusted(const std::filesystem::path& folder) {
     return Status::Ok();
 }
 
-Status MakeFolders(const std::filesystem::path& folder, mode_t mode) {
+Status MakeFolders(const std::filesystem::path& folder, std::filesystem::perms rights) {
     std::filesystem::path made;
     for (const auto& part : folder) {
         made /= part;
-        if (::mkdir(made.c_str(), mode) == 0 || errno == EEXIST) continue;
+        if (::mkdir(made.c_str(), static_cast<mode_t>(rights)) == 0 || errno == EEXIST) continue;
         const int error = errno;
         return Status::Fail(CodeOfErrno(error), "Can't create folder " + made.string() + ": " + std::strerror(error));
     }

@@ -7,8 +7,8 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/linux/AtomicFile.h"
-#include "platform/linux/FileLock.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileLock.h"
 
 namespace quorin {
 

@@ -1,10 +1,12 @@
-#include "platform/linux/LocalZone.h"
+#include "platform/LocalZone.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string_view>
 #include <system_error>
+
+#include "platform/linux/ZonePlaces.h"
 
 namespace quorin {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/LocaleSeparators.h"
+#include "platform/LocaleSeparators.h"
 
 #include <langinfo.h>
 

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/linux/AtomicFile.h"
-#include "platform/linux/FolderTrust.h"
+#include "platform/AtomicFile.h"
+#include "platform/FolderTrust.h"
 
 namespace quorin {
 
@@ -38,7 +38,7 @@ Status WritePlaceMark(const std::filesystem::path& folder, std::string_view plac
     if (!markable(place))
         return Status::Fail(StatusCode::BadRequest,
                             "Can't mark " + folder.string() + " with a place it can't give back");
-    if (Status made = MakeFolders(folder, 0755); !made) return made;
+    if (Status made = MakeFolders(folder, kFolderReadableByAll); !made) return made;
     return WriteFileAtomically(folder / kPlaceMarkName, std::string(place) + "\n");
 }
 

@@ -17,6 +17,7 @@
 #include "app/MainControls.h"
 #include "app/frmMain.h"
 #include "platform/linux/LinuxFolderListing.h"
+#include "platform/testing/FakeOwnerNames.h"
 #include "platform/testing/MemorySettingsStore.h"
 #include "platform/testing/qt/RecordingHelp.h"
 #include "platform/testing/qt/RecordingShell.h"
@@ -41,6 +42,7 @@ protected:
         drives = static_cast<FakeDriveInfo*>(ctx.drives.get());
         ctx.clock = std::make_unique<FakeClock>(0);
         ctx.listing = std::make_unique<LinuxFolderListing>();
+        ctx.ownerNames = [] { return std::make_unique<FakeOwnerNames>(); };
         ctx.fileIcons = std::make_unique<SystemFileTypeIcons>();
         ctx.messages = std::make_unique<ScriptedMessages>();
         messages = static_cast<ScriptedMessages*>(ctx.messages.get());

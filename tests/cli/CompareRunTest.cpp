@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli/CompareRun.h"
+#include "platform/testing/FakeOwnerNames.h"
 #include "platform/testing/MemorySettingsStore.h"
 #include "tests/TempDir.h"
 #include "tests/compare/SnapshotFixture.h"
@@ -20,6 +21,7 @@ struct Cli {
     TempDir dir;
     SnapshotStore store{dir / "Data"};
     MemorySettingsStore settings;
+    FakeOwnerNames owners;
     WorkContext work;
     std::ostringstream out, err;
 
@@ -31,7 +33,7 @@ struct Cli {
             {{"C:\\", "F", "2"}, {"C:\\NEW\\", "\xff"}, {"C:\\DOCS\\JOHN'S\\", "A"}, {"C:\\DOCS\\JOHN'S\\", "B"}});
     }
     StatusCode Run(const CompareArgs& args) {
-        return RunCompare(args, CompareEnvironment{settings, store, work, out, err}).code();
+        return RunCompare(args, CompareEnvironment{settings, store, work, out, err, owners}).code();
     }
 };
 

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "RunCli.h"
-#include "platform/linux/FileLock.h"
+#include "platform/FileLock.h"
 #include "store/SnapshotStore.h"
 
 using namespace quorin;

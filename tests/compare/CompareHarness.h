@@ -2,6 +2,7 @@
 // One comparison set up in a temporary Data folder, with in-memory settings, fake sinks, and a
 // yield that can raise the stop flag at a chosen call.
 #include "compare/CompareSnapshots.h"
+#include "platform/testing/FakeOwnerNames.h"
 #include "platform/testing/MemorySettingsStore.h"
 #include "tests/TempDir.h"
 #include "tests/compare/FakeCompareSinks.h"
@@ -16,6 +17,7 @@ struct CompareHarness {
     TempDir dir;
     SnapshotStore store{dir / "Data"};
     MemorySettingsStore settings;
+    FakeOwnerNames owners;
     FakeReportHost reports{store};
     FakeProgress progress;
     bool stop = false;
@@ -33,7 +35,7 @@ struct CompareHarness {
     void Write(const std::string& name, const std::vector<FileRow>& rows) { WriteSnapshot(store, 'C', name, rows); }
 
     CompareOutcome Run(const std::string& first = kOlder, const std::string& second = kNewer, char letter = 'C') {
-        CompareServices services{settings, store, reports, progress, work};
+        CompareServices services{settings, store, reports, progress, work, owners};
         return CompareSnapshots(CompareRequest{first, second, letter, {}}, services);
     }
 

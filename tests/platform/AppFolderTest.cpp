@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/linux/AppFolder.h"
+#include "platform/AppFolder.h"
 #include "tests/ScopedEnv.h"
 #include "tests/TempDir.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "tests/TempDir.h"
 
 using namespace quorin;

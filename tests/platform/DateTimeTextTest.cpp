@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/DateTimeText.h"
-#include "platform/linux/LocaleSeparators.h"
+#include "platform/LocaleSeparators.h"
 
 using namespace quorin;
 

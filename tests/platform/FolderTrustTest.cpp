@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/linux/FolderTrust.h"
+#include "platform/FolderTrust.h"
 #include "tests/TempDir.h"
 #include "tests/Unprivileged.h"
 
@@ -67,8 +67,8 @@ TEST(FolderTrust, RootsFoldersServeEveryUser) {
 TEST(FolderTrust, FoldersWeMakeAreOpenToNoOneElse) {
     TempDir dir;
     const mode_t old = ::umask(0);
-    const Status made = MakeFolders(dir / "home" / "Data" / "C", 0755);
-    const Status cache = MakeFolders(dir / "cache" / "Korvela Quorin" / "C", 0700);
+    const Status made = MakeFolders(dir / "home" / "Data" / "C", kFolderReadableByAll);
+    const Status cache = MakeFolders(dir / "cache" / "Korvela Quorin" / "C", kFolderPrivate);
     ::umask(old);
     ASSERT_TRUE(made) << made.message();
     ASSERT_TRUE(cache) << cache.message();
@@ -81,7 +81,7 @@ TEST(FolderTrust, FoldersWeMakeAreOpenToNoOneElse) {
     EXPECT_EQ(st.st_mode & 07777, 0700u);
 
     dir.write("file", "x");
-    const Status inTheWay = MakeFolders(dir / "file", 0755);
+    const Status inTheWay = MakeFolders(dir / "file", kFolderReadableByAll);
     EXPECT_EQ(inTheWay.message(),
               "Can't create folder " + (dir / "file").string() + ": a file of that name is in the way");
 }

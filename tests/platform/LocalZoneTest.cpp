@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/LocalZone.h"
+#include "platform/linux/ZonePlaces.h"
 #include "tests/TempDir.h"
 
 using namespace quorin;

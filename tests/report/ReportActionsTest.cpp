@@ -20,6 +20,7 @@
 #include "cli/CompareRun.h"
 #include "cli/PrintedReport.h"
 #include "compare/CompareSnapshots.h"
+#include "platform/testing/FakeOwnerNames.h"
 #include "platform/testing/MemorySettingsStore.h"
 #include "report/FolderTreeModel.h"
 #include "report/ModifiedListModel.h"
@@ -88,6 +89,7 @@ constexpr const char* kNewer = "02/03/2026 18:30:05";
 struct Compared {
     ReportWorld world;
     MemorySettingsStore settings;
+    FakeOwnerNames owners;
     WorkContext work;
     cli::SilentProgress bars;
     std::unique_ptr<ReportHost> host;
@@ -109,14 +111,14 @@ struct Compared {
     std::string Cli(OutputFormat format) {
         std::ostringstream out, err;
         const Status end = cli::RunCompare({'C', kOlder, kNewer, format},
-                                           cli::CompareEnvironment{settings, world.store, work, out, err});
+                                           cli::CompareEnvironment{settings, world.store, work, out, err, owners});
         EXPECT_TRUE(end.ok()) << end.message() << err.str();
         return out.str();
     }
 
     frmReport& Window() {
         host = std::make_unique<ReportHost>(world.services());
-        CompareServices services{settings, world.store, *host, bars, work};
+        CompareServices services{settings, world.store, *host, bars, work, owners};
         const CompareOutcome outcome = CompareSnapshots(CompareRequest{kOlder, kNewer, 'C', {}}, services);
         EXPECT_EQ(outcome.kind, CompareOutcome::Completed) << outcome.message;
         return *host->current();

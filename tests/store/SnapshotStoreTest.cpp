@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/DateTimeText.h"
-#include "platform/linux/FileLock.h"
+#include "platform/FileLock.h"
 #include "store/SnapName.h"
 #include "store/SnapshotStore.h"
 #include "tests/TempDir.h"

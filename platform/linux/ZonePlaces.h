@@ -1,7 +1,6 @@
 #pragma once
-// The name of the time zone the machine's local date-time texts are written in, such as
-// "Europe/Berlin": $TZ when it names a zone of the zone database, else the zone /etc/localtime
-// links to, else the first line of /etc/timezone, else "UTC".
+// Where Linux names its local time zone: $TZ when it names a zone of the zone database, else the
+// zone /etc/localtime links to, else the first line of /etc/timezone, else "UTC".
 #include <filesystem>
 #include <string>
 
@@ -16,6 +15,5 @@ struct ZonePlaces {
 };
 
 std::string LocalZoneName(const ZonePlaces& places);
-std::string LocalZoneName();
 
 }  // namespace quorin

@@ -1,14 +1,14 @@
 #pragma once
 // An advisory lock on a small file, held while the object lives. The lock belongs to the open
-// file (flock), so two windows of one process exclude each other just as two processes do, and a
-// killed program's lock goes with its descriptors.
+// file, not to the process, so two windows of one process exclude each other just as two
+// processes do, and a killed program's lock goes with its open files.
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/Result.h"
-#include "platform/linux/UniqueFd.h"
 
 namespace quorin {
 
@@ -41,12 +41,14 @@ public:
     // Turns a held exclusive lock into a shared one, waiting for no one.
     Status Downgrade();
 
-    FileLock(FileLock&&) noexcept = default;
-    FileLock& operator=(FileLock&&) noexcept = default;
+    ~FileLock();
+    FileLock(FileLock&&) noexcept;
+    FileLock& operator=(FileLock&&) noexcept;
 
 private:
-    explicit FileLock(UniqueFd fd) : fd_(std::move(fd)) {}
-    UniqueFd fd_;  // closing it releases the lock
+    struct Held;  // the system's handle of the locked file: letting it go releases the lock
+    explicit FileLock(std::unique_ptr<Held> held);
+    std::unique_ptr<Held> held_;
 };
 
 }  // namespace quorin

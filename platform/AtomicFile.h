@@ -4,10 +4,10 @@
 // The temporary file gets a fresh unique name and is never opened through a link; it is removed
 // on any failure. A replaced file keeps its permissions, a new one is made 0600.
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 #include "platform/Result.h"
-#include "platform/linux/UniqueFd.h"
 
 namespace quorin {
 
@@ -21,11 +21,13 @@ Status SyncFile(const std::filesystem::path& file);
 class WriteBehind {
 public:
     explicit WriteBehind(const std::filesystem::path& file);
+    ~WriteBehind();
     // Queues what has been written so far for writing to disk, without waiting for it.
     void Start();
 
 private:
-    UniqueFd fd_;
+    struct Open;  // the system's handle of the file, held by each port in its own way
+    std::unique_ptr<Open> open_;
 };
 
 // Creates an empty file that no one else can have created: true when made, false when a file of
