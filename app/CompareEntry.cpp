@@ -9,8 +9,4 @@ std::string CompareEntryText(const SnapshotEntry& snapshot) {
     return text;
 }
 
-std::string DisplayNameOfEntry(std::string_view entry) {
-    return std::string(entry.substr(0, entry.find(kEntrySeparator)));
-}
-
 }  // namespace quorin

@@ -10,8 +10,5 @@ namespace quorin {
 inline constexpr std::string_view kEntrySeparator = "   ";
 
 std::string CompareEntryText(const SnapshotEntry& snapshot);
-// Everything before the first three spaces, so a comment holding three spaces of its own does
-// not change the name.
-std::string DisplayNameOfEntry(std::string_view entry);
 
 }  // namespace quorin

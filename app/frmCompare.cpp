@@ -86,7 +86,10 @@ frmCompare::frmCompare(const std::vector<SnapshotEntry>& snapshots, int selected
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    for (const auto& snapshot : snapshots) cmbFirst->addItem(VisibleString(CompareEntryText(snapshot)));
+    for (const auto& snapshot : snapshots) {
+        names_.push_back(snapshot.displayName);
+        cmbFirst->addItem(VisibleString(CompareEntryText(snapshot)));
+    }
     // Any change of the first choice, the preselection included, refills the second list.
     connect(cmbFirst, &QComboBox::currentIndexChanged, this, &frmCompare::cmbFirst_Click);
     cmbFirst->setCurrentIndex(selected >= 0 && selected < cmbFirst->count() ? selected : -1);
@@ -100,14 +103,14 @@ void frmCompare::cmbFirst_Click() {
     const int chosen = cmbFirst->currentIndex();
     if (chosen < 0) return;
     for (int i = 0; i < cmbFirst->count(); ++i)
-        if (i != chosen) cmbSecond->addItem(cmbFirst->itemText(i));
+        if (i != chosen) cmbSecond->addItem(cmbFirst->itemText(i), i);
     cmbSecond->setCurrentIndex(-1);
 }
 
 void frmCompare::cmdOK_Click() {
     if (cmbFirst->currentIndex() < 0 || cmbSecond->currentIndex() < 0) return;
-    choice_.emplace(DisplayNameOfEntry(cmbFirst->currentText().toStdString()),
-                    DisplayNameOfEntry(cmbSecond->currentText().toStdString()));
+    choice_.emplace(names_.at(std::size_t(cmbFirst->currentIndex())),
+                    names_.at(std::size_t(cmbSecond->currentData().toInt())));
     accept();
 }
 

@@ -2,7 +2,7 @@
 // "Compare SnapShots": the user picks two SnapShots of the selected drive. The second list offers
 // every SnapShot but the first choice, and starts without a choice each time the first changes.
 // The main window runs it modally and, when it closes with Compare, starts the comparison with
-// the two display names.
+// the two display names. Each item stands for the SnapShot at its position; its text only shows it.
 #include <QDialog>
 
 #include <optional>
@@ -31,6 +31,7 @@ private:
     void cmbFirst_Click();
     void cmdOK_Click();
 
+    std::vector<std::string> names_;  // the display names, as stored: item i of cmbFirst is names_[i]
     std::optional<std::pair<std::string, std::string>> choice_;
 
     QLabel* lblProgress = nullptr;

@@ -13,6 +13,9 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <string>
+#include <utility>
+
 #include "app/DriveIcons.h"
 #include "app/ExitSequence.h"
 #include "app/Hints.h"
@@ -213,25 +216,31 @@ bool frmMain::Load(frmSplash* splash) {
 }
 
 void frmMain::FillDrives() {
-    const QStringList checked = CheckedDrivePaths();
-    const QString current = CurrentDrivePath();
-    const QString selected = tabSnapShots->tabText(tabSnapShots->currentIndex());
+    // The ticks, the current row and the selected tab, by drive: they stay with the drives that remain.
+    std::string checked;
+    for (int i = 0; i < listDrives->topLevelItemCount(); ++i)
+        if (const Drive* drive = model_.DriveAt(i); drive && listDrives->topLevelItem(i)->checkState(0) == Qt::Checked)
+            checked += drive->letter;
+    const Drive* currentDrive = DriveOfRow(listDrives->currentItem());
+    const char current = currentDrive ? currentDrive->letter : char(0);
+    const char selected = SelectedDriveLetter();
     const QSignalBlocker blockTabs(tabSnapShots);
     listDrives->clear();
     while (tabSnapShots->count() > 0) delete tabSnapShots->widget(0);
+    model_.drives = ctx_.drives->Drives();
     int selectTab = -1;
-    for (const Drive& drive : ctx_.drives->Drives()) {
+    for (const Drive& drive : model_.drives) {
         const QString path = VisibleString(drive.path());
         const QString volume = drive.ready ? VisibleString(drive.volumeName) : QString();
         const QIcon icon = DriveIcon(DriveIconKey(drive.type));
         auto* row = new QTreeWidgetItem(listDrives, {path + QLatin1Char(' ') + volume});
         row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        row->setCheckState(0, checked.contains(path) ? Qt::Checked : Qt::Unchecked);
+        row->setCheckState(0, checked.find(drive.letter) != std::string::npos ? Qt::Checked : Qt::Unchecked);
         row->setIcon(0, icon);
         const int tab = tabSnapShots->addTab(new QWidget, icon, path);
-        if (path == selected || (path == QLatin1String("C:") && selectTab < 0)) selectTab = tab;
-        if (path == current || (path == QLatin1String("C:") && !listDrives->currentItem()))
-            listDrives->setCurrentItem(row);
+        const bool isC = drive.letter == 'C';
+        if (drive.letter == selected || (isC && selectTab < 0)) selectTab = tab;
+        if (drive.letter == current || (isC && !listDrives->currentItem())) listDrives->setCurrentItem(row);
     }
     if (selectTab >= 0) tabSnapShots->setCurrentIndex(selectTab);
     listDrives->resizeColumnToContents(0);
@@ -293,24 +302,26 @@ WorkContext frmMain::MakeWorkContext() {
 }
 
 char frmMain::SelectedDriveLetter() const {
-    const int tab = tabSnapShots->currentIndex();
-    if (tab < 0) return 0;
-    const QString caption = tabSnapShots->tabText(tab);
-    return caption.isEmpty() ? char(0) : caption.front().toLatin1();
+    const Drive* drive = model_.DriveAt(tabSnapShots->currentIndex());
+    return drive ? drive->letter : char(0);
 }
 
 void frmMain::RefreshSnapshots() {
     listSnaps->clear();
+    model_.listedLetter = 0;
+    model_.snapshots.clear();
     const char letter = SelectedDriveLetter();
     if (!letter || !ctx_.snapshots) return;
     const QIcon icon = SnapshotRowIcon();
     QList<QTreeWidgetItem*> rows;
-    const auto entries = ctx_.snapshots->List(letter);
+    auto entries = ctx_.snapshots->List(letter);
     if (!entries) {
         ctx_.messages->Show(QString::fromStdString(entries.message()), MessageIcon::Error);
         return;
     }
-    for (const SnapshotEntry& entry : entries.value()) {
+    model_.listedLetter = letter;
+    model_.snapshots = std::move(entries.value());
+    for (const SnapshotEntry& entry : model_.snapshots) {
         auto* row = new QTreeWidgetItem({VisibleString(entry.displayName), VisibleString(entry.comment)});
         row->setIcon(0, icon);
         rows << row;
@@ -320,33 +331,35 @@ void frmMain::RefreshSnapshots() {
     if (!rows.isEmpty()) listSnaps->setCurrentItem(rows.front());
 }
 
-void frmMain::MakeSnapshotRowCurrent(const QString& displayName) {
-    const QList<QTreeWidgetItem*> found = listSnaps->findItems(displayName, Qt::MatchExactly, 0);
-    if (!found.isEmpty()) listSnaps->setCurrentItem(found.front());
+void frmMain::MakeSnapshotRowCurrent(const std::string& displayName) {
+    if (QTreeWidgetItem* row = listSnaps->topLevelItem(model_.SnapshotIndex(displayName)))
+        listSnaps->setCurrentItem(row);
+}
+
+const Drive* frmMain::DriveOfRow(QTreeWidgetItem* row) const {
+    return row ? model_.DriveAt(listDrives->indexOfTopLevelItem(row)) : nullptr;
 }
 
 QStringList frmMain::CheckedDrivePaths() const {
     QStringList paths;
     for (int i = 0; i < listDrives->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* row = listDrives->topLevelItem(i);
-        if (row->checkState(0) == Qt::Checked) paths << row->text(0).left(2);
+        const Drive* drive = model_.DriveAt(i);
+        if (drive && listDrives->topLevelItem(i)->checkState(0) == Qt::Checked)
+            paths << QString::fromStdString(drive->path());
     }
     return paths;
 }
 
 QString frmMain::CurrentDrivePath() const {
-    const QTreeWidgetItem* row = listDrives->currentItem();
-    return row ? row->text(0).left(2) : QString();
+    const Drive* drive = DriveOfRow(listDrives->currentItem());
+    return drive ? QString::fromStdString(drive->path()) : QString();
 }
 
-bool frmMain::SelectDriveTab(const QString& drivePath) {
-    for (int i = 0; i < tabSnapShots->count(); ++i) {
-        if (tabSnapShots->tabText(i) == drivePath) {
-            tabSnapShots->setCurrentIndex(i);
-            return true;
-        }
-    }
-    return false;
+bool frmMain::SelectDriveTab(char letter) {
+    const int tab = model_.DriveIndex(letter);
+    if (tab < 0 || tab >= tabSnapShots->count()) return false;
+    tabSnapShots->setCurrentIndex(tab);
+    return true;
 }
 
 void frmMain::ShowHint(const QString& text) { lblCmd->setText(text); }

@@ -1,7 +1,8 @@
 #pragma once
 // The main window: the drive list, one tab per drive, the SnapShot list of the selected tab's
 // drive, the command buttons, and the busy and idle states. It owns the popup menus and the exit
-// sequence for the run. Controls carry the names of app/MainControls.h, also as object names.
+// sequence for the run. Controls carry the names of app/MainControls.h, also as object names; what
+// they show is held in a MainModel, which the commands read.
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -10,8 +11,10 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/AppContext.h"
+#include "app/MainModel.h"
 #include "store/Work.h"
 
 class QAction;
@@ -73,21 +76,21 @@ public:
     // One row and one tab per drive. Listed again after a mount or an unmount, the drives that
     // remain keep their ticks, the current row and the selected tab; otherwise C: is selected.
     void FillDrives();
-    // The letter of the selected tab's caption, or 0 when there is no tab.
+    // The letter of the selected tab's drive, or 0 when there is no tab.
     char SelectedDriveLetter() const;
     // "C:" of each checked drive row, in list order.
     QStringList CheckedDrivePaths() const;
     // "C:" of the current drive row, or "" when there is none.
     QString CurrentDrivePath() const;
-    // Selects the first tab whose caption is `drivePath`; false when there is none.
-    bool SelectDriveTab(const QString& drivePath);
+    // Selects the tab of the drive `letter`; false when there is none.
+    bool SelectDriveTab(char letter);
 
     // Commands of the buttons and menus.
     void ScanCommand();
     void CompareCommand();
     // Runs a comparison of two SnapShots of a drive with the progress bars; a completed one
     // leaves its Trace Report open.
-    void RunCompare(const QString& first, const QString& second, char driveLetter);
+    void RunCompare(const std::string& first, const std::string& second, char driveLetter);
     // The one Trace Report of the program.
     ReportHost& Reports();
     void StopCommand();
@@ -131,7 +134,9 @@ private:
     void DeleteSnapshots(bool allRows, const QString& question);
     void ShowPopup(QMenu* menu, const std::function<void(int)>& run, const QPoint& at);
     bool SnapshotListKey(const QKeyEvent& key);
-    void MakeSnapshotRowCurrent(const QString& displayName);
+    void MakeSnapshotRowCurrent(const std::string& displayName);
+    // The drive of a row of listDrives, or null.
+    const Drive* DriveOfRow(QTreeWidgetItem* row) const;
     void RunClosingSteps();
 
     // Controls, in the places of the window's layout.
@@ -160,6 +165,7 @@ private:
     QLabel* imgPBWorking = nullptr;
 
     AppContext& ctx_;
+    MainModel model_;
     ExitSequence* exit_ = nullptr;
     StatusLine* statusLine_ = nullptr;  // lblStatus during a scan; a child of the label
     std::unique_ptr<ReportHost> reports_;

@@ -21,27 +21,22 @@ const QString kNeedTwo = QStringLiteral("You must have at least two snapshots to
 }  // namespace
 
 void frmMain::CompareCommand() {
-    if (IsBusy() || listSnaps->topLevelItemCount() == 0) return;
-    if (listSnaps->topLevelItemCount() == 1) {
+    if (IsBusy() || model_.snapshots.empty()) return;
+    if (model_.snapshots.size() == 1) {
         ctx_.messages->Show(kNeedTwo, MessageIcon::Information);
         return;
     }
-    std::vector<SnapshotEntry> entries;
-    for (int i = 0; i < listSnaps->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* row = listSnaps->topLevelItem(i);
-        entries.push_back({row->text(0).toStdString(), row->text(1).toStdString()});
-    }
     QTreeWidgetItem* current = listSnaps->currentItem();
     const int selected = current && current->isSelected() ? listSnaps->indexOfTopLevelItem(current) : -1;
-    const char letter = SelectedDriveLetter();
+    const char letter = model_.listedLetter;
 
-    frmCompare dialog(entries, selected, this);
+    frmCompare dialog(model_.snapshots, selected, this);
     dialogRunner_(dialog);
     if (dialog.result() != QDialog::Accepted || !dialog.choice()) return;
-    RunCompare(QString::fromStdString(dialog.choice()->first), QString::fromStdString(dialog.choice()->second), letter);
+    RunCompare(dialog.choice()->first, dialog.choice()->second, letter);
 }
 
-void frmMain::RunCompare(const QString& first, const QString& second, char driveLetter) {
+void frmMain::RunCompare(const std::string& first, const std::string& second, char driveLetter) {
     SetBusy(kComparingText);
     QCoreApplication::processEvents();
     CompareProgressBars progress(pbarTotal, pbarFiles, lblProgress);
@@ -57,8 +52,8 @@ void frmMain::RunCompare(const QString& first, const QString& second, char drive
     const std::unique_ptr<OwnerNames> owners = ctx_.ownerNames();
     CompareServices services{*ctx_.settings, *ctx_.snapshots, Reports(), progress, work, *owners};
     const std::string mountPoint = ReadyMountPoint(ctx_.drives->GetDrive(std::string(1, driveLetter) + ":"));
-    const CompareOutcome outcome = CompareSnapshots(
-        CompareRequest{first.toStdString(), second.toStdString(), driveLetter, {}, mountPoint}, services);
+    const CompareOutcome outcome =
+        CompareSnapshots(CompareRequest{first, second, driveLetter, {}, mountPoint}, services);
     progress.FlushNow();
 
     pbarTotal->hide();

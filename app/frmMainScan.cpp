@@ -61,7 +61,7 @@ void frmMain::ScanCommand() {
 
     switch (outcome.end) {
         case ScanEnd::Completed: {
-            SelectDriveTab(QString::fromStdString(outcome.lastDrive));
+            if (!outcome.lastDrive.empty()) SelectDriveTab(outcome.lastDrive.front());
             SetIdle();
             raise();
             activateWindow();

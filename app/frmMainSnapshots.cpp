@@ -1,7 +1,9 @@
 // The commands on the SnapShot list: delete the selected or all SnapShots, and the stats dialog.
 #include <QCoreApplication>
-#include <QTabWidget>
 #include <QTreeWidget>
+
+#include <string>
+#include <vector>
 
 #include "app/frmMain.h"
 #include "app/frmStats.h"
@@ -14,13 +16,20 @@ void frmMain::DeleteCommand() { DeleteSnapshots(false, kDeleteSelectedQuestion);
 void frmMain::DeleteAllCommand() { DeleteSnapshots(true, kDeleteAllQuestion); }
 
 void frmMain::DeleteSnapshots(bool allRows, const QString& question) {
-    if (listSnaps->topLevelItemCount() == 0) return;
+    if (model_.snapshots.empty()) return;
     if (IsBusy()) {
         ctx_.messages->Show(kCantDeleteWhileBusy, MessageIcon::Information);
         return;
     }
     if (!ctx_.messages->AskYesNo(question)) return;
-    const char letter = SelectedDriveLetter();
+    // Chosen now: the wait for the drive below lets a click on a tab list another drive.
+    const char letter = model_.listedLetter;
+    std::vector<std::string> chosen;
+    const int count = listSnaps->topLevelItemCount();
+    for (int i = 0; i < count; ++i) {
+        const SnapshotEntry* entry = model_.SnapshotAt(i);
+        if (entry && (allRows || listSnaps->topLevelItem(i)->isSelected())) chosen.push_back(entry->displayName);
+    }
     QStringList failures;
     {
         // A comparison of the drive in another program must not lose its SnapShots midway.
@@ -29,11 +38,8 @@ void frmMain::DeleteSnapshots(bool allRows, const QString& question) {
             ctx_.messages->Show(QString::fromStdString(lock.message()), MessageIcon::Error);
             return;
         }
-        const int count = listSnaps->topLevelItemCount();
-        for (int i = 0; i < count; ++i) {
-            const QTreeWidgetItem* row = listSnaps->topLevelItem(i);
-            if (!allRows && !row->isSelected()) continue;
-            const Status deleted = ctx_.snapshots->Delete(letter, row->text(0).toStdString());
+        for (const std::string& name : chosen) {
+            const Status deleted = ctx_.snapshots->Delete(letter, name);
             if (!deleted) failures << QString::fromStdString(deleted.message());
         }
     }
@@ -43,17 +49,19 @@ void frmMain::DeleteSnapshots(bool allRows, const QString& question) {
 }
 
 void frmMain::StatsCommand() {
-    if (listSnaps->topLevelItemCount() == 0 || !ctx_.snapshots) return;
-    const QTreeWidgetItem* row = listSnaps->currentItem();
+    if (model_.snapshots.empty() || !ctx_.snapshots) return;
+    QTreeWidgetItem* row = listSnaps->currentItem();
     if (!row && !listSnaps->selectedItems().isEmpty()) row = listSnaps->selectedItems().front();
-    if (!row) return;
-    const QString name = row->text(0);
+    const SnapshotEntry* entry = row ? model_.SnapshotAt(listSnaps->indexOfTopLevelItem(row)) : nullptr;
+    if (!entry) return;
+    // A copy: a scan that ends while the dialog is open refreshes the list under it.
+    const SnapshotEntry shown = *entry;
     frmStats dialog(*ctx_.snapshots, *ctx_.messages, this);
-    dialog.Show(tabSnapShots->tabText(tabSnapShots->currentIndex()), name, row->text(1));
+    dialog.Show(model_.listedLetter, shown);
     dialogRunner_(dialog);
     if (dialog.result() == QDialog::Accepted) {
         RefreshSnapshots();
-        MakeSnapshotRowCurrent(name);
+        MakeSnapshotRowCurrent(shown.displayName);
     }
 }
 

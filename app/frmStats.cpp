@@ -9,6 +9,7 @@
 
 #include "app/WindowLook.h"
 #include "platform/qt/Messages.h"
+#include "platform/qt/VisibleString.h"
 #include "resources/Pictures.h"
 #include "store/SnapshotStore.h"
 
@@ -57,19 +58,25 @@ frmStats::frmStats(SnapshotStore& store, Messages& messages, QWidget* parent)
     connect(cmdOK, &QPushButton::clicked, this, &frmStats::OkCommand);
 }
 
-void frmStats::Show(const QString& driveCaption, const QString& displayName, const QString& comment) {
-    lblDrive->setText(driveCaption);
+void frmStats::Show(char letter, const SnapshotEntry& snapshot) {
+    letter_ = letter;
+    displayName_ = snapshot.displayName;
+    comment_ = snapshot.comment;
+    lblDrive->setText(VisibleString(std::string(1, letter) + ':'));
     lblDrive->adjustSize();
-    lblDate->setText(displayName);
+    lblDate->setText(VisibleString(displayName_));
     lblDate->adjustSize();
-    txtComments->setText(comment);
+    txtComments->setText(VisibleString(comment_));
+    shownComment_ = txtComments->text();
 }
 
 void frmStats::OkCommand() {
-    const QString drive = lblDrive->text();
-    if (!drive.isEmpty()) {
-        const Status written = store_.WriteComment(drive.front().toLatin1(), lblDate->text().toStdString(),
-                                                   txtComments->text().toStdString());
+    if (letter_) {
+        // The box shows a tab or a byte that is not UTF-8 as an escape: a comment left as it was
+        // shown is written back as it was stored, not as its escapes.
+        const QString typed = txtComments->text();
+        const std::string comment = typed == shownComment_ ? comment_ : typed.toStdString();
+        const Status written = store_.WriteComment(letter_, displayName_, comment);
         if (!written) {
             messages_.Show(QString::fromStdString(written.message()), MessageIcon::Error);
             // Too long: the dialog stays open with the text, so it can be shortened.

@@ -1,8 +1,14 @@
 #pragma once
 // The stats dialog: a SnapShot's drive and date, and its comment to edit. OK writes the comment
-// (an empty one removes the comment file); closing the dialog keeps it unchanged.
+// (an empty one removes the comment file); closing the dialog keeps it unchanged. It keeps the
+// drive and the SnapShot it shows as data: the labels only show them.
 #include <QDialog>
 #include <QPixmap>
+#include <QString>
+
+#include <string>
+
+#include "store/SnapshotStore.h"
 
 class QLabel;
 class QLineEdit;
@@ -11,15 +17,14 @@ class QPushButton;
 namespace quorin {
 
 class Messages;
-class SnapshotStore;
 
 class frmStats : public QDialog {
     Q_OBJECT
 public:
     frmStats(SnapshotStore& store, Messages& messages, QWidget* parent = nullptr);
 
-    // Fills lblDrive, lblDate and txtComments.
-    void Show(const QString& driveCaption, const QString& displayName, const QString& comment);
+    // Fills lblDrive, lblDate and txtComments with a SnapShot of drive `letter`, as the list shows it.
+    void Show(char letter, const SnapshotEntry& snapshot);
     void OkCommand();
 
 protected:
@@ -36,6 +41,10 @@ private:
 
     SnapshotStore& store_;
     Messages& messages_;
+    char letter_ = 0;  // 0: nothing shown, OK writes nothing
+    std::string displayName_;
+    std::string comment_;
+    QString shownComment_;  // what txtComments was given for comment_
     QPixmap background_;
 };
 

@@ -177,8 +177,8 @@ int runScan(const std::filesystem::path& data, const std::string& driveSpec) {
     return 0;
 }
 
-int runCompare(const std::filesystem::path& data, const std::string& letterText, const QString& first,
-               const QString& second) {
+int runCompare(const std::filesystem::path& data, const std::string& letterText, const std::string& first,
+               const std::string& second) {
     if (letterText.empty() || letterText.size() > 2) return usage();
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letterText[0])));
     auto drives = std::make_unique<quorin::FolderDriveInfo>();
@@ -237,6 +237,6 @@ int main(int argc, char** argv) {
     if (args.size() == 4 && args[1] == QLatin1String("scan"))
         return runScan(args[2].toStdString(), args[3].toStdString());
     if (args.size() == 6 && args[1] == QLatin1String("compare"))
-        return runCompare(args[2].toStdString(), args[3].toStdString(), args[4], args[5]);
+        return runCompare(args[2].toStdString(), args[3].toStdString(), args[4].toStdString(), args[5].toStdString());
     return usage();
 }

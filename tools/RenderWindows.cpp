@@ -251,8 +251,7 @@ int main(int argc, char** argv) {
     main.SetIdle();
 
     frmStats stats(*ctx->snapshots, *ctx->messages, &main);
-    stats.Show(QStringLiteral("C:"), QStringLiteral("23/07/2006 15:13:10"),
-               QStringLiteral("Before installing the office suite"));
+    stats.Show('C', SnapshotEntry{"23/07/2006 15:13:10", "Before installing the office suite"});
     stats.show();
     QApplication::processEvents();
     ok &= save(stats, out, QStringLiteral("stats"));

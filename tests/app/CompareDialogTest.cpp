@@ -25,7 +25,8 @@ QStringList Items(const QComboBox* list) {
 }
 
 struct Dialog {
-    explicit Dialog(int selected) : window(kSnapshots, selected) {}
+    explicit Dialog(int selected, const std::vector<SnapshotEntry>& snapshots = kSnapshots)
+        : window(snapshots, selected) {}
     QComboBox* first() { return window.findChild<QComboBox*>(QStringLiteral("cmbFirst")); }
     QComboBox* second() { return window.findChild<QComboBox*>(QStringLiteral("cmbSecond")); }
     QPushButton* button(const char* name) { return window.findChild<QPushButton*>(QLatin1String(name)); }
@@ -34,17 +35,13 @@ struct Dialog {
 
 }  // namespace
 
-TEST(CompareEntry, NameIsCutAtTheFirstThreeSpaces) {
+TEST(CompareEntry, IsTheNameThreeSpacesAndTheComment) {
     const std::pair<SnapshotEntry, const char*> cases[] = {
         {{"01/02/2024 10:00:00", "before"}, "01/02/2024 10:00:00   before"},
         {{"01/02/2024 10:00:00", ""}, "01/02/2024 10:00:00   "},
         {{"01/02/2024", "a   b"}, "01/02/2024   a   b"},
     };
-    for (const auto& [snapshot, text] : cases) {
-        EXPECT_EQ(CompareEntryText(snapshot), text);
-        EXPECT_EQ(DisplayNameOfEntry(text), snapshot.displayName) << text;
-    }
-    EXPECT_EQ(DisplayNameOfEntry("no separator"), "no separator");
+    for (const auto& [snapshot, text] : cases) EXPECT_EQ(CompareEntryText(snapshot), text);
 }
 
 TEST(CompareDialog, OffersTheSelectedSnapShotFirstAndEveryOtherSecond) {
@@ -83,6 +80,22 @@ TEST(CompareDialog, CompareWaitsForBothChoicesThenHandsBackTheNames) {
     ASSERT_TRUE(dialog.window.choice());
     EXPECT_EQ(dialog.window.choice()->first, "03/02/2024 10:00:00");
     EXPECT_EQ(dialog.window.choice()->second, "02/02/2024 10:00:00");
+}
+
+// An item shows a byte that is not UTF-8 or a tab as an escape, and a name may hold three spaces
+// of its own: the choice is the SnapShots' names as stored, never read back from the items.
+TEST(CompareDialog, HandsBackTheStoredNamesWhateverTheItemsShow) {
+    const std::vector<SnapshotEntry> odd = {
+        {"01/02/2024 10:00:00\xff", "a\tb"}, {"02/02/2024   10:00:00", ""}, {"03/02/2024 10:00:00", "c"}};
+    Dialog dialog(2, odd);
+    EXPECT_EQ(Items(dialog.second()), (QStringList{"01/02/2024 10:00:00\\xff   a\\tb", "02/02/2024   10:00:00   "}));
+    for (int second : {0, 1}) {
+        dialog.second()->setCurrentIndex(second);
+        dialog.button("cmdOK")->click();
+        ASSERT_TRUE(dialog.window.choice());
+        EXPECT_EQ(dialog.window.choice()->first, odd[2].displayName);
+        EXPECT_EQ(dialog.window.choice()->second, odd[std::size_t(second)].displayName);
+    }
 }
 
 TEST(CompareDialog, WithoutASelectionNothingIsOfferedUntilTheFirstChoice) {

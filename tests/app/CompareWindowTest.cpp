@@ -33,8 +33,8 @@ protected:
         window->ScanCommand();
         messages->shown.clear();
         ASSERT_EQ(listSnaps()->topLevelItemCount(), 2);
-        older = listSnaps()->topLevelItem(0)->text(0);
-        newer = listSnaps()->topLevelItem(1)->text(0);
+        older = listSnaps()->topLevelItem(0)->text(0).toStdString();
+        newer = listSnaps()->topLevelItem(1)->text(0).toStdString();
     }
 
     std::filesystem::path ResultFile() const { return DataFolder() / "C" / "tempcomp.tmp"; }
@@ -43,7 +43,7 @@ protected:
         return report->findChild<QTreeView*>(QLatin1String(view))->model()->rowCount();
     }
 
-    QString older, newer;
+    std::string older, newer;
 };
 
 TEST_F(CompareWindow, CompletedComparisonOpensTheReportAndReturnsToIdle) {
@@ -53,7 +53,7 @@ TEST_F(CompareWindow, CompletedComparisonOpensTheReportAndReturnsToIdle) {
     ASSERT_NE(report, nullptr);
     EXPECT_TRUE(report->isVisible());
     EXPECT_EQ(report->findChild<QLabel*>(QStringLiteral("lblChanges"))->text(),
-              QStringLiteral("Changes since ") + older + QStringLiteral(" to ") + newer);
+              QString::fromStdString("Changes since " + older + " to " + newer));
     EXPECT_EQ(Rows(report, "tvNewFiles"), 1);       // the folder NEW
     EXPECT_EQ(Rows(report, "tvDeletedFiles"), 2);   // the root (GONE.TXT) and OLD
     EXPECT_GE(Rows(report, "lvModifiedFiles"), 1);  // the size row, and a time row when the clock moved
@@ -102,7 +102,7 @@ TEST_F(CompareWindow, ADriveThatIsNotReadyGivesNoRealPaths) {
 
 TEST_F(CompareWindow, DamagedSnapshotEndsInAMessageAndTheIdleState) {
     SnapshotStore store(DataFolder());
-    std::ofstream(store.SnapshotPath('C', newer.toStdString()), std::ios::trunc) << "not a database";
+    std::ofstream(store.SnapshotPath('C', newer), std::ios::trunc) << "not a database";
     window->RunCompare(older, newer, 'C');
 
     ASSERT_EQ(messages->shown.size(), 1u);
@@ -126,8 +126,28 @@ TEST_F(CompareWindow, TheDialogOffersTheListAndStartsTheComparison) {
     EXPECT_TRUE(window->Reports().current()->isVisible());
 }
 
+// The dialog's items show the byte as an escape, which names no file.
+TEST_F(CompareWindow, ASnapshotWhoseNameIsNotUtf8IsComparedUnderItsOwnName) {
+    const SnapshotStore store(DataFolder());
+    const std::string odd = newer + "\xff";
+    std::filesystem::rename(store.SnapshotPath('C', newer), store.SnapshotPath('C', odd));
+    window->RefreshSnapshots();
+    listSnaps()->setCurrentItem(listSnaps()->topLevelItem(0));
+    window->setDialogRunner([](QDialog& dialog) {
+        dialog.findChild<QComboBox*>(QStringLiteral("cmbSecond"))->setCurrentIndex(0);
+        dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    window->CompareCommand();
+    EXPECT_TRUE(messages->shown.empty()) << messages->shown.back().text.toStdString();
+    frmReport* report = window->Reports().current();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(Rows(report, "tvNewFiles"), 1);
+    EXPECT_EQ(Rows(report, "tvDeletedFiles"), 2);
+    report->close();
+}
+
 TEST_F(CompareWindow, OneSnapshotIsNotEnough) {
-    SnapshotStore(DataFolder()).Delete('C', older.toStdString());
+    SnapshotStore(DataFolder()).Delete('C', older);
     window->RefreshSnapshots();
     bool dialogShown = false;
     window->setDialogRunner([&](QDialog&) { dialogShown = true; });

@@ -41,7 +41,7 @@ TEST_F(MountFollowing, RowsAndTabsFollowTheDrives) {
     AddSnapshot('E', "01/02/2026 10:00:00");
     Open();
     listDrives()->topLevelItem(2)->setCheckState(0, Qt::Checked);
-    window->SelectDriveTab(QStringLiteral("E:"));
+    window->SelectDriveTab('E');
     ASSERT_EQ(Rows(), QStringList{QStringLiteral("01/02/2026 10:00:00")});
 
     drives->drives() = {MakeDrive('C', kDriveFixed, true, "/"), MakeDrive('D', kDriveRamDisk, true, "/mnt/ram"),
