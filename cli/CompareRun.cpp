@@ -9,7 +9,6 @@ namespace quorin::cli {
 
 Status RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
     const std::string drive = std::string(1, args.letter) + ":";
-    const auto [older, newer] = OlderAndNewer(env.store, args.letter, args.first, args.second);
     const std::unique_ptr<CompareOutput> output = MakeCompareOutput(args.format, env.out, args.paths);
     // A file of its own: the drive's "tempcomp.tmp" may be shown by a report window right now.
     // Held to the end, so no other run takes the file for a dead run's.
@@ -19,7 +18,8 @@ Status RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
         return inUse.status();
     }
     const std::filesystem::path resultPath = env.store.PrivateResultPath(args.letter);
-    PrintedReportHost reports(resultPath, *output, CompareHeading{drive, older, newer});
+    // The comparison names the older and the newer SnapShot once it has opened them.
+    PrintedReportHost reports(resultPath, *output, CompareHeading{drive, {}, {}});
     SilentProgress progress;
     CompareServices services{env.settings, env.store, reports, progress, env.work, env.owners};
     const CompareOutcome outcome =
@@ -44,8 +44,9 @@ Status RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
         end = written;
     } else {
         const ChangeCounts& n = reports.report()->counts();
+        const CompareHeading& compared = reports.report()->heading();
         env.err << drive << " " << n.added << " new, " << n.deleted << " deleted, " << n.modified << " modified ("
-                << older << " to " << newer << ")\n";
+                << compared.older << " to " << compared.newer << ")\n";
     }
     reports.Close();
     if (Status deleted = DeleteResultFile(resultPath); !deleted) {

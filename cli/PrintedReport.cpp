@@ -7,6 +7,11 @@ namespace quorin::cli {
 PrintedReport::PrintedReport(std::filesystem::path resultPath, CompareOutput& output, CompareHeading heading)
     : resultPath_(std::move(resultPath)), output_(output), heading_(std::move(heading)) {}
 
+void PrintedReport::SetSnapshots(std::string_view older, std::string_view newer) {
+    heading_.older = older;
+    heading_.newer = newer;
+}
+
 void PrintedReport::AddNotCompared(std::string_view put, std::string_view reason) {
     notCompared_.emplace_back(put, reason);
 }

@@ -25,12 +25,14 @@ public:
 
     void SetChanges(std::string_view) override {}
     void SetDrive(std::string_view) override {}
-    void SetSnapshots(std::string_view, std::string_view) override {}
+    void SetSnapshots(std::string_view older, std::string_view newer) override;
     void AddModified(std::string_view path, std::string_view modification, std::string_view real) override;
     void AddNotCompared(std::string_view put, std::string_view reason) override;
     Status GetData(char) override;  // reads the result file given, whatever the drive
     void Show() override;
 
+    // The drive as given, and the SnapShots as the comparison ordered them.
+    const CompareHeading& heading() const { return heading_; }
     const ChangeCounts& counts() const { return counts_; }
     // A read that failed while printing.
     const Status& printed() const { return printed_; }

@@ -1,32 +1,53 @@
 #include "compare/CompareSnapshots.h"
 
+#include <optional>
 #include <utility>
 
 #include "compare/CompareSettings.h"
 #include "compare/FolderFeed.h"
 #include "compare/SnapshotMerge.h"
 #include "store/DriveLock.h"
+#include "store/OpenedSnapshot.h"
 #include "store/ResultDatabase.h"
 #include "store/SnapshotOrder.h"
-#include "store/SnapshotReader.h"
 
 namespace quorin {
 
 namespace {
 
-// Opens both SnapShots and lets the window work; each is then read on a thread of its own.
-CompareOutcome compare(const std::string& older, const std::string& newer, const CompareRequest& request,
-                       const std::filesystem::path& resultPath, const CompareSettings& settings, CompareReport& report,
-                       CompareServices& services) {
+// Opens each SnapShot once and puts them older first, by their moments; equal ones keep the order
+// given. One that can't be read takes its place by the date-time of its name: of two refused, the
+// older is told.
+Status openOlderAndNewer(const CompareRequest& request, const SnapshotStore& store,
+                         std::optional<OpenedSnapshot> (&snapshots)[2]) {
     const char letter = request.driveLetter;
-    std::unique_ptr<SnapshotReader> readers[2];  // older, newer
-    const std::string* names[2] = {&older, &newer};
-    for (int i = 0; i < 2; ++i) {
-        auto reader = SnapshotReader::Open(services.store.SnapshotPath(letter, *names[i]), *names[i]);
-        if (!reader) return FailedOutcome(reader.status());
-        if (Status own = (*reader)->CheckDrive(letter); !own) return FailedOutcome(own);
-        readers[i] = std::move(reader.value());
+    const auto open = [&](const std::string& name) {
+        return OpenedSnapshot::Open(store.SnapshotPath(letter, name), name, letter, request.mountPoint);
+    };
+    Result<OpenedSnapshot> opened[2] = {open(request.first), open(request.second)};
+    const auto momentOf = [&](int i) {
+        return opened[i] ? opened[i]->Moment() : MomentOf(i == 0 ? request.first : request.second, std::nullopt);
+    };
+    const int older = momentOf(1) < momentOf(0) ? 1 : 0;
+    for (int side = 0; side < 2; ++side) {
+        Result<OpenedSnapshot>& snapshot = opened[side == 0 ? older : 1 - older];
+        if (!snapshot) return snapshot.status();
+        if (Status own = snapshot->CheckDrive(); !own) return own;
+        snapshots[side].emplace(std::move(snapshot.value()));
     }
+    return Status::Ok();
+}
+
+// Lets the window work while both SnapShots are read, each on a thread of its own.
+CompareOutcome compare(const CompareRequest& request, const std::filesystem::path& resultPath,
+                       const CompareSettings& settings, CompareReport& report, CompareServices& services) {
+    const char letter = request.driveLetter;
+    std::optional<OpenedSnapshot> snapshots[2];  // older, newer
+    if (Status opened = openOlderAndNewer(request, services.store, snapshots); !opened) return FailedOutcome(opened);
+    OpenedSnapshot& older = *snapshots[0];
+    OpenedSnapshot& newer = *snapshots[1];
+    report.SetChanges("Changes since " + older.DisplayName() + " to " + newer.DisplayName());
+    report.SetSnapshots(older.DisplayName(), newer.DisplayName());
 
     {
         auto writer = ResultWriter::Create(resultPath);
@@ -37,16 +58,17 @@ CompareOutcome compare(const std::string& older, const std::string& newer, const
             services.work.doYield();
             return !services.work.stopRequested();
         };
-        FolderFeed olderFeed(*readers[0], older);
+        FolderFeed olderFeed(older);
         if (!started()) return StoppedOutcome();
-        FolderFeed newerFeed(*readers[1], newer);
+        FolderFeed newerFeed(newer);
         if (!started()) return StoppedOutcome();
+        // Real paths are those of the drive as it is now.
         const MergeContext context{settings,      report,          services.progress,
-                                   services.work, services.owners, request.mountPoint};
+                                   services.work, services.owners, newer.DriveRoot()};
         if (auto merged = MergeSnapshots(olderFeed, newerFeed, **writer, context); !Going(merged)) return merged;
         if (Status finished = (*writer)->Finish(); !finished) return FailedOutcome(finished);
     }
-    for (auto& reader : readers) reader.reset();
+    for (auto& snapshot : snapshots) snapshot.reset();
 
     report.SetDrive(std::string(1, letter) + ":");
     services.progress.SetProgressText("Loading report... Please wait...");
@@ -63,10 +85,7 @@ CompareOutcome compare(const std::string& older, const std::string& newer, const
 
 CompareOutcome CompareSnapshots(const CompareRequest& request, CompareServices& services) {
     const CompareSettings settings = CompareSettings::Read(services.settings);
-    const auto [older, newer] = OlderAndNewer(services.store, request.driveLetter, request.first, request.second);
     CompareReport& report = services.reports.NewReport();
-    report.SetChanges("Changes since " + older + " to " + newer);
-    report.SetSnapshots(older, newer);
 
     const std::filesystem::path resultPath =
         request.resultPath.empty() ? services.store.ResultPath(request.driveLetter) : request.resultPath;
@@ -78,7 +97,7 @@ CompareOutcome CompareSnapshots(const CompareRequest& request, CompareServices& 
         services.reports.DiscardReport();
         return FailedOutcome(ready);
     }
-    CompareOutcome outcome = compare(older, newer, request, resultPath, settings, report, services);
+    CompareOutcome outcome = compare(request, resultPath, settings, report, services);
     if (Going(outcome)) return outcome;
     // The hidden report lets go of the result file first; a file left behind by a comparison that did
     // not complete would look like a result.
@@ -88,14 +107,6 @@ CompareOutcome CompareSnapshots(const CompareRequest& request, CompareServices& 
         outcome.message += "\n" + deleted.message();
     }
     return outcome;
-}
-
-std::pair<std::string, std::string> OlderAndNewer(const SnapshotStore& store, char letter, const std::string& first,
-                                                  const std::string& second) {
-    // Ordered as in the SnapShot list.
-    const SnapshotMoment a = MomentOf(first, ReadMadeUtc(store.SnapshotPath(letter, first)));
-    const SnapshotMoment b = MomentOf(second, ReadMadeUtc(store.SnapshotPath(letter, second)));
-    return b < a ? std::pair{second, first} : std::pair{first, second};
 }
 
 }  // namespace quorin

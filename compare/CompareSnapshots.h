@@ -4,7 +4,6 @@
 // ("tempcomp.tmp" in the results folder), modified files straight to the report.
 #include <filesystem>
 #include <string>
-#include <utility>
 
 #include "compare/CompareSinks.h"
 #include "platform/OwnerNames.h"
@@ -43,14 +42,10 @@ struct CompareOutcome {
 };
 
 // Shares the drive's lock with other comparisons until the report has its data; a drive that a scan
-// or a deletion holds is a Busy failure.
+// or a deletion holds is a Busy failure. Under the lock each SnapShot is opened once; the older is
+// the one of the earlier moment (store/SnapshotOrder.h: its own Made.Utc where it has one, else the
+// date-time of its name as local time), equal ones keep the order given, and a name that is not a
+// date-time, in a SnapShot without a Made.Utc, counts as older than every dated one.
 CompareOutcome CompareSnapshots(const CompareRequest& request, CompareServices& services);
-
-// The older and the newer of two SnapShots of a drive, by their moments (store/SnapshotOrder.h:
-// each one's own Made.Utc where it has one, else the date-time of its name as local time). Equal
-// ones keep the given order; a name that is not a date-time, in a SnapShot without a Made.Utc,
-// counts as older than every dated one.
-std::pair<std::string, std::string> OlderAndNewer(const SnapshotStore& store, char letter, const std::string& first,
-                                                  const std::string& second);
 
 }  // namespace quorin

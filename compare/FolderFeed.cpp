@@ -19,9 +19,9 @@ constexpr std::size_t kKeptRows = kChunkRows;
 
 }  // namespace
 
-FolderFeed::FolderFeed(SnapshotReader& reader, std::string displayName)
-    : reader_(reader),
-      records_{std::move(displayName), reader.Made(), reader.Unread(), reader.Excluded()},
+FolderFeed::FolderFeed(OpenedSnapshot& snapshot)
+    : reader_(snapshot.Rows()),
+      records_{snapshot.DisplayName(), snapshot.Made(), snapshot.Unread(), snapshot.Excluded()},
       thread_([this] { Read(); }) {}
 
 FolderFeed::~FolderFeed() {

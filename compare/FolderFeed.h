@@ -18,14 +18,15 @@
 #include "compare/MergeInput.h"
 #include "platform/Result.h"
 #include "store/FolderFiles.h"
+#include "store/OpenedSnapshot.h"
 #include "store/SnapshotReader.h"
 
 namespace quorin {
 
 class FolderFeed : public MergeInput {
 public:
-    // From here on only the feed's thread uses the reader, until CheckDigest.
-    FolderFeed(SnapshotReader& reader, std::string displayName);
+    // From here on only the feed's thread reads the SnapShot's rows, until CheckDigest.
+    explicit FolderFeed(OpenedSnapshot& snapshot);
     // Stops the thread and waits for it.
     ~FolderFeed() override;
     FolderFeed(const FolderFeed&) = delete;

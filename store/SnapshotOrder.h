@@ -13,8 +13,8 @@ namespace quorin {
 
 using SnapshotMoment = std::pair<std::optional<std::int64_t>, std::optional<std::int64_t>>;
 
-// Made.Utc of a SnapShot of format version 1; nothing for an older one, or one that can't be read
-// (the comparison says why when it opens it).
+// Made.Utc of a SnapShot of format version 1, for the SnapShot list; nothing for an older one, or
+// one that can't be read (the comparison says why when it opens it, store/OpenedSnapshot.h).
 std::optional<std::int64_t> ReadMadeUtc(const std::filesystem::path& snapshot);
 
 SnapshotMoment MomentOf(std::string_view displayName, std::optional<std::int64_t> madeUtc);

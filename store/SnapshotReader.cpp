@@ -244,6 +244,7 @@ Status SnapshotReader::readRecord() {
         record.folders = made.integer(4);
         record.bytes = made.integer(5);
         record.digest = static_cast<std::uint64_t>(made.integer(6));
+        if (!made.isNull(0)) madeUtc_ = record.utc;
         if (made.step()) return damaged("it has more than one record of the scan");
         made_ = std::move(record);
 

@@ -102,6 +102,8 @@ public:
     int FormatVersion() const { return version_; }
     // Table Made, Unread and Excluded as read by Open (empty for version 0).
     const std::optional<MadeRecord>& Made() const { return made_; }
+    // Made.Utc, or nothing for version 0 or a Made row without it.
+    const std::optional<std::int64_t>& MadeUtc() const { return madeUtc_; }
     const std::vector<UnreadFolder>& Unread() const { return unread_; }
     const std::vector<std::string>& Excluded() const { return excluded_; }
     // The real path bytes of a folder under the drive's mount point (table Folder), or nothing.
@@ -139,6 +141,7 @@ private:
     bool passWhole_ = false;
     int version_ = 0;
     std::optional<MadeRecord> made_;
+    std::optional<std::int64_t> madeUtc_;
     std::vector<UnreadFolder> unread_;
     std::vector<std::string> excluded_;
 };

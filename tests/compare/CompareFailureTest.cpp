@@ -103,3 +103,25 @@ TEST(CompareFailure, DamageFoundWhileReadingStopsTheComparison) {
     expectFailure(h, outcome, newer.filename().string());
     EXPECT_EQ(h.report().getDataCalls, 0);
 }
+
+// Both SnapShots are opened and checked before anything else: a refusal is told, not a result file
+// that could not be made, and no row is read. Of two that can't be read, the older is named.
+TEST(CompareFailure, ARefusedSnapShotIsToldBeforeTheResultIsMade) {
+    {
+        CompareHarness h;
+        h.Write(kOlder, kRows);
+        std::ofstream(h.store.SnapshotPath('C', kNewer), std::ios::binary) << "plain text";
+        h.dir.write("Data/C/tempcomp.tmp/held", "a folder holds the name");
+        const CompareOutcome outcome = h.Run(kNewer, kOlder);
+        EXPECT_EQ(outcome.code, StatusCode::Damaged) << outcome.message;
+        EXPECT_NE(outcome.message.find(kNewer), std::string::npos) << outcome.message;
+        EXPECT_EQ(h.progress.totalMaximum, -1) << "no SnapShot was read";
+    }
+    for (const auto& [first, second] : {std::pair{kOlder, kNewer}, std::pair{kNewer, kOlder}}) {
+        CompareHarness h;
+        ASSERT_TRUE(h.store.EnsureDriveFolder('C'));
+        const CompareOutcome outcome = h.Run(first, second);
+        expectFailure(h, outcome, h.store.SnapshotPath('C', kOlder).filename().string());
+        EXPECT_EQ(outcome.code, StatusCode::NotFound);
+    }
+}

@@ -1,0 +1,24 @@
+#include "store/OpenedSnapshot.h"
+
+#include <utility>
+
+namespace quorin {
+
+OpenedSnapshot::OpenedSnapshot(std::unique_ptr<SnapshotReader> reader, std::filesystem::path path, std::string name,
+                               char letter, std::string root)
+    : reader_(std::move(reader)),
+      path_(std::move(path)),
+      name_(std::move(name)),
+      letter_(letter),
+      root_(std::move(root)),
+      moment_(MomentOf(name_, reader_->MadeUtc())) {}
+
+Result<OpenedSnapshot> OpenedSnapshot::Open(std::filesystem::path path, std::string displayName, char letter,
+                                            std::string driveRoot) {
+    auto reader = SnapshotReader::Open(path, displayName);
+    if (!reader) return reader.status();
+    return OpenedSnapshot(std::move(reader.value()), std::move(path), std::move(displayName), letter,
+                          std::move(driveRoot));
+}
+
+}  // namespace quorin
