@@ -81,10 +81,15 @@ int main(int argc, char** argv) {
             // Rows arrive folder by folder, as the comparison finds them; it yields every 500.
             std::snprintf(path, sizeof path, "C:\\USERS\\SOMEONE\\DOCUMENTS\\PROJECTS\\FOLDER%05ld\\FILE%07ld.DAT",
                           i / 40, i);
-            report.AddModified(path,
-                               i % 2 ? "File last modified changed from 01/02/2024 10:00:00 to 03/02/2024 11:30:15"
-                                     : "Size changed from 1234567 to 1234890",
-                               {});
+            const quorin::Change change = i % 2 ? quorin::Change{.path = path,
+                                                                 .field = quorin::ChangeField::Modified,
+                                                                 .oldValue = "01/02/2024 10:00:00",
+                                                                 .newValue = "03/02/2024 11:30:15"}
+                                                : quorin::Change{.path = path,
+                                                                 .field = quorin::ChangeField::Size,
+                                                                 .oldValue = "1234567",
+                                                                 .newValue = "1234890"};
+            report.AddModified({&change, 1});
             if (i % 500 == 499) QCoreApplication::processEvents();
         }
         report.SetDrive("C:");

@@ -16,8 +16,11 @@ void PrintedReport::AddNotCompared(std::string_view put, std::string_view reason
     notCompared_.emplace_back(put, reason);
 }
 
-void PrintedReport::AddModified(std::string_view path, std::string_view modification, std::string_view real) {
-    modified_.push_back({std::string(path), std::string(modification), std::string(real)});
+void PrintedReport::AddModified(std::span<const Change> changes) {
+    for (const Change& change : changes)
+        modified_.push_back({std::string(change.path), std::string(change.real), std::string(change.oldValue),
+                             std::string(change.newValue), change.field});
+    if (!changes.empty()) ++counts_.modified;
 }
 
 Status PrintedReport::GetData(char) {
@@ -31,8 +34,13 @@ void PrintedReport::Show() {
     output_.Begin(heading_);
     printed_ = WriteResultTable(*result_, ResultTable::New, output_, counts_.added);
     if (printed_) printed_ = WriteResultTable(*result_, ResultTable::Deleted, output_, counts_.deleted);
-    for (const ModifiedRow& row : modified_) output_.Add(ChangeKind::Modified, row.path, row.change, row.real);
-    counts_.modified = static_cast<long long>(modified_.size());
+    for (const ModifiedRow& row : modified_)
+        output_.Add(Change{.kind = ChangeKind::Modified,
+                           .path = row.path,
+                           .real = row.real,
+                           .field = row.field,
+                           .oldValue = row.oldValue,
+                           .newValue = row.newValue});
     for (const auto& [put, reason] : notCompared_) output_.AddNotCompared(put, reason);
     output_.End();
 }

@@ -5,6 +5,7 @@
 // database is complete.
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,7 +17,8 @@
 namespace quorin::cli {
 
 struct ChangeCounts {
-    long long added = 0, deleted = 0, modified = 0;
+    long long added = 0, deleted = 0;
+    long long modified = 0;  // files, however many changes each has
 };
 
 class PrintedReport : public CompareReport {
@@ -26,7 +28,7 @@ public:
     void SetChanges(std::string_view) override {}
     void SetDrive(std::string_view) override {}
     void SetSnapshots(std::string_view older, std::string_view newer) override;
-    void AddModified(std::string_view path, std::string_view modification, std::string_view real) override;
+    void AddModified(std::span<const Change> changes) override;
     void AddNotCompared(std::string_view put, std::string_view reason) override;
     Status GetData(char) override;  // reads the result file given, whatever the drive
     void Show() override;
@@ -42,7 +44,8 @@ private:
     CompareOutput& output_;
     CompareHeading heading_;
     struct ModifiedRow {
-        std::string path, change, real;
+        std::string path, real, oldValue, newValue;
+        ChangeField field;
     };
     std::vector<ModifiedRow> modified_;
     std::vector<std::pair<std::string, std::string>> notCompared_;  // folder, reason

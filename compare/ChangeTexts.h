@@ -1,13 +1,24 @@
 #pragma once
-// How permission and owner changes read in the report: as `ls -l` shows permissions, and
-// user:group names as the machine that compares knows them.
+// Every text a change is shown with, in the report and in each printed form: the names of kinds
+// and fields, the sentence of a modification, and how permission and owner values read (as
+// `ls -l` shows permissions, user:group names as the machine that compares knows them).
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "compare/Change.h"
 #include "platform/OwnerNames.h"
 #include "platform/PermissionText.h"
 
 namespace quorin {
+
+// "new", "deleted", "modified", "moved", "not compared".
+std::string_view KindName(ChangeKind kind);
+// "size", "modified", "permissions", "owner", "type", "target", "content", "links", "status";
+// "" for None.
+std::string_view FieldName(ChangeField field);
+// The sentence of a modification, such as "Size changed from 1 to 2"; "" for any other kind.
+std::string ChangeText(const Change& change);
 
 // "user:group", names where known, numbers else.
 std::string OwnerText(OwnerNames& names, std::uint32_t uid, std::uint32_t gid);

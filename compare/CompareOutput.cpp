@@ -1,4 +1,5 @@
 #include "compare/CompareOutput.h"
+#include "compare/ChangeTexts.h"
 #include "platform/Utf8.h"
 #include "platform/VisibleText.h"
 
@@ -74,14 +75,19 @@ std::string CsvField(std::string_view text) {
 
 namespace {
 
+// The kinds these formats write; a move is not one of them yet.
+bool Written(ChangeKind kind) { return kind <= ChangeKind::Modified; }
+
 class TextOutput : public CompareOutput {
 public:
     TextOutput(std::ostream& out, PathForm paths) : out_(out), paths_(paths) {}
     void Begin(const CompareHeading&) override {}
-    void Add(ChangeKind kind, std::string_view path, std::string_view change, std::string_view real) override {
+    void Add(const Change& change) override {
+        if (!Written(change.kind)) return;
         static constexpr const char* marks[] = {"+ ", "- ", "* "};
-        out_ << marks[static_cast<int>(kind)] << VisibleText(paths_ == PathForm::Real && !real.empty() ? real : path);
-        if (kind == ChangeKind::Modified) out_ << '\t' << VisibleText(change);
+        out_ << marks[static_cast<int>(change.kind)]
+             << VisibleText(paths_ == PathForm::Real && !change.real.empty() ? change.real : change.path);
+        if (change.kind == ChangeKind::Modified) out_ << '\t' << VisibleText(ChangeText(change));
         out_ << '\n';
     }
     void AddNotCompared(std::string_view put, std::string_view reason) override {
@@ -100,21 +106,21 @@ private:
 class CsvOutput : public CompareOutput {
 public:
     explicit CsvOutput(std::ostream& out) : out_(out) {}
-    void Begin(const CompareHeading&) override { out_ << "kind,path,change,real\r\n"; }
-    void Add(ChangeKind kind, std::string_view path, std::string_view change, std::string_view real) override {
-        static constexpr const char* kinds[] = {"new", "deleted", "modified"};
-        Row(kinds[static_cast<int>(kind)], path, change, real);
+    // The columns after `real` came later: readers that know the first four keep working.
+    void Begin(const CompareHeading&) override { out_ << "kind,path,change,real,field,old,new,to_path,to_real\r\n"; }
+    void Add(const Change& change) override {
+        if (!Written(change.kind)) return;
+        out_ << KindName(change.kind) << ',' << CsvField(change.path) << ',' << CsvField(ChangeText(change)) << ','
+             << CsvField(change.real) << ',' << FieldName(change.field) << ',' << CsvField(change.oldValue) << ','
+             << CsvField(change.newValue) << ',' << CsvField(change.toPath) << ',' << CsvField(change.toReal) << "\r\n";
     }
     // The reason stands in the change column.
     void AddNotCompared(std::string_view put, std::string_view reason) override {
-        Row("not compared", put, reason, {});
+        out_ << KindName(ChangeKind::NotCompared) << ',' << CsvField(put) << ',' << CsvField(reason) << ",,,,,,\r\n";
     }
     void End() override { out_.flush(); }
 
 private:
-    void Row(std::string_view kind, std::string_view path, std::string_view change, std::string_view real) {
-        out_ << kind << ',' << CsvField(path) << ',' << CsvField(change) << ',' << CsvField(real) << "\r\n";
-    }
     std::ostream& out_;
 };
 
@@ -127,11 +133,15 @@ public:
         out_ << "{\"drive\": \"" << JsonEscape(h.drive) << "\", \"older\": \"" << JsonEscape(h.older)
              << "\", \"newer\": \"" << JsonEscape(h.newer) << "\"";
     }
-    void Add(ChangeKind kind, std::string_view path, std::string_view change, std::string_view real) override {
-        Entry(static_cast<int>(kind));
-        out_ << "{\"path\": \"" << JsonEscape(path) << '"';
-        if (!real.empty()) out_ << ", \"real\": \"" << JsonEscape(real) << '"';
-        if (kind == ChangeKind::Modified) out_ << ", \"change\": \"" << JsonEscape(change) << '"';
+    void Add(const Change& change) override {
+        if (!Written(change.kind)) return;
+        Entry(static_cast<int>(change.kind));
+        out_ << "{\"path\": \"" << JsonEscape(change.path) << '"';
+        if (!change.real.empty()) out_ << ", \"real\": \"" << JsonEscape(change.real) << '"';
+        if (change.kind == ChangeKind::Modified)
+            out_ << ", \"change\": \"" << JsonEscape(ChangeText(change)) << "\", \"field\": \""
+                 << FieldName(change.field) << "\", \"old\": \"" << JsonEscape(change.oldValue) << "\", \"new\": \""
+                 << JsonEscape(change.newValue) << '"';
         out_ << '}';
     }
     void AddNotCompared(std::string_view put, std::string_view reason) override {

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "compare/Change.h"
+
 namespace quorin {
 
 enum class OutputFormat { Text, Csv, Json };
 std::optional<OutputFormat> ParseOutputFormat(std::string_view name);
-
-enum class ChangeKind { New, Deleted, Modified };
 
 // Which path the text form shows: the stored one ("C:\HOME\A.TXT"), or the real one on this
 // machine where it is known. CSV and JSON always carry both.
@@ -29,10 +29,9 @@ class CompareOutput {
 public:
     virtual ~CompareOutput() = default;
     virtual void Begin(const CompareHeading& heading) = 0;
-    // Calls come grouped by kind, in the order New, Deleted, Modified. `change` is empty but for
-    // modified files; `real` is the file's real path, empty when not known.
-    virtual void Add(ChangeKind kind, std::string_view path, std::string_view change, std::string_view real) = 0;
-    void Add(ChangeKind kind, std::string_view path, std::string_view change) { Add(kind, path, change, {}); }
+    // Calls come grouped by kind, in the order New, Deleted, Modified; a modified file gives one
+    // call per change. No format has a place for a move yet: a Moved change is not written.
+    virtual void Add(const Change& change) = 0;
     // After every file: a folder whose files were not compared, and why.
     virtual void AddNotCompared(std::string_view put, std::string_view reason) = 0;
     virtual void End() = 0;

@@ -1,8 +1,10 @@
 #pragma once
 // What a comparison drives besides the databases: the report it fills, and the main window's
 // progress bars and label. The window implements these; the command-line tool has its own.
+#include <span>
 #include <string_view>
 
+#include "compare/Change.h"
 #include "platform/Result.h"
 
 namespace quorin {
@@ -15,9 +17,9 @@ public:
     virtual void SetDrive(std::string_view drive) = 0;      // lblDrive, such as "C:"
     // The display names of the two SnapShots, older first, for what the caption can't carry.
     virtual void SetSnapshots(std::string_view older, std::string_view newer) = 0;
-    // One row of lvModifiedFiles: the file's full path, the modification text, and the file's real
-    // path on this machine ("" when the SnapShots don't know it).
-    virtual void AddModified(std::string_view path, std::string_view modification, std::string_view real) = 0;
+    // One modified file: its changes, each a row of lvModifiedFiles, all with the file's path and
+    // real path. The report counts files, so a file's changes come in one call.
+    virtual void AddModified(std::span<const Change> changes) = 0;
     // A folder whose files were not compared (unread or excluded in either SnapShot), and why.
     virtual void AddNotCompared(std::string_view put, std::string_view reason) = 0;
     // Loads the two trees from the drive's comparison result database.

@@ -16,7 +16,7 @@ Status WriteResultTable(ResultReader& result, ResultTable table, CompareOutput& 
         }
         for (const ResultFile& file : *files) {
             path.assign(folder).append(file.name);
-            output.Add(kind, path, {}, file.real);
+            output.Add(Change{.kind = kind, .path = path, .real = file.real});
             ++count;
         }
         return true;

@@ -1,5 +1,6 @@
 #include "compare/SnapshotMerge.h"
 
+#include <array>
 #include <charconv>
 #include <climits>
 
@@ -233,29 +234,29 @@ void SnapshotMerge::ReportChanges(std::string_view folder, const SnapshotFile& o
     const bool owner = detailed && (older.detail.uid != newer.detail.uid || older.detail.gid != newer.detail.gid);
     if (!size && !date && !mode && !owner) return;
     path_.assign(folder).append(older.name);
-    const std::string_view real = RealPath(newer, newerSide);
-    if (size) {
-        change_.assign("Size changed from ").append(older.size).append(" to ").append(newer.size);
-        context_.report.AddModified(path_, change_, real);
-    }
-    if (date) {
-        change_.assign("File last modified changed from ").append(older.modified).append(" to ").append(newer.modified);
-        context_.report.AddModified(path_, change_, real);
-    }
+    const Change file{.kind = ChangeKind::Modified, .path = path_, .real = RealPath(newer, newerSide)};
+    std::array<Change, 4> changes;
+    std::size_t count = 0;
+    const auto add = [&](ChangeField field, std::string_view from, std::string_view to) {
+        Change& change = changes[count++];
+        change = file;
+        change.field = field;
+        change.oldValue = from;
+        change.newValue = to;
+    };
+    if (size) add(ChangeField::Size, older.size, newer.size);
+    if (date) add(ChangeField::Modified, older.modified, newer.modified);
     if (mode) {
-        change_.assign("Permissions changed from ")
-            .append(PermissionText(older.detail.mode))
-            .append(" to ")
-            .append(PermissionText(newer.detail.mode));
-        context_.report.AddModified(path_, change_, real);
+        oldMode_ = PermissionText(older.detail.mode);
+        newMode_ = PermissionText(newer.detail.mode);
+        add(ChangeField::Permissions, oldMode_, newMode_);
     }
     if (owner) {
-        change_.assign("Owner changed from ")
-            .append(OwnerText(context_.owners, older.detail.uid, older.detail.gid))
-            .append(" to ")
-            .append(OwnerText(context_.owners, newer.detail.uid, newer.detail.gid));
-        context_.report.AddModified(path_, change_, real);
+        oldOwner_ = OwnerText(context_.owners, older.detail.uid, older.detail.gid);
+        newOwner_ = OwnerText(context_.owners, newer.detail.uid, newer.detail.gid);
+        add(ChangeField::Owner, oldOwner_, newOwner_);
     }
+    context_.report.AddModified(std::span<const Change>(changes.data(), count));
 }
 
 }  // namespace quorin

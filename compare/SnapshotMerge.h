@@ -71,10 +71,11 @@ private:
     const CompareSettings& settings_;
     const NotCompared& notCompared_;
     const ZoneDates& zones_;
-    std::string_view mount_;       // without a trailing "/"
-    std::string path_, change_;    // reused for every modified row
-    std::string real_;             // reused for every real path
-    FileRun olderRun_, newerRun_;  // reused for every run of twins
+    std::string_view mount_;                               // without a trailing "/"
+    std::string path_;                                     // reused for every modified file
+    std::string oldMode_, newMode_, oldOwner_, newOwner_;  // their values, as the report shows them
+    std::string real_;                                     // reused for every real path
+    FileRun olderRun_, newerRun_;                          // reused for every run of twins
 };
 
 }  // namespace quorin

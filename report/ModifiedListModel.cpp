@@ -5,38 +5,34 @@
 #include <cstring>
 #include <iterator>
 
+#include "compare/ChangeTexts.h"
 #include "platform/qt/VisibleString.h"
 #include "report/ReportImages.h"
 
 namespace quorin {
 
-namespace {
-
-// The comparison's two texts begin with these; any other text is kept whole.
-constexpr std::string_view kPrefixes[] = {"Size changed from ", "File last modified changed from ", ""};
-constexpr char kFirstKind = '0';
-
-}  // namespace
-
 ModifiedListModel::ModifiedListModel(const ReportImages& images, QObject* parent)
     : QAbstractTableModel(parent), images_(images) {}
 
-void ModifiedListModel::Append(std::string_view path, std::string_view modification, std::string_view real) {
-    const auto slash = path.rfind('\\');
-    const std::string_view folder = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
-    const std::string_view name = path.substr(folder.size());
+void ModifiedListModel::Append(std::span<const Change> changes) {
+    if (changes.empty()) return;
+    ++files_;
+    const Change& file = changes.front();
+    const auto slash = file.path.rfind('\\');
+    const std::string_view folder =
+        slash == std::string_view::npos ? std::string_view() : file.path.substr(0, slash + 1);
+    const std::string_view name = file.path.substr(folder.size());
     if (!lastFolder_ || folder != std::string_view(lastFolder_, lastFolderSize_)) {
         lastFolder_ = texts_.Store(folder);
         lastFolderSize_ = folder.size();
     }
-    char kind = kFirstKind;
-    for (const auto prefix : kPrefixes) {
-        if (modification.starts_with(prefix)) break;
-        ++kind;
+    const char* real = file.real.empty() ? nullptr : texts_.Store(file.real);
+    for (const Change& change : changes) {
+        // Never 0, so that the byte reads as a text of its own.
+        const char field = static_cast<char>(static_cast<int>(change.field) + 1);
+        rows_.push_back(
+            {lastFolder_, texts_.Store(name, std::string_view(&field, 1), change.oldValue, change.newValue), real});
     }
-    const std::string_view own = modification.substr(kPrefixes[kind - kFirstKind].size());
-    rows_.push_back({lastFolder_, texts_.Store(name, std::string_view(&kind, 1), own),
-                     real.empty() ? nullptr : texts_.Store(real)});
     // The window serves its events only now and then while a comparison runs; every row added
     // until then joins one insertion.
     if (!publishQueued_) {
@@ -68,12 +64,25 @@ std::string ModifiedListModel::StoredPath(int row) const {
     return std::string(r.folder) + r.file;
 }
 
-QString ModifiedListModel::Modification(int row) const { return VisibleString(StoredModification(row)); }
+QString ModifiedListModel::Modification(int row) const { return VisibleString(ChangeText(Values(row))); }
 
-std::string ModifiedListModel::StoredModification(int row) const {
+Change ModifiedListModel::ChangeAt(int row, std::string& path) const {
+    path = StoredPath(row);
+    Change change = Values(row);
+    change.path = path;
+    return change;
+}
+
+Change ModifiedListModel::Values(int row) const {
     const Row& r = rows_[size_t(row)];
-    const char* kind = r.file + std::strlen(r.file) + 1;
-    return std::string(kPrefixes[*kind - kFirstKind]) + (kind + 2);
+    const char* field = r.file + std::strlen(r.file) + 1;
+    const char* oldValue = field + 2;
+    const char* newValue = oldValue + std::strlen(oldValue) + 1;
+    return {.kind = ChangeKind::Modified,
+            .real = r.real ? std::string_view(r.real) : std::string_view(),
+            .field = static_cast<ChangeField>(*field - 1),
+            .oldValue = oldValue,
+            .newValue = newValue};
 }
 
 std::optional<std::string> ModifiedListModel::RealPath(int row) const {

@@ -1,15 +1,17 @@
 #pragma once
 // lvModifiedFiles: one row per modification found by the comparison, "File" and
 // "Modifications". Rows are compact (a million of them must fit a few hundred MiB): the folder of
-// a row is shared with the row before it when they match, as rows arrive folder by folder, and
-// the fixed start of a modification text is kept as one byte.
+// a row is shared with the row before it when they match, as rows arrive folder by folder, and a
+// row keeps the field and its two values, never the sentence shown.
 #include <QAbstractTableModel>
 
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "compare/Change.h"
 #include "report/TextArena.h"
 
 namespace quorin {
@@ -21,14 +23,16 @@ class ModifiedListModel : public QAbstractTableModel {
 public:
     explicit ModifiedListModel(const ReportImages& images, QObject* parent = nullptr);
 
-    // Cheap: the row is stored at once and shown with the others added since the last call to
-    // Publish, which runs by itself the next time the window handles its events.
-    // `real`: the file's real path on this machine, "" when the SnapShots don't know it.
-    void Append(std::string_view path, std::string_view modification, std::string_view real = {});
+    // One modified file, a row for each of its changes. Cheap: the rows are stored at once and
+    // shown with the others added since the last call to Publish, which runs by itself the next
+    // time the window handles its events.
+    void Append(std::span<const Change> changes);
     // One insertion for every row appended since the last one.
     void Publish();
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // The files appended, each counted once however many rows it has.
+    long long files() const { return files_; }
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
@@ -37,17 +41,21 @@ public:
     // The row's full path as the comparison gave it, bytes unchanged.
     std::string StoredPath(int row) const;
     QString Modification(int row) const;
-    // The modification text as the comparison gave it, bytes unchanged.
-    std::string StoredModification(int row) const;
+    // The row's change as the comparison gave it, bytes unchanged; its path is `path`, which the
+    // caller keeps while it uses the record.
+    Change ChangeAt(int row, std::string& path) const;
     // The real path the comparison gave, or nothing.
     std::optional<std::string> RealPath(int row) const;
 
 private:
     struct Row {
         const char* folder;  // ends in "\", or is ""
-        const char* file;    // name; the kind of modification; its own part: each ended by a zero
+        const char* file;    // name; the field as one byte; old value; new value: each ended by a zero
         const char* real;    // null when not known
     };
+
+    // The row's change without its path.
+    Change Values(int row) const;
 
     const ReportImages& images_;
     TextArena texts_;
@@ -56,6 +64,7 @@ private:
     bool publishQueued_ = false;
     const char* lastFolder_ = nullptr;
     std::size_t lastFolderSize_ = 0;
+    long long files_ = 0;
 };
 
 }  // namespace quorin

@@ -259,7 +259,7 @@ void frmReport::ShowTotals() {
     totals.addedBytes = newModel_->totalBytes();
     totals.deleted = deletedModel_->totalFiles();
     totals.deletedBytes = deletedModel_->totalBytes();
-    totals.modified = modifiedModel_->rowCount();
+    totals.modified = modifiedModel_->files();
     SSTab1->setTabText(0, QStringLiteral("New Discovered Files (%1)").arg(CountText(totals.added)));
     SSTab1->setTabText(1, QStringLiteral("Deleted Files (%1)").arg(CountText(totals.deleted)));
     SSTab1->setTabText(2, QStringLiteral("Modified Files (%1)").arg(CountText(totals.modified)));
@@ -299,9 +299,7 @@ void frmReport::AddNotCompared(std::string_view put, std::string_view reason) {
     notCompared_.emplace_back(put, reason);  // as given, for "Save report as..."
 }
 
-void frmReport::AddModified(std::string_view path, std::string_view modification, std::string_view real) {
-    modifiedModel_->Append(path, modification, real);
-}
+void frmReport::AddModified(std::span<const Change> changes) { modifiedModel_->Append(changes); }
 
 Status frmReport::GetData(char driveLetter) {
     // Known from the start, so that closing the report removes the file even after a failure.

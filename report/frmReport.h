@@ -52,7 +52,7 @@ public:
     void SetChanges(std::string_view caption) override;
     void SetDrive(std::string_view drive) override;
     void SetSnapshots(std::string_view older, std::string_view newer) override;
-    void AddModified(std::string_view path, std::string_view modification, std::string_view real) override;
+    void AddModified(std::span<const Change> changes) override;
     void AddNotCompared(std::string_view put, std::string_view reason) override;
     Status GetData(char driveLetter) override;
     void Show() override;

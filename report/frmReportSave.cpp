@@ -22,10 +22,9 @@ void frmReport::SaveReportAs() {
     const QString file = WithExtension(choice.path, format);
     const Status saved = SaveReport(QFile::encodeName(file).toStdString(), format, *reader_,
                                     CompareHeading{drive_, older_, newer_}, [this](CompareOutput& output) {
+                                        std::string path;
                                         for (int row = 0; row < modifiedModel_->rowCount(); ++row)
-                                            output.Add(ChangeKind::Modified, modifiedModel_->StoredPath(row),
-                                                       modifiedModel_->StoredModification(row),
-                                                       modifiedModel_->RealPath(row).value_or(std::string()));
+                                            output.Add(modifiedModel_->ChangeAt(row, path));
                                         for (const auto& [folder, reason] : notCompared_)
                                             output.AddNotCompared(folder, reason);
                                     });

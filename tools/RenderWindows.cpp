@@ -142,11 +142,19 @@ bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
     report.SetChanges("Changes since 23/07/2006 15:13:10 to 02/08/2006 09:05:42");
     report.SetSnapshots("23/07/2006 15:13:10", "02/08/2006 09:05:42");
     report.SetDrive("C:");
-    report.AddModified("C:\\HOME\\ANNA\\NOTES.TXT", "Size changed from 120 to 348", {});
-    report.AddModified("C:\\HOME\\ANNA\\NOTES.TXT",
-                       "File last modified changed from 20/07/2006 10:02:11 to 01/08/2006 16:40:05", {});
-    report.AddModified("C:\\WINDOWS\\SYSTEM.INI",
-                       "File last modified changed from 01/01/2006 09:00:00 to 28/07/2006 08:12:54", {});
+    const Change notes[] = {
+        {.path = "C:\\HOME\\ANNA\\NOTES.TXT", .field = ChangeField::Size, .oldValue = "120", .newValue = "348"},
+        {.path = "C:\\HOME\\ANNA\\NOTES.TXT",
+         .field = ChangeField::Modified,
+         .oldValue = "20/07/2006 10:02:11",
+         .newValue = "01/08/2006 16:40:05"},
+    };
+    report.AddModified(notes);
+    const Change system{.path = "C:\\WINDOWS\\SYSTEM.INI",
+                        .field = ChangeField::Modified,
+                        .oldValue = "01/01/2006 09:00:00",
+                        .newValue = "28/07/2006 08:12:54"};
+    report.AddModified({&system, 1});
     // Folders passed over: their own tab, shown only when there are any.
     report.AddNotCompared("C:\\ROOT\\", "could not be read in the SnapShot 02/08/2006 09:05:42: Permission denied");
     report.AddNotCompared("C:\\HOME\\ANNA\\.CACHE\\", "excluded from both scans");

@@ -62,9 +62,10 @@ TEST(CompareCli, ShowsWhatChangedBetweenTwoScans) {
     const auto csv = s.Run({"compare", "D", first, second, "--format", "csv"});
     // Beside the stored form, each file's real path on this machine.
     const std::string d = (s.dir / "d").string();
-    EXPECT_EQ(csv.out, "kind,path,change,real\r\nnew,D:\\NEW DIR\\FRESH.TXT,," + d +
-                           "/new dir/fresh.txt\r\ndeleted,D:\\GONE\\OLD.TXT,," + d +
-                           "/gone/old.txt\r\nmodified,D:\\GROW.TXT,Size changed from 1 to 5," + d + "/grow.txt\r\n");
+    EXPECT_EQ(csv.out, "kind,path,change,real,field,old,new,to_path,to_real\r\nnew,D:\\NEW DIR\\FRESH.TXT,," + d +
+                           "/new dir/fresh.txt,,,,,\r\ndeleted,D:\\GONE\\OLD.TXT,," + d +
+                           "/gone/old.txt,,,,,\r\nmodified,D:\\GROW.TXT,Size changed from 1 to 5," + d +
+                           "/grow.txt,size,1,5,,\r\n");
     const auto real = s.Run({"compare", "D", first, second, "--paths", "real"});
     EXPECT_EQ(real.out, "+ " + d + "/new dir/fresh.txt\n- " + d + "/gone/old.txt\n* " + d +
                             "/grow.txt\tSize changed from 1 to 5\n");

@@ -28,9 +28,11 @@ struct Cli {
     Cli() {
         WriteSnapshot(store, 'C', kOlder,
                       {{"C:\\", "GONE"}, {"C:\\", "F", "1"}, {"C:\\OLD\\", "X"}, {"C:\\DOCS\\JOHN'S\\", "A"}});
-        WriteSnapshot(
-            store, 'C', kNewer,
-            {{"C:\\", "F", "2"}, {"C:\\NEW\\", "\xff"}, {"C:\\DOCS\\JOHN'S\\", "A"}, {"C:\\DOCS\\JOHN'S\\", "B"}});
+        WriteSnapshot(store, 'C', kNewer,
+                      {{"C:\\", "F", "2", "02/01/2026 10:00:00"},
+                       {"C:\\NEW\\", "\xff"},
+                       {"C:\\DOCS\\JOHN'S\\", "A"},
+                       {"C:\\DOCS\\JOHN'S\\", "B"}});
     }
     StatusCode Run(const CompareArgs& args) {
         return RunCompare(args, CompareEnvironment{settings, store, work, out, err, owners}).code();
@@ -42,12 +44,17 @@ struct Cli {
 TEST(CompareRun, PrintsTheChangesAndRemovesTheResultFile) {
     Cli cli;
     ASSERT_EQ(cli.Run({'C', kNewer, kOlder, OutputFormat::Json}), StatusCode::Ok) << cli.err.str();
-    EXPECT_EQ(cli.out.str(),
-              "{\"drive\": \"C:\", \"older\": \"01/03/2026 09:00:00\", \"newer\": \"02/03/2026 18:30:05\", "
-              "\"new\": [{\"path\": \"C:\\\\DOCS\\\\JOHN'S\\\\B\"}, {\"path\": \"C:\\\\NEW\\\\\\udcff\"}], "
-              "\"deleted\": [{\"path\": \"C:\\\\GONE\"}, {\"path\": \"C:\\\\OLD\\\\X\"}], "
-              "\"modified\": [{\"path\": \"C:\\\\F\", \"change\": \"Size changed from 1 to 2\"}], "
-              "\"not_compared\": []}\n");
+    EXPECT_EQ(
+        cli.out.str(),
+        "{\"drive\": \"C:\", \"older\": \"01/03/2026 09:00:00\", \"newer\": \"02/03/2026 18:30:05\", "
+        "\"new\": [{\"path\": \"C:\\\\DOCS\\\\JOHN'S\\\\B\"}, {\"path\": \"C:\\\\NEW\\\\\\udcff\"}], "
+        "\"deleted\": [{\"path\": \"C:\\\\GONE\"}, {\"path\": \"C:\\\\OLD\\\\X\"}], "
+        "\"modified\": [{\"path\": \"C:\\\\F\", \"change\": \"Size changed from 1 to 2\", \"field\": \"size\", "
+        "\"old\": \"1\", \"new\": \"2\"}, {\"path\": \"C:\\\\F\", \"change\": \"File last modified changed from "
+        "01/01/2026 10:00:00 to 02/01/2026 10:00:00\", \"field\": \"modified\", \"old\": \"01/01/2026 10:00:00\", "
+        "\"new\": \"02/01/2026 10:00:00\"}], "
+        "\"not_compared\": []}\n");
+    // F changed in size and date: two entries, one file modified.
     EXPECT_EQ(cli.err.str(), "C: 2 new, 2 deleted, 1 modified (01/03/2026 09:00:00 to 02/03/2026 18:30:05)\n");
     EXPECT_FALSE(std::filesystem::exists(cli.store.ResultPath('C')));
 }

@@ -47,23 +47,34 @@ TEST(CompareOutput, EachFormatWritesTheSameChanges) {
     const Case cases[] = {
         {OutputFormat::Text, PathForm::Stored, true,
          "+ C:\\NEW,1.TXT\n+ C:\\X\\N\\nEWLINE\n- C:\\GONE \"Q\"\n* C:\\M\\F\tSize changed from 1 to 2\n"
+         "* C:\\M\\F\tFile last modified changed from 01,07,2026 12.00.00 to 02/07/2026 12:00:00\n"
          "\nFolders not compared:\n  C:\\TMP\\\texcluded from the scan of A\n"},
         // Real paths where known, the stored form elsewhere.
         {OutputFormat::Text, PathForm::Real, true,
          "+ C:\\NEW,1.TXT\n+ /x/N\\nEwline\n- C:\\GONE \"Q\"\n* /m/f\tSize changed from 1 to 2\n"
+         "* /m/f\tFile last modified changed from 01,07,2026 12.00.00 to 02/07/2026 12:00:00\n"
          "\nFolders not compared:\n  C:\\TMP\\\texcluded from the scan of A\n"},
         {OutputFormat::Text, PathForm::Stored, false, ""},
         {OutputFormat::Csv, PathForm::Stored, true,
-         "kind,path,change,real\r\nnew,\"C:\\NEW,1.TXT\",,\r\nnew,\"C:\\X\\N\nEWLINE\",,\"/x/N\nEwline\"\r\n"
-         "deleted,\"C:\\GONE \"\"Q\"\"\",,\r\nmodified,C:\\M\\F,Size changed from 1 to 2,/m/f\r\n"
-         "not compared,C:\\TMP\\,excluded from the scan of A,\r\n"},
-        {OutputFormat::Csv, PathForm::Stored, false, "kind,path,change,real\r\n"},
+         "kind,path,change,real,field,old,new,to_path,to_real\r\n"
+         "new,\"C:\\NEW,1.TXT\",,,,,,,\r\n"
+         "new,\"C:\\X\\N\nEWLINE\",,\"/x/N\nEwline\",,,,,\r\n"
+         "deleted,\"C:\\GONE \"\"Q\"\"\",,,,,,,\r\n"
+         "modified,C:\\M\\F,Size changed from 1 to 2,/m/f,size,1,2,,\r\n"
+         "modified,C:\\M\\F,\"File last modified changed from 01,07,2026 12.00.00 to 02/07/2026 12:00:00\",/m/f,"
+         "modified,\"01,07,2026 12.00.00\",02/07/2026 12:00:00,,\r\n"
+         "not compared,C:\\TMP\\,excluded from the scan of A,,,,,,\r\n"},
+        {OutputFormat::Csv, PathForm::Stored, false, "kind,path,change,real,field,old,new,to_path,to_real\r\n"},
         {OutputFormat::Json, PathForm::Stored, true,
          "{\"drive\": \"C:\", \"older\": \"01/03/2026\", \"newer\": \"02/03/2026 10:00:00\", "
          "\"new\": [{\"path\": \"C:\\\\NEW,1.TXT\"}, {\"path\": \"C:\\\\X\\\\N\\nEWLINE\", \"real\": "
          "\"/x/N\\nEwline\"}], "
          "\"deleted\": [{\"path\": \"C:\\\\GONE \\\"Q\\\"\"}], "
-         "\"modified\": [{\"path\": \"C:\\\\M\\\\F\", \"real\": \"/m/f\", \"change\": \"Size changed from 1 to 2\"}], "
+         "\"modified\": [{\"path\": \"C:\\\\M\\\\F\", \"real\": \"/m/f\", \"change\": \"Size changed from 1 to 2\", "
+         "\"field\": \"size\", \"old\": \"1\", \"new\": \"2\"}, "
+         "{\"path\": \"C:\\\\M\\\\F\", \"real\": \"/m/f\", \"change\": \"File last modified changed from "
+         "01,07,2026 12.00.00 to 02/07/2026 12:00:00\", \"field\": \"modified\", \"old\": \"01,07,2026 12.00.00\", "
+         "\"new\": \"02/07/2026 12:00:00\"}], "
          "\"not_compared\": [{\"path\": \"C:\\\\TMP\\\\\", \"reason\": \"excluded from the scan of A\"}]}\n"},
         {OutputFormat::Json, PathForm::Stored, false,
          "{\"drive\": \"C:\", \"older\": \"01/03/2026\", \"newer\": \"02/03/2026 10:00:00\", "
@@ -74,25 +85,34 @@ TEST(CompareOutput, EachFormatWritesTheSameChanges) {
         auto writer = MakeCompareOutput(c.format, out, c.paths);
         writer->Begin({"C:", "01/03/2026", "02/03/2026 10:00:00"});
         if (c.withEntries) {
-            writer->Add(ChangeKind::New, "C:\\NEW,1.TXT", "");
-            writer->Add(ChangeKind::New, "C:\\X\\N\nEWLINE", "", "/x/N\nEwline");
-            writer->Add(ChangeKind::Deleted, "C:\\GONE \"Q\"", "");
-            writer->Add(ChangeKind::Modified, "C:\\M\\F", "Size changed from 1 to 2", "/m/f");
+            writer->Add({.kind = ChangeKind::New, .path = "C:\\NEW,1.TXT"});
+            writer->Add({.kind = ChangeKind::New, .path = "C:\\X\\N\nEWLINE", .real = "/x/N\nEwline"});
+            writer->Add({.kind = ChangeKind::Deleted, .path = "C:\\GONE \"Q\""});
+            const Change size{
+                .path = "C:\\M\\F", .real = "/m/f", .field = ChangeField::Size, .oldValue = "1", .newValue = "2"};
+            writer->Add(size);
+            Change date = size;
+            date.field = ChangeField::Modified;
+            date.oldValue = "01,07,2026 12.00.00";
+            date.newValue = "02/07/2026 12:00:00";
+            writer->Add(date);
             writer->AddNotCompared("C:\\TMP\\", "excluded from the scan of A");
         }
         writer->End();
         EXPECT_EQ(out.str(), c.expected);
     }
 
-    // Arrays that get no entries are still written, in their place; a real path that is not UTF-8
-    // keeps its bytes recoverable.
+    // Arrays that get no entries are still written, in their place; a real path or a value that
+    // is not UTF-8 keeps its bytes recoverable.
     std::ostringstream out;
     auto json = MakeCompareOutput(OutputFormat::Json, out);
     json->Begin({"D:", "A", "B"});
-    json->Add(ChangeKind::Deleted, "D:\\X", "", "/d/x\xff");
+    json->Add({.kind = ChangeKind::Deleted, .path = "D:\\X", .real = "/d/x\xff"});
+    json->Add({.path = "D:\\Y", .field = ChangeField::Owner, .oldValue = "caf\xe9:staff", .newValue = "root:root"});
     json->End();
-    EXPECT_EQ(
-        out.str(),
-        "{\"drive\": \"D:\", \"older\": \"A\", \"newer\": \"B\", \"new\": [], "
-        "\"deleted\": [{\"path\": \"D:\\\\X\", \"real\": \"/d/x\\udcff\"}], \"modified\": [], \"not_compared\": []}\n");
+    EXPECT_EQ(out.str(),
+              "{\"drive\": \"D:\", \"older\": \"A\", \"newer\": \"B\", \"new\": [], "
+              "\"deleted\": [{\"path\": \"D:\\\\X\", \"real\": \"/d/x\\udcff\"}], \"modified\": [{\"path\": "
+              "\"D:\\\\Y\", \"change\": \"Owner changed from caf\\udce9:staff to root:root\", \"field\": \"owner\", "
+              "\"old\": \"caf\\udce9:staff\", \"new\": \"root:root\"}], \"not_compared\": []}\n");
 }

@@ -62,6 +62,7 @@ TEST(CompareSnapshots, FindsNewDeletedAndModifiedFilesWhicheverOrderIsChosen) {
                       {"C:\\SIZE.TXT", "Size changed from 10 to 20"},
                       {"C:\\Mixed\\f1", "Size changed from 1 to 2"},
                   }));
+        EXPECT_EQ(report.modifiedFiles, 4) << "BOTH.TXT is one file with two changes";
 
         EXPECT_EQ(h.progress.totalMaximum, 8);
         EXPECT_EQ(h.progress.total, h.progress.totalMaximum);

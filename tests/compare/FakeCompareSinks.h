@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "compare/ChangeTexts.h"
 #include "compare/CompareSinks.h"
 #include "store/ResultDatabase.h"
 #include "store/SnapshotStore.h"
@@ -27,8 +28,10 @@ public:
         older = olderName;
         newer = newerName;
     }
-    void AddModified(std::string_view path, std::string_view change, std::string_view) override {
-        modified.emplace_back(path, change);
+    // Each change as its sentence, as the report shows it.
+    void AddModified(std::span<const Change> changes) override {
+        ++modifiedFiles;
+        for (const Change& change : changes) modified.emplace_back(change.path, ChangeText(change));
     }
     void AddNotCompared(std::string_view, std::string_view) override {}
     Status GetData(char letter) override {
@@ -56,6 +59,7 @@ public:
 
     std::string changes, drive, older, newer;
     std::vector<Modified> modified;
+    int modifiedFiles = 0;
     std::set<std::string> newFiles, deletedFiles;  // full paths, as the report's trees hold them
     int getDataCalls = 0;
     bool shown = false;

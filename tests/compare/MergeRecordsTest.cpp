@@ -71,14 +71,18 @@ private:
 class RecordingReport : public FakeReport {
 public:
     explicit RecordingReport(const SnapshotStore& store) : FakeReport(store) {}
-    void AddModified(std::string_view path, std::string_view change, std::string_view real) override {
-        modified.emplace_back(path, change);
-        reals.emplace_back(real);
+    void AddModified(std::span<const Change> changes) override {
+        FakeReport::AddModified(changes);
+        reals.emplace_back(changes.front().real);
+        for (const Change& c : changes)
+            records.push_back(std::string(FieldName(c.field)) + " " + std::string(c.oldValue) + " > " +
+                              std::string(c.newValue));
     }
     void AddNotCompared(std::string_view put, std::string_view reason) override {
         notCompared.emplace_back(put, reason);
     }
-    std::vector<std::string> reals;
+    std::vector<std::string> reals;    // one per file
+    std::vector<std::string> records;  // "field old > new", one per change
     std::vector<std::pair<std::string, std::string>> notCompared;
 };
 
@@ -87,6 +91,8 @@ struct Outcome {
     std::set<std::string> added, deleted;  // path, or path=real when the real path is known
     std::vector<Modified> modified;
     std::vector<std::string> modifiedReal;
+    std::vector<std::string> records;
+    int modifiedFiles = 0;
     std::vector<std::pair<std::string, std::string>> notCompared;
 };
 
@@ -122,6 +128,8 @@ Outcome Merge(MemoryInput& older, MemoryInput& newer, const std::string& mount =
     }
     out.modified = report.modified;
     out.modifiedReal = report.reals;
+    out.records = report.records;
+    out.modifiedFiles = report.modifiedFiles;
     out.notCompared = report.notCompared;
     return out;
 }
@@ -294,6 +302,39 @@ TEST(MergeRecords, ChangeSets) {
         EXPECT_EQ(out.modified, c.modified) << c.what;
         EXPECT_EQ(out.notCompared, c.notCompared) << c.what;
     }
+}
+
+// A file's changes come together as values, so the report counts files, not rows; twins share a
+// stored path and are still two files.
+TEST(MergeRecords, AFileHandsOnAllItsChangesAsValuesAtOnce) {
+    MemoryInput older({"A"},
+                      {{"C:\\", "", {{"F", "1", "01/07/2026 12:00:00", "f", 0100644, 0, 0}, {"G", "5", "", "g"}}},
+                       {"C:\\D\\", {}, {{"M", "1"}, {"M", "2"}}}});
+    MemoryInput newer(
+        {"B"}, {{"C:\\", "", {{"F", "2", "02/07/2026 12:00:00", "f", 0100755, 65534, 65534}, {"G", "6", "", "g"}}},
+                {"C:\\D\\", {}, {{"M", "3"}, {"M", "4"}}}});
+    const Outcome out = Merge(older, newer);
+    ASSERT_EQ(out.outcome.kind, CompareOutcome::Completed) << out.outcome.message;
+    EXPECT_EQ(out.modifiedFiles, 4);
+    EXPECT_EQ(out.modifiedReal, (std::vector<std::string>{"/mnt/d/f", "/mnt/d/g", "", ""}));
+    EXPECT_EQ(out.records, (std::vector<std::string>{
+                               "size 1 > 2",
+                               "modified 01/07/2026 12:00:00 > 02/07/2026 12:00:00",
+                               "permissions rw-r--r-- > rwxr-xr-x",
+                               "owner root:root > nobody:nogroup",
+                               "size 5 > 6",
+                               "size 1 > 3",
+                               "size 2 > 4",
+                           }));
+    EXPECT_EQ(out.modified, (std::vector<Modified>{
+                                {"C:\\F", "Size changed from 1 to 2"},
+                                {"C:\\F", "File last modified changed from 01/07/2026 12:00:00 to 02/07/2026 12:00:00"},
+                                {"C:\\F", "Permissions changed from rw-r--r-- to rwxr-xr-x"},
+                                {"C:\\F", "Owner changed from root:root to nobody:nogroup"},
+                                {"C:\\G", "Size changed from 5 to 6"},
+                                {"C:\\D\\M", "Size changed from 1 to 3"},
+                                {"C:\\D\\M", "Size changed from 2 to 4"},
+                            }));
 }
 
 TEST(MergeRecords, RealPathsJoinMountFolderAndRealName) {

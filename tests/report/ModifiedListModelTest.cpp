@@ -11,24 +11,50 @@
 
 using namespace quorin;
 
-TEST(ModifiedList, GivesBackEveryTextAsAdded) {
+// Each row keeps its field and values, shows the sentence made from them, and gives the record
+// back as it came, bytes unchanged; a file counts once however many rows it has.
+TEST(ModifiedList, KeepsEachChangeAsAValue) {
     ReportImages images;
     ModifiedListModel list(images);
-    const std::pair<std::string, std::string> rows[] = {
-        {"C:\\A\\B.TXT", "Size changed from 10 to 20"},
-        {"C:\\A\\C.TXT", "File last modified changed from 01/02/2024 10:00:00 to 02/02/2024 11:00:00"},
-        {"C:\\B\\C.TXT", "Size changed from  to "},
-        {"C:\\B\\", "Size changed from"},  // no room for the values: kept whole
-        {"NOFOLDER", "something else"},
-        {"C:\\\xC3\x89T\xC3\x89\\\xC3\x9C.TXT", ""},
+    const Change changes[] = {
+        {.path = "C:\\A\\B.TXT", .real = "/a/b.txt", .field = ChangeField::Size, .oldValue = "10", .newValue = "20"},
+        {.path = "C:\\A\\B.TXT",
+         .real = "/a/b.txt",
+         .field = ChangeField::Modified,
+         .oldValue = "01/02/2024 10:00:00",
+         .newValue = "02.02.2024 11.00.00"},
+        {.path = "C:\\B\\C.TXT", .field = ChangeField::Size},
+        {.path = "NOFOLDER", .field = ChangeField::Permissions, .oldValue = "rw-r--r--", .newValue = "rwsr-xr-x"},
+        {.path = "C:\\\xC3\x89T\xC3\x89\\\xC3\x9C.TXT",
+         .field = ChangeField::Owner,
+         .oldValue = "caf\xe9:staff",
+         .newValue = "root:root"},
     };
-    for (const auto& [path, text] : rows) list.Append(path, text);
+    const char* shown[] = {
+        "Size changed from 10 to 20",
+        "File last modified changed from 01/02/2024 10:00:00 to 02.02.2024 11.00.00",
+        "Size changed from  to ",
+        "Permissions changed from rw-r--r-- to rwsr-xr-x",
+        "Owner changed from caf\\xe9:staff to root:root",
+    };
+    list.Append(std::span(changes, 2));  // one file, two rows
+    for (std::size_t i = 2; i < std::size(changes); ++i) list.Append(std::span(&changes[i], 1));
     list.Publish();
-    ASSERT_EQ(list.rowCount(), int(std::size(rows)));
+    ASSERT_EQ(list.rowCount(), int(std::size(changes)));
+    EXPECT_EQ(list.files(), 4);
+    std::string path;
     for (int row = 0; row < list.rowCount(); ++row) {
-        EXPECT_EQ(list.index(row, 0).data().toString().toStdString(), rows[row].first) << row;
-        EXPECT_EQ(list.index(row, 1).data().toString().toStdString(), rows[row].second) << row;
+        const Change& in = changes[row];
+        EXPECT_EQ(list.index(row, 0).data().toString().toStdString(), in.path) << row;
+        EXPECT_EQ(list.index(row, 1).data().toString().toStdString(), shown[row]) << row;
         EXPECT_FALSE(list.index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+        const Change out = list.ChangeAt(row, path);
+        EXPECT_EQ(out.kind, ChangeKind::Modified);
+        EXPECT_EQ(out.path, in.path) << row;
+        EXPECT_EQ(out.real, in.real) << row;
+        EXPECT_EQ(out.field, in.field) << row;
+        EXPECT_EQ(out.oldValue, in.oldValue) << row;
+        EXPECT_EQ(out.newValue, in.newValue) << row;
     }
 }
 
@@ -38,15 +64,18 @@ TEST(ModifiedList, RowsJoinTheViewInOneInsertionPerBatch) {
     QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
 
-    for (int i = 0; i < 3; ++i) list.Append("C:\\A\\" + std::to_string(i), "Size changed from 1 to 2");
+    const auto append = [&](const std::string& path, ChangeField field) {
+        const Change change{.path = path, .field = field, .oldValue = "1", .newValue = "2"};
+        list.Append(std::span(&change, 1));
+    };
+    for (int i = 0; i < 3; ++i) append("C:\\A\\" + std::to_string(i), ChangeField::Size);
     EXPECT_EQ(list.rowCount(), 0);  // until the window serves its events
     EXPECT_TRUE(QTest::qWaitFor([&] { return list.rowCount() == 3; }));
     EXPECT_EQ(inserted.count(), 1);
 
     constexpr int kMany = 100'000;
     for (int i = 0; i < kMany; ++i)
-        list.Append("C:\\FOLDER" + std::to_string(i / 50) + "\\FILE" + std::to_string(i) + ".TXT",
-                    "File last modified changed from 01/02/2024 10:00:00 to 02/02/2024 11:00:00");
+        append("C:\\FOLDER" + std::to_string(i / 50) + "\\FILE" + std::to_string(i) + ".TXT", ChangeField::Modified);
     list.Publish();
     EXPECT_EQ(inserted.count(), 2);
     ASSERT_EQ(list.rowCount(), 3 + kMany);

@@ -101,7 +101,7 @@ struct Compared {
                        {"C:\\OLD\\", "X, \"QUOTED\"", "10"},
                        {"C:\\DOCS\\JOHN'S\\", "A"}});
         WriteSnapshot(world.store, 'C', kNewer,
-                      {{"C:\\", "F", "2"},
+                      {{"C:\\", "F", "2", "02/01/2026 10:00:00"},  // a file with two changes
                        {"C:\\NEW\\", "\xc3\xa9T\xc3\xa9.TXT", "3145728"},
                        {"C:\\NEW\\", "B.DOC", "1024"},
                        {"C:\\DOCS\\JOHN'S\\", "A"},
@@ -152,13 +152,16 @@ TEST(ReportSave, EachFormatIsWhatTheCommandLinePrintsAndParsesBack) {
     EXPECT_EQ(ReadFile(compared.world.dir / "saved.txt"), cli[2]);
 
     const auto rows = ParseCsv(csv);
-    const std::vector<std::vector<std::string>> expected = {{"kind", "path", "change", "real"},
-                                                            {"new", "C:\\DOCS\\JOHN'S\\B", "", ""},
-                                                            {"new", "C:\\NEW\\B.DOC", "", ""},
-                                                            {"new", "C:\\NEW\\\xc3\xa9T\xc3\xa9.TXT", "", ""},
-                                                            {"deleted", "C:\\GONE", "", ""},
-                                                            {"deleted", "C:\\OLD\\X, \"QUOTED\"", "", ""},
-                                                            {"modified", "C:\\F", "Size changed from 1 to 2", ""}};
+    const std::vector<std::vector<std::string>> expected = {
+        {"kind", "path", "change", "real", "field", "old", "new", "to_path", "to_real"},
+        {"new", "C:\\DOCS\\JOHN'S\\B", "", "", "", "", "", "", ""},
+        {"new", "C:\\NEW\\B.DOC", "", "", "", "", "", "", ""},
+        {"new", "C:\\NEW\\\xc3\xa9T\xc3\xa9.TXT", "", "", "", "", "", "", ""},
+        {"deleted", "C:\\GONE", "", "", "", "", "", "", ""},
+        {"deleted", "C:\\OLD\\X, \"QUOTED\"", "", "", "", "", "", "", ""},
+        {"modified", "C:\\F", "Size changed from 1 to 2", "", "size", "1", "2", "", ""},
+        {"modified", "C:\\F", "File last modified changed from 01/01/2026 10:00:00 to 02/01/2026 10:00:00", "",
+         "modified", "01/01/2026 10:00:00", "02/01/2026 10:00:00", "", ""}};
     EXPECT_EQ(rows, expected);
 
     QJsonParseError error;
@@ -172,14 +175,24 @@ TEST(ReportSave, EachFormatIsWhatTheCommandLinePrintsAndParsesBack) {
     EXPECT_EQ(object["new"].toArray()[2].toObject()["path"].toString(),
               QString::fromUtf8("C:\\NEW\\\xc3\xa9T\xc3\xa9.TXT"));
     EXPECT_EQ(object["deleted"].toArray()[1].toObject()["path"].toString(), "C:\\OLD\\X, \"QUOTED\"");
-    EXPECT_EQ(object["modified"].toArray()[0].toObject()["change"].toString(), "Size changed from 1 to 2");
+    const QJsonArray modified = object["modified"].toArray();
+    ASSERT_EQ(modified.size(), 2);
+    EXPECT_EQ(modified[0].toObject()["change"].toString(), "Size changed from 1 to 2");
+    EXPECT_EQ(modified[1].toObject()["field"].toString(), "modified");
+    EXPECT_EQ(modified[1].toObject()["old"].toString(), "01/01/2026 10:00:00");
+    EXPECT_EQ(modified[1].toObject()["new"].toString(), "02/01/2026 10:00:00");
 }
 
 // What the report was told beside the result file, real paths and folders not compared, is saved too.
 TEST(ReportSave, RealPathsAndFoldersNotComparedAreSaved) {
     Compared compared;
     frmReport& report = compared.Window();
-    report.AddModified("C:\\G", "Permissions changed from rw-r--r-- to rwxrwxrwx", "/mnt/c/g");
+    const Change mode{.path = "C:\\G",
+                      .real = "/mnt/c/g",
+                      .field = ChangeField::Permissions,
+                      .oldValue = "rw-r--r--",
+                      .newValue = "rwxrwxrwx"};
+    report.AddModified({&mode, 1});
     report.AddNotCompared("C:\\TMP\\", "excluded from both scans");
     const QString base = QString::fromStdString((compared.world.dir / "saved").string());
     compared.world.savePicker.answers = {{base, QStringLiteral("CSV (*.csv)")}};
@@ -188,10 +201,11 @@ TEST(ReportSave, RealPathsAndFoldersNotComparedAreSaved) {
     QTest::keyClick(&report, Qt::Key_S, Qt::ControlModifier);
     const auto rows = ParseCsv(ReadFile(compared.world.dir / "saved.csv"));
     ASSERT_GE(rows.size(), 2u);
-    EXPECT_EQ(
-        rows[rows.size() - 2],
-        std::vector<std::string>({"modified", "C:\\G", "Permissions changed from rw-r--r-- to rwxrwxrwx", "/mnt/c/g"}));
-    EXPECT_EQ(rows.back(), std::vector<std::string>({"not compared", "C:\\TMP\\", "excluded from both scans", ""}));
+    EXPECT_EQ(rows[rows.size() - 2],
+              std::vector<std::string>({"modified", "C:\\G", "Permissions changed from rw-r--r-- to rwxrwxrwx",
+                                        "/mnt/c/g", "permissions", "rw-r--r--", "rwxrwxrwx", "", ""}));
+    EXPECT_EQ(rows.back(), std::vector<std::string>(
+                               {"not compared", "C:\\TMP\\", "excluded from both scans", "", "", "", "", "", ""}));
 }
 
 TEST(ReportSave, TheMenusOfferItAndAFailureIsSaidNotHidden) {
@@ -221,7 +235,9 @@ TEST(ReportTotals, TabsSummaryAndFoldersCountFilesAndSizes) {
     auto* tabs = report.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
     EXPECT_EQ(tabs->tabText(0), "New Discovered Files (3)");
     EXPECT_EQ(tabs->tabText(1), "Deleted Files (2)");
+    // F changed in size and date: one file, two rows.
     EXPECT_EQ(tabs->tabText(2), "Modified Files (1)");
+    EXPECT_EQ(report.modifiedFiles().rowCount(), 2);
     EXPECT_EQ(report.findChild<QLabel*>(QStringLiteral("lblSummary"))->text(),
               "3 new (3.0 MiB), 2 deleted (2.0 KiB), 1 modified");
     EXPECT_FALSE(report.findChild<QLabel*>(QStringLiteral("lblNoChanges"))->isVisible());
@@ -277,7 +293,7 @@ protected:
         world.drives.drives().push_back(d);
         WriteResult(world.result('D'), {{"D:\\DOCS\\", "REPORT.TXT"}}, {{"D:\\OLD\\", "GONE.TXT"}});
         report = std::make_unique<frmReport>(world.services());
-        report->AddModified("D:\\DOCS\\REPORT.TXT", "Size changed from 1 to 2", {});
+        AddSizeChange(*report, "D:\\DOCS\\REPORT.TXT", "1", "2");
         ASSERT_TRUE(report->GetData('D'));
         report->Show();
         report->setMenuTracker([this](QMenu& menu, const QPoint&) -> QAction* {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "compare/CompareSinks.h"
 #include "platform/DriveInfo.h"
 #include "platform/qt/FileTypeIcons.h"
 #include "platform/qt/SaveFilePicker.h"
@@ -39,6 +40,13 @@ inline void WriteResult(const std::filesystem::path& file, const Rows& added, co
     for (const Row& row : added) (void)(*writer)->Add(ResultTable::New, row.put, row.name, row.size, row.real);
     for (const Row& row : deleted) (void)(*writer)->Add(ResultTable::Deleted, row.put, row.name, row.size, row.real);
     if (!(*writer)->Finish()) throw std::runtime_error("result not written");
+}
+
+// A modified file whose size alone changed.
+inline void AddSizeChange(CompareReport& report, std::string_view path, std::string_view from, std::string_view to,
+                          std::string_view real = {}) {
+    const Change change{.path = path, .real = real, .field = ChangeField::Size, .oldValue = from, .newValue = to};
+    report.AddModified({&change, 1});
 }
 
 // Knows the icons of the extensions it is given; counts every question.

@@ -116,8 +116,11 @@ TEST(ReportLoad, ModifiedRowsAddedWhileHiddenAreAllShown) {
     frmReport report(world.services());
     report.SetDrive("C:");
     report.SetChanges("Changes since 01/02/2024 to 03/02/2024");
-    report.AddModified("C:\\A\\B.TXT", "Size changed from 1 to 2", {});
-    report.AddModified("C:\\A\\B.TXT", "File last modified changed from 01/02/2024 to 03/02/2024", {});
+    const Change changes[] = {
+        {.path = "C:\\A\\B.TXT", .field = ChangeField::Size, .oldValue = "1", .newValue = "2"},
+        {.path = "C:\\A\\B.TXT", .field = ChangeField::Modified, .oldValue = "01/02/2024", .newValue = "03/02/2024"},
+    };
+    report.AddModified(changes);
     ASSERT_TRUE(report.GetData('C'));
     const ModifiedListModel& list = report.modifiedFiles();
     ASSERT_EQ(list.rowCount(), 2);

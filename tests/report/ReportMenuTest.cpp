@@ -27,8 +27,8 @@ protected:
         world.drives.drives().push_back(d);
         WriteResult(world.result('D'), {{"D:\\DOCS\\", "REPORT.TXT"}}, {{"D:\\OLD\\", "GONE.TXT"}});
         report = std::make_unique<frmReport>(world.services());
-        report->AddModified("D:\\DOCS\\REPORT.TXT", "Size changed from 1 to 2", {});
-        report->AddModified("D:\\OLD\\GONE.TXT", "Size changed from 1 to 2", {});
+        AddSizeChange(*report, "D:\\DOCS\\REPORT.TXT", "1", "2");
+        AddSizeChange(*report, "D:\\OLD\\GONE.TXT", "1", "2");
         ASSERT_TRUE(report->GetData('D'));
         report->show();
         // The user picks the item with the id in `choose` (even a greyed one); 0 dismisses.

@@ -79,8 +79,8 @@ protected:
 TEST_F(ReportRealPath, AKnownRealPathPicksTheTwinAndIsWhatTooltipsAndCopyPathShow) {
     // The folder lookup alone would take NOTE.txt, the first twin in byte order.
     Load({{"D:\\DOCS\\", "NOTE.TXT", 5, Real("Docs/Note.txt")}}, {{"D:\\OLD\\", "GONE.TXT", 1, Real("Old/Gone.txt")}});
-    report->AddModified("D:\\DOCS\\NOTE.TXT", "Size changed from 1 to 5", Real("Docs/Note.txt"));
-    report->AddModified("D:\\DOCS\\NOTE.TXT", "Size changed from 1 to 5", {});
+    AddSizeChange(*report, "D:\\DOCS\\NOTE.TXT", "1", "5", Real("Docs/Note.txt"));
+    AddSizeChange(*report, "D:\\DOCS\\NOTE.TXT", "1", "5");
     Show();
 
     const FolderTreeModel& tree = report->newFiles();
@@ -173,7 +173,7 @@ TEST_F(ReportRealPath, ControlCharactersShowAsEscapesWhileOpenAndCopyPathKeepThe
     const std::string name = "bell\x1b[2J\tname.txt";
     world.dir.write("d/Docs/" + name, "abc");
     Load({{"D:\\DOCS\\", "BELL\x1b[2J\tNAME.TXT", 3, Real("Docs/" + name)}}, {});
-    report->AddModified("D:\\DOCS\\BELL\x1b[2J\tNAME.TXT", "Size changed from 1 to 3", Real("Docs/" + name));
+    AddSizeChange(*report, "D:\\DOCS\\BELL\x1b[2J\tNAME.TXT", "1", "3", Real("Docs/" + name));
     report->AddNotCompared("D:\\TAB\tDIR\\", "Permission denied");
     Show();
 

@@ -1,0 +1,29 @@
+#pragma once
+// What a comparison found, as a value: the report and every printed form make their own text from
+// it (compare/ChangeTexts.h), so none of them needs to read a sentence back.
+#include <string_view>
+
+namespace quorin {
+
+// New, Deleted and Modified come in this order, first to last; the printed forms rely on it.
+enum class ChangeKind { New, Deleted, Modified, Moved, NotCompared };
+
+// What a modification touched. SnapShots of versions 0 and 1 give Size, Modified, Permissions and
+// Owner; the others are for the real facts of version 2.
+enum class ChangeField { None, Size, Modified, Permissions, Owner, Type, Target, Content, Links, Status };
+
+// Views into texts its maker keeps alive for the call that hands it on; a receiver copies what it
+// keeps.
+struct Change {
+    ChangeKind kind = ChangeKind::Modified;
+    std::string_view path = {};  // stored form, "C:\HOME\A.TXT"
+    std::string_view real = {};  // on this machine; "" when the SnapShots don't know it
+    // Where a moved file went; "" for every other kind.
+    std::string_view toPath = {}, toReal = {};
+    // A modification's field and its values as the report shows them: the SnapShots' texts for
+    // size and date, permissions as `ls -l` shows them, owners as "user:group".
+    ChangeField field = ChangeField::None;
+    std::string_view oldValue = {}, newValue = {};
+};
+
+}  // namespace quorin
