@@ -55,13 +55,13 @@ std::unique_ptr<AppContext> MakeSystemContext() {
         return c->snapshots ? c->snapshots->DriveFolder(letter) : std::filesystem::path();
     });
     ctx->drives = std::move(drives);
-    ctx->mountNotifier = std::make_unique<LinuxMountNotifier>();
+    ctx->mountNotifier = MakeMountNotifier();
     ctx->clock = std::make_unique<SystemClock>();
     ctx->listing = std::make_unique<LinuxFolderListing>();
     ctx->ownerNames = [] { return std::make_unique<LinuxOwnerNames>(); };
     ctx->messages = std::make_unique<QtMessages>();
     ctx->help = std::make_unique<HelpWindow>();
-    ctx->shell = std::make_unique<QtShell>();
+    ctx->shell = std::make_unique<QtShell>(ctx->ownerNames);
     ctx->fileIcons = std::make_unique<SystemFileTypeIcons>();
     ctx->folderPicker = std::make_unique<QtFolderPicker>();
     ctx->savePicker = std::make_unique<QtSaveFilePicker>();

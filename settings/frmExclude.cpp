@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "config/SettingsKeys.h"
+#include "platform/qt/VisibleString.h"
 #include "resources/Pictures.h"
 #include "store/Collation.h"
 
@@ -24,8 +25,6 @@ const ExcludeSetup kExcludeT{
     std::string(kExTrackKey)};
 
 namespace {
-
-QString Upper(const QString& text) { return QString::fromStdString(UpperAscii(text.toStdString())); }
 
 QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -81,15 +80,9 @@ frmExclude::frmExclude(const ExcludeSetup& setup, SettingsServices services, QWi
     connect(cmdDefault, &QPushButton::clicked, this, &frmExclude::DefaultCommand);
     connect(cmdOk, &QPushButton::clicked, this, &frmExclude::OkCommand);
 
-    for (const std::string& entry : ReadEntries(services_.settings, setup_.section)) AppendItem(entry);
-    SizeColumn();
+    entries_ = ReadEntries(services_.settings, setup_.section);
+    ShowEntries();
     setFixedSize(560, 300);
-}
-
-ExclusionEntries frmExclude::Entries() const {
-    ExclusionEntries entries;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) entries.push_back(list->topLevelItem(i)->text(0).toStdString());
-    return entries;
 }
 
 void frmExclude::AddCommand() {
@@ -98,7 +91,7 @@ void frmExclude::AddCommand() {
     // A folder that no drive holds has no entry form; the walker could never meet it.
     const auto form = DriveForm(services_.drives.Drives(), picked.toStdString());
     if (!form) return;
-    AddLocation(Upper(QString::fromStdString(*form)));
+    AddEntry(UpperAscii(*form));
 }
 
 void frmExclude::CustomCommand() {
@@ -109,14 +102,16 @@ void frmExclude::CustomCommand() {
         services_.messages.Show(typed + kCustomFolderRefused, MessageIcon::Warning);
         return;
     }
-    AddLocation(QString::fromStdString(*entry));
+    AddEntry(*entry);
 }
 
-bool frmExclude::AddLocation(const QString& text) {
-    const std::string entry = EntryFromText(text.toStdString());
+bool frmExclude::AddLocation(const QString& text) { return AddEntry(text.toStdString()); }
+
+bool frmExclude::AddEntry(std::string_view text) {
+    const std::string entry = EntryFromText(text);
     if (entry.empty()) return false;
-    if (IsListed(Entries(), entry)) {
-        services_.messages.Show(MessageRequest{kDuplicateTitle, QString::fromStdString(entry) + kDuplicateSuffix,
+    if (IsListed(entries_, entry)) {
+        services_.messages.Show(MessageRequest{kDuplicateTitle, VisibleString(entry) + kDuplicateSuffix,
                                                MessageIcon::Information, MessageButtons::Ok});
         return false;
     }
@@ -128,29 +123,42 @@ bool frmExclude::AddLocation(const QString& text) {
 void frmExclude::RemoveCommand() {
     const QList<QTreeWidgetItem*> selected = list->selectedItems();
     if (selected.isEmpty()) return;
+    const int row = list->indexOfTopLevelItem(selected.front());
+    if (row < 0 || std::size_t(row) >= entries_.size()) return;
+    entries_.erase(entries_.begin() + row);
     delete selected.front();
     SizeColumn();
 }
 
 void frmExclude::RemoveAllCommand() {
-    list->clear();
-    SizeColumn();
+    entries_.clear();
+    ShowEntries();
 }
 
 void frmExclude::DefaultCommand() {
-    list->clear();
-    for (const std::string& entry : DefaultEntries(services_.drives.Drives(), UserCacheFolder())) AppendItem(entry);
-    SizeColumn();
+    entries_ = DefaultEntries(services_.drives.Drives(), UserCacheFolder());
+    ShowEntries();
 }
 
 void frmExclude::OkCommand() {
-    const Status saved = WriteEntries(services_.settings, setup_.section, Entries());
+    const Status saved = WriteEntries(services_.settings, setup_.section, entries_);
     if (!saved) return ShowSaveFailure(services_.messages, saved);
     accept();
 }
 
 void frmExclude::AppendItem(const std::string& entry) {
-    auto* item = new QTreeWidgetItem(list, QStringList{QString::fromStdString(entry)});
+    entries_.push_back(entry);
+    ShowRow(entry);
+}
+
+void frmExclude::ShowEntries() {
+    list->clear();
+    for (const std::string& entry : entries_) ShowRow(entry);
+    SizeColumn();
+}
+
+void frmExclude::ShowRow(const std::string& entry) {
+    auto* item = new QTreeWidgetItem(list, QStringList{VisibleString(entry)});
     item->setIcon(0, QIcon(QString::fromLatin1(pictures::kFolderClosed)));
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The exclusion list dialog, in its two set-ups: frmExcludeS (do not scan) and frmExcludeT (do not
 // trace). The list is read from its section when the dialog opens and written only by OK; the
-// close box discards every change.
+// close box discards every change. The dialog keeps the entries as the bytes they are: row i shows
+// entry i, with visible escapes, and no command reads a row's text back.
 #include <QDialog>
 #include <QString>
 
 #include <string>
+#include <string_view>
 
 #include "config/ExclusionLists.h"
 #include "settings/SettingsServices.h"
@@ -42,7 +44,7 @@ public:
 
     const ExcludeSetup& setup() const { return setup_; }
     // The entries shown, in list order.
-    ExclusionEntries Entries() const;
+    const ExclusionEntries& Entries() const { return entries_; }
 
     void AddCommand();
     void CustomCommand();
@@ -54,7 +56,10 @@ public:
     void OkCommand();
 
 private:
-    void AppendItem(const std::string& entry);
+    bool AddEntry(std::string_view text);
+    void AppendItem(const std::string& entry);  // to the entries and the list
+    void ShowEntries();                         // the list anew from the entries
+    void ShowRow(const std::string& entry);
     void SizeColumn();
 
     QTreeWidget* list = nullptr;  // listNotScan or listNotTrack
@@ -67,6 +72,7 @@ private:
 
     const ExcludeSetup& setup_;
     SettingsServices services_;
+    ExclusionEntries entries_;
 };
 
 // The width an empty list's column gets: the list's inner width, so its header spans the list.

@@ -174,9 +174,12 @@ bool isPrivateResult(const std::filesystem::path& file) {
     return name.rfind("tempcomp-", 0) == 0 && file.extension() == ".tmp";
 }
 
-// Only while no run holds the results folder's lock in any way: those files are then of runs that
-// died before they could delete them. Best effort: a file that stays costs room, not a result.
-void removeDeadPrivateResults(const std::filesystem::path& folder) {
+// Takes the results folder's lock alone and, holding it, removes the private results there: no
+// run uses any, so they are of runs that died before they could delete them. Best effort: a file
+// that stays costs room, not a result. Busy while another run holds the lock in any way.
+Result<FileLock> lockAloneAndRemoveDead(const std::filesystem::path& folder) {
+    auto alone = FileLock::TryAcquire(folder / kPrivateResultsLock);
+    if (!alone) return alone;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code kind;
@@ -184,6 +187,7 @@ void removeDeadPrivateResults(const std::filesystem::path& folder) {
         std::error_code removed;
         std::filesystem::remove(it->path(), removed);
     }
+    return alone;
 }
 
 }  // namespace
@@ -191,9 +195,8 @@ void removeDeadPrivateResults(const std::filesystem::path& folder) {
 Result<FileLock> SnapshotStore::UsePrivateResults(char letter) const {
     if (Status ready = EnsureResultFolder(letter); !ready) return ready;
     const std::filesystem::path lockFile = resultFolder(letter) / kPrivateResultsLock;
-    auto alone = FileLock::TryAcquire(lockFile);
+    auto alone = lockAloneAndRemoveDead(resultFolder(letter));
     if (alone) {
-        removeDeadPrivateResults(resultFolder(letter));
         if (Status shared = alone->Downgrade(); !shared) return shared;
         return alone;
     }
@@ -206,10 +209,8 @@ Result<FileLock> SnapshotStore::UsePrivateResults(char letter) const {
 }
 
 Status SnapshotStore::RemoveLeftovers(char letter) const {
-    if (results_ != data_ && CheckFolderTrusted(resultFolder(letter))) {
-        if (auto alone = FileLock::TryAcquire(resultFolder(letter) / kPrivateResultsLock))
-            removeDeadPrivateResults(resultFolder(letter));
-    }
+    if (results_ != data_ && CheckFolderTrusted(resultFolder(letter)))
+        (void)lockAloneAndRemoveDead(resultFolder(letter));
     const std::filesystem::path shown = DriveFolder(letter) / "tempcomp.tmp";
     std::error_code ec;
     for (std::filesystem::directory_iterator it(DriveFolder(letter), ec), end; !ec && it != end; it.increment(ec)) {

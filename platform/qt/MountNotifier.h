@@ -2,12 +2,10 @@
 // Mounts and unmounts as the event loop sees them. A notifier is also a MountWatch, for work that
 // runs between yields of that loop and asks after each yield.
 #include <QObject>
+#include <memory>
 #include <utility>
 
 #include "platform/MountWatch.h"
-#include "platform/linux/LinuxMountWatch.h"
-
-class QSocketNotifier;
 
 namespace quorin {
 
@@ -30,15 +28,8 @@ private:
     bool changed_ = false;
 };
 
-// /proc/self/mountinfo signals a change as an exceptional condition of its descriptor.
-class LinuxMountNotifier : public MountNotifier {
-    Q_OBJECT
-public:
-    explicit LinuxMountNotifier(QObject* parent = nullptr);
-
-private:
-    LinuxMountWatch watch_;
-    QSocketNotifier* notifier_ = nullptr;
-};
+// The notifier of the system built for. One that can't follow the mounts never signals, and the
+// drive list stays as loaded.
+std::unique_ptr<MountNotifier> MakeMountNotifier(QObject* parent = nullptr);
 
 }  // namespace quorin

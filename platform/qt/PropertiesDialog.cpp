@@ -9,29 +9,28 @@
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
-#include <sys/stat.h>
-
 #include <system_error>
 
+#include "platform/FileFacts.h"
 #include "platform/PermissionText.h"
-#include "platform/linux/LinuxOwnerNames.h"
 #include "platform/qt/VisibleString.h"
 
 namespace quorin {
 
 namespace {
 
-QString kindText(mode_t mode) {
-    if (S_ISLNK(mode)) return QStringLiteral("Symbolic link");
-    if (S_ISDIR(mode)) return QStringLiteral("Folder");
-    if (S_ISREG(mode)) return QStringLiteral("File");
+QString kindText(FileKind kind) {
+    switch (kind) {
+        case FileKind::Link:
+            return QStringLiteral("Symbolic link");
+        case FileKind::Folder:
+            return QStringLiteral("Folder");
+        case FileKind::File:
+            return QStringLiteral("File");
+        case FileKind::Special:
+            break;
+    }
     return QStringLiteral("Special file");
-}
-
-// "user:group" as the report shows owners: names where known, numbers else.
-QString ownerText(uid_t uid, gid_t gid) {
-    LinuxOwnerNames names;
-    return QString::fromLocal8Bit(names.User(uid) + ":" + names.Group(gid));
 }
 
 // Used space dark, free space light, with a legend under the pie.
@@ -68,23 +67,25 @@ QString SizeText(qint64 bytes) {
     return QStringLiteral("%1 bytes (%2)").arg(locale.toString(bytes), locale.formattedDataSize(bytes));
 }
 
-PropertyRows PathPropertyRows(const std::filesystem::path& path) {
-    // The path is stat'ed as the bytes it is; only what is shown is decoded.
+PropertyRows PathPropertyRows(const std::filesystem::path& path, OwnerNames& owners) {
+    // The path is read as the bytes it is; only what is shown is decoded.
     std::error_code ec;
     const std::filesystem::path absolute = path.is_absolute() ? path : std::filesystem::absolute(path, ec);
     PropertyRows rows{{QStringLiteral("Path"), VisibleString(absolute.native())}};
-    struct stat info {};
-    if (::lstat(absolute.c_str(), &info) != 0) {
+    const std::optional<FileFacts> facts = ReadFileFacts(absolute);
+    if (!facts) {
         rows.emplace_back(QStringLiteral("Kind"), QStringLiteral("Not found"));
         return rows;
     }
-    rows.emplace_back(QStringLiteral("Kind"), kindText(info.st_mode));
-    if (!S_ISDIR(info.st_mode)) rows.emplace_back(QStringLiteral("Size"), SizeText(qint64(info.st_size)));
+    rows.emplace_back(QStringLiteral("Kind"), kindText(facts->kind));
+    if (facts->kind != FileKind::Folder) rows.emplace_back(QStringLiteral("Size"), SizeText(qint64(facts->size)));
     const QDateTime modified =
-        QDateTime::fromMSecsSinceEpoch(qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000);
+        QDateTime::fromMSecsSinceEpoch(qint64(facts->modifiedSeconds) * 1000 + facts->modifiedNanoseconds / 1000000);
     rows.emplace_back(QStringLiteral("Modified"), QLocale().toString(modified, QStringLiteral("dd/MM/yyyy HH:mm:ss")));
-    rows.emplace_back(QStringLiteral("Owner"), ownerText(info.st_uid, info.st_gid));
-    rows.emplace_back(QStringLiteral("Permissions"), QString::fromLatin1(PermissionText(info.st_mode)));
+    // "user:group" as the report shows owners: names where known, numbers else.
+    rows.emplace_back(QStringLiteral("Owner"),
+                      QString::fromLocal8Bit(owners.User(facts->uid) + ":" + owners.Group(facts->gid)));
+    rows.emplace_back(QStringLiteral("Permissions"), QString::fromLatin1(PermissionText(facts->mode)));
     return rows;
 }
 

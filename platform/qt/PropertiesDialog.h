@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/DriveInfo.h"
+#include "platform/OwnerNames.h"
 
 namespace quorin {
 
@@ -20,8 +21,8 @@ struct DriveSpace {
     qint64 free = 0;
 };
 
-// Path, kind, size, modified time, owner and permissions of a file or folder.
-PropertyRows PathPropertyRows(const std::filesystem::path& path);
+// Path, kind, size, modified time, owner (named by `owners`) and permissions of a file or folder.
+PropertyRows PathPropertyRows(const std::filesystem::path& path, OwnerNames& owners);
 // Drive, mount point, file-system type, label, and used/free/total space when the drive is ready.
 PropertyRows DrivePropertyRows(const Drive& drive);
 std::optional<DriveSpace> ReadDriveSpace(const Drive& drive);

@@ -36,7 +36,8 @@ Status QtShell::OpenPath(const std::filesystem::path& path) {
 }
 
 void QtShell::ShowProperties(const std::filesystem::path& path) {
-    auto* dialog = new PropertiesDialog(PathPropertyRows(path));
+    const std::unique_ptr<OwnerNames> owners = ownerNames_();
+    auto* dialog = new PropertiesDialog(PathPropertyRows(path, *owners));
     dialog->show();
 }
 

@@ -70,7 +70,7 @@ TEST_F(MountFollowing, RowsAndTabsFollowTheDrives) {
 TEST_F(MountFollowing, AMountAndAnUnmountAreSeenByTheRunningWindow) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
     ctx.drives = std::make_unique<LinuxDriveInfo>(*ctx.settings, [](char) { return false; });
-    ctx.mountNotifier = std::make_unique<LinuxMountNotifier>();
+    ctx.mountNotifier = MakeMountNotifier();
     Open();
     const auto place = dir / "ram";
     std::filesystem::create_directories(place);

@@ -21,20 +21,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Drive {
-    TempDir dir;
-    Cli cli{dir / "config"};
-    fs::path data = dir / "home";
-
+struct Drive : CliWorld {
     Drive() {
+        driveD = dir / "d";
         // Open to others, for the cases that scan as nobody.
         fs::permissions(dir.path(), fs::perms::all);
-        fs::create_directories(dir / "d");
-    }
-    CliRun Run(std::vector<std::string> args) {
-        std::vector<std::string> all{"--data", data.string(), "--drive", "D=" + (dir / "d").string()};
-        all.insert(all.end(), args.begin(), args.end());
-        return cli.Run(all);
+        fs::create_directories(driveD);
     }
     std::string Scan() {
         const auto r = Run({"scan", "D"});
@@ -42,7 +34,7 @@ struct Drive {
         return r.out.substr(0, r.out.find('\n'));
     }
     fs::path Snapshot(const std::string& name) const {
-        return quorin::SnapshotStore(data / "Data").SnapshotPath('D', name);
+        return quorin::SnapshotStore(home / "Data").SnapshotPath('D', name);
     }
 };
 
@@ -125,7 +117,7 @@ TEST(ChangeSetCli, ReportsOnlyWhatHappened) {
          "", false, false, false},
         {"the program's own Data folder inside the drive",
          [&](Drive& s) {
-             s.data = s.dir / "d" / "home";
+             s.home = s.dir / "d" / "home";
              write(d(s, "a.txt"), "a");
          },
          [](Drive&) {}, "", true, false, false},
@@ -149,9 +141,9 @@ TEST(ChangeSetCli, ReportsOnlyWhatHappened) {
         Drive s;
         c.before(s);
         if (c.asNobody) {
-            fs::create_directories(s.data);
+            fs::create_directories(s.home);
             fs::create_directories(s.dir / "config");
-            fs::permissions(s.data, fs::perms::all);
+            fs::permissions(s.home, fs::perms::all);
             fs::permissions(s.dir / "config", fs::perms::all);
             s.cli.asNobody = true;
         }

@@ -92,4 +92,22 @@ private:
     TempDir logs_;
 };
 
+// One run's world in a temporary folder: its settings and cache under config/ (Cli), the home of
+// its Data folder (--data) under home/, and, when `driveD` is set, drive D that folder alone
+// (--drive) instead of the machine's drives.
+struct CliWorld {
+    TempDir dir;
+    Cli cli{dir / "config"};
+    std::filesystem::path home = dir / "home";
+    std::filesystem::path driveD;
+
+    pid_t Start(const std::vector<std::string>& args) {
+        std::vector<std::string> all{"--data", home.string()};
+        if (!driveD.empty()) all.insert(all.end(), {"--drive", "D=" + driveD.string()});
+        all.insert(all.end(), args.begin(), args.end());
+        return cli.Start(all);
+    }
+    CliRun Run(const std::vector<std::string>& args) { return cli.Wait(Start(args)); }
+};
+
 }  // namespace quorin::test

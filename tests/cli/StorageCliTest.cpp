@@ -19,17 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Storage {
-    TempDir dir;
-    Cli cli{dir / "config"};
-    fs::path home = dir / "home";
+struct Storage : CliWorld {
+    Storage() { driveD = dir / "d"; }
     fs::path data = home / "Data";
 
-    CliRun Run(std::vector<std::string> args) {
-        std::vector<std::string> all{"--data", home.string(), "--drive", "D=" + (dir / "d").string()};
-        all.insert(all.end(), args.begin(), args.end());
-        return cli.Run(all);
-    }
     // Two SnapShots, the second with new.txt and `more` other new files.
     void ScanTwice(int more = 0) {
         dir.write("d/old.txt", "o");

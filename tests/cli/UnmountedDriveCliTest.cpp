@@ -24,9 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct MountedDrive {
-    TempDir dir;
-    Cli cli{dir / "config"};
+struct MountedDrive : CliWorld {
     fs::path place = dir / "mnt";
     std::string letter;
     bool mounted = false;
@@ -45,12 +43,7 @@ struct MountedDrive {
     ~MountedDrive() {
         if (mounted) ::umount2(place.c_str(), MNT_DETACH);
     }
-    CliRun Run(std::vector<std::string> args) { return cli.Wait(Start(std::move(args))); }
-    pid_t Start(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--data", (dir / "home").string()});
-        return cli.Start(args);
-    }
-    std::size_t count(const char* ext) const { return FilesWithExtension(dir / "home" / "Data" / letter, ext).size(); }
+    std::size_t count(const char* ext) const { return FilesWithExtension(home / "Data" / letter, ext).size(); }
 
     // Whether the process holds a folder below the drive's root open: its walk is under way.
     bool walksBelowRoot(pid_t pid) const {

@@ -1,6 +1,7 @@
 # Fails when a folder includes a layer it must not see:
 # - the engine, config/ and the windows below app/ see platform/'s OS-neutral headers only, never
 #   platform/linux/ (a port to another system adds a folder beside it and touches nothing else);
+# - platform/qt/ is OS-neutral too: what differs per system sits in that system's folder (linux/qt/);
 # - platform/ includes nothing above it;
 # - nothing but app/ and cli/ includes app/ or cli/.
 # Run as: cmake -DROOT=<source folder> -P CheckLayers.cmake
@@ -31,7 +32,7 @@ function(forbid folders forbidden)
 endfunction()
 
 set(below_app store scan compare config report settings)
-forbid("${below_app}" "platform/linux/")
+forbid("${below_app};platform/qt" "platform/linux/")
 forbid("${below_app};platform" "(app|cli)/")
 forbid("platform" "(config|store|scan|compare|report|settings)/")
 

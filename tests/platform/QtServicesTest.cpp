@@ -1,3 +1,11 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QLabel>
+#include <QLocale>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -6,6 +14,7 @@
 #include "platform/qt/HelpWindow.h"
 #include "platform/qt/PropertiesDialog.h"
 #include "platform/qt/QtShell.h"
+#include "platform/testing/FakeOwnerNames.h"
 #include "tests/TempDir.h"
 
 using namespace quorin;
@@ -80,23 +89,55 @@ TEST(ShellTarget, AddressesKeepTheirSchemeAndPathsBecomeFiles) {
 
 TEST(Properties, OfAFileAFolderAndAMissingPath) {
     TempDir dir;
+    FakeOwnerNames owners;
+    owners.users[::geteuid()] = "anna";
+    owners.groups[::getegid()] = "staff";
     const auto file = dir.write("notes.txt", "12345");
-    const PropertyRows fileRows = PathPropertyRows(file);
+    const PropertyRows fileRows = PathPropertyRows(file, owners);
     EXPECT_EQ(Labels(fileRows), QStringList({"Path", "Kind", "Size", "Modified", "Owner", "Permissions"}));
     EXPECT_EQ(Value(fileRows, QStringLiteral("Kind")), QStringLiteral("File"));
     EXPECT_TRUE(Value(fileRows, QStringLiteral("Size")).startsWith(QStringLiteral("5 bytes")));
     EXPECT_EQ(Value(fileRows, QStringLiteral("Permissions")).size(), 9);
-    EXPECT_TRUE(Value(fileRows, QStringLiteral("Owner")).contains(QLatin1Char(':')));  // user:group, as the report
+    EXPECT_EQ(Value(fileRows, QStringLiteral("Owner")), QStringLiteral("anna:staff"));  // user:group, as the report
     // Read as the report's Modified tab reads them, set-user-ID included.
     std::filesystem::permissions(file, std::filesystem::perms(04755));
-    EXPECT_EQ(Value(PathPropertyRows(file), QStringLiteral("Permissions")), QStringLiteral("rwsr-xr-x"));
+    EXPECT_EQ(Value(PathPropertyRows(file, owners), QStringLiteral("Permissions")), QStringLiteral("rwsr-xr-x"));
+    // To the second, however close the next one is.
+    const timespec times[2] = {{0, UTIME_OMIT}, {1700000000, 999000000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    EXPECT_EQ(Value(PathPropertyRows(file, owners), QStringLiteral("Modified")),
+              QLocale().toString(QDateTime::fromSecsSinceEpoch(1700000000), QStringLiteral("dd/MM/yyyy HH:mm:ss")));
 
-    const PropertyRows folderRows = PathPropertyRows(dir.path());
+    const PropertyRows folderRows = PathPropertyRows(dir.path(), owners);
     EXPECT_EQ(Value(folderRows, QStringLiteral("Kind")), QStringLiteral("Folder"));
     EXPECT_FALSE(Labels(folderRows).contains(QStringLiteral("Size")));
 
-    EXPECT_EQ(Labels(PathPropertyRows(dir / "gone")), QStringList({"Path", "Kind"}));
-    EXPECT_EQ(Value(PathPropertyRows(dir / "gone"), QStringLiteral("Kind")), QStringLiteral("Not found"));
+    // The entry itself: a link to a folder is a link, with a size of its own.
+    std::filesystem::create_directory_symlink(dir.path(), dir / "link");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    EXPECT_EQ(Value(PathPropertyRows(dir / "link", owners), QStringLiteral("Kind")), QStringLiteral("Symbolic link"));
+    EXPECT_TRUE(Labels(PathPropertyRows(dir / "link", owners)).contains(QStringLiteral("Size")));
+    EXPECT_EQ(Value(PathPropertyRows(dir / "fifo", owners), QStringLiteral("Kind")), QStringLiteral("Special file"));
+
+    EXPECT_EQ(Labels(PathPropertyRows(dir / "gone", owners)), QStringList({"Path", "Kind"}));
+    EXPECT_EQ(Value(PathPropertyRows(dir / "gone", owners), QStringLiteral("Kind")), QStringLiteral("Not found"));
+
+    // The shell's dialog names owners with the names it was handed.
+    QtShell shell([] {
+        auto names = std::make_unique<FakeOwnerNames>();
+        names->users[::geteuid()] = "bob";
+        names->groups[::getegid()] = "wheel";
+        return names;
+    });
+    shell.ShowProperties(file);
+    QWidget* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("frmProperties") && w->isVisible()) dialog = w;
+    ASSERT_NE(dialog, nullptr);
+    QStringList texts;
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("bob:wheel"))) << texts.join(QLatin1Char('|')).toStdString();
+    dialog->close();
 }
 
 TEST(Properties, OfAReadyDriveShowSpaceAndOfOneNotReadyOnlyItsState) {

@@ -16,6 +16,7 @@
 
 #include "platform/qt/PropertiesDialog.h"
 #include "platform/qt/QtShell.h"
+#include "platform/testing/FakeOwnerNames.h"
 #include "report/FolderTreeModel.h"
 #include "report/ModifiedListModel.h"
 #include "report/frmReport.h"
@@ -153,7 +154,8 @@ TEST_F(ReportRealPath, ANameThatIsNotUtf8ReachesOpenAndPropertiesAsItsBytes) {
     EXPECT_TRUE(url.toEncoded().endsWith("/Docs/caf%E9.txt")) << url.toEncoded().toStdString();
 
     // The dialog stats the bytes: found, with its size; the name is decoded for display only.
-    const PropertyRows rows = PathPropertyRows(bytes);
+    FakeOwnerNames owners;
+    const PropertyRows rows = PathPropertyRows(bytes, owners);
     const auto value = [&rows](const char* label) {
         for (const auto& [l, v] : rows)
             if (l == QLatin1String(label)) return v;

@@ -2,6 +2,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "platform/linux/IniSettingsStore.h"
 #include "settings/frmExclude.h"
 #include "tests/Named.h"
 #include "tests/ScopedEnv.h"
@@ -215,6 +216,27 @@ TEST_F(ExcludeDialog, OkThatCannotSaveSaysWhyAndStaysOpenWithTheList) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, QStringLiteral("The settings could not be saved: Read-only file system"));
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+}
+
+// The dialog keeps each entry as its bytes: one that is not UTF-8 (an old Latin-1 folder name)
+// shows escaped, and OK and Remove leave it as it was in settings.ini.
+TEST_F(ExcludeDialog, AnEntryThatIsNotUtf8ShowsEscapedAndSurvivesOkAndRemove) {
+    IniSettingsStore ini(dir / "settings.ini");
+    const std::string latin1 = "C:\\CAF\xc9\\";
+    ASSERT_TRUE(WriteEntries(ini, "ExcludeS", {"C:\\TMP\\", latin1}));
+    const std::string before = ReadAll(dir / "settings.ini");
+    ASSERT_NE(before.find(latin1), std::string::npos) << before;
+    frmExclude d(kExcludeS, SettingsServices{ini, drives, messages, help, picker});
+    EXPECT_EQ(Items(*List(d)), (QStringList{"C:\\TMP\\", "C:\\CAF\\xc9\\"}));
+    d.OkCommand();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(ReadAll(dir / "settings.ini"), before);
+
+    List(d)->topLevelItem(0)->setSelected(true);
+    d.RemoveCommand();
+    EXPECT_EQ(Items(*List(d)), QStringList{"C:\\CAF\\xc9\\"});
+    d.OkCommand();
+    EXPECT_EQ(ReadEntries(ini, "ExcludeS"), ExclusionEntries{latin1});
 }
 
 TEST_F(ExcludeDialog, TheCloseBoxDiscardsEveryChange) {

@@ -122,6 +122,35 @@ TEST(SnapshotStore, RemoveLeftoversSparesTheShownResult) {
     EXPECT_EQ(left, (std::vector<std::string>{"01-01-2006 10#00#00.cmt", "01-01-2006 10#00#00.mdb"}));
 }
 
+// Private results in their own folder: those of killed runs go, by a run that starts or by the
+// clean-up of leftovers, only while no run uses any (one that does may be writing its own).
+TEST(SnapshotStore, DeadPrivateResultsGoOnlyWhileNoRunUsesAny) {
+    TempDir dir;
+    SnapshotStore store(dir / "Data", dir / "cache");
+    ASSERT_TRUE(store.EnsureDriveFolder('C'));
+    const auto dead = dir / "cache/C/tempcomp-00000000deadbeef.tmp";
+    {
+        auto running = store.UsePrivateResults('C');
+        ASSERT_TRUE(running) << running.message();
+        dir.write("cache/C/tempcomp-00000000deadbeef.tmp", "x");
+        ASSERT_TRUE(store.RemoveLeftovers('C'));
+        EXPECT_TRUE(std::filesystem::exists(dead));
+        auto another = store.UsePrivateResults('C');
+        ASSERT_TRUE(another) << another.message();
+        EXPECT_TRUE(std::filesystem::exists(dead));
+    }
+    ASSERT_TRUE(store.RemoveLeftovers('C'));
+    EXPECT_FALSE(std::filesystem::exists(dead));
+
+    dir.write("cache/C/tempcomp-00000000deadbeef.tmp", "x");
+    auto alone = store.UsePrivateResults('C');
+    ASSERT_TRUE(alone) << alone.message();
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    // Held shared once it has cleaned: a second run joins it.
+    auto joined = store.UsePrivateResults('C');
+    EXPECT_TRUE(joined) << joined.message();
+}
+
 TEST(SnapshotStore, CommentIsReadOnlyFromARegularFileAndNeverBlocks) {
     TempDir dir;
     SnapshotStore store(dir / "Data");

@@ -1,4 +1,4 @@
-#include "platform/qt/MountNotifier.h"
+#include "platform/linux/qt/LinuxMountNotifier.h"
 
 #include <QSocketNotifier>
 
@@ -9,6 +9,10 @@ LinuxMountNotifier::LinuxMountNotifier(QObject* parent) : MountNotifier(parent) 
     notifier_ = new QSocketNotifier(watch_.descriptor(), QSocketNotifier::Exception, this);
     // Waiting on the descriptor has taken the kernel's flag already; asking again would say no.
     connect(notifier_, &QSocketNotifier::activated, this, [this] { Notify(); });
+}
+
+std::unique_ptr<MountNotifier> MakeMountNotifier(QObject* parent) {
+    return std::make_unique<LinuxMountNotifier>(parent);
 }
 
 }  // namespace quorin
