@@ -26,25 +26,38 @@ Result<sqlite::Database> OpenOurDatabase(const std::filesystem::path& path, std:
     }
 }
 
-Result<int> ReadSnapshotFormat(sqlite::Database& db, const std::string& what) {
+Result<int> ReadSnapshotFormat(sqlite::Database& db, const std::string& what, int newest) {
     try {
         auto pragma = db.prepare("PRAGMA user_version;");
         const std::int64_t version = pragma.step() ? pragma.integer(0) : 0;
-        if (version > kSnapshotFormatVersion)
+        if (version > newest || version > kSnapshotFormat2)
             return Status::Fail(StatusCode::NewerFormat, "Can't read " + what +
                                                              ": it was made by a newer version of Quorin (format " +
                                                              std::to_string(version) + ").");
         auto table = db.prepare("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?;");
-        int tables = 0;
-        for (const char* name : kSnapshotRecordTables) {
+        const auto present = [&](const char* name) {
             table.bind(1, name);
-            if (table.step() && table.integer(0) > 0) ++tables;
+            const bool found = table.step() && table.integer(0) > 0;
             table.reset();
-        }
+            return found;
+        };
+        const auto count = [&](const auto& names) {
+            int found = 0;
+            for (const char* name : names) found += present(name) ? 1 : 0;
+            return found;
+        };
         // A SnapShot of version 0 has none of the record's tables and one of version 1 all of them;
-        // anything else is a damaged version number or a damaged schema.
-        const int expected = version == kSnapshotFormatVersion ? static_cast<int>(std::size(kSnapshotRecordTables)) : 0;
-        if (version < 0 || tables != expected)
+        // one of version 2 has all of its own and none of those it replaced. Anything else is a
+        // damaged version number or a damaged schema.
+        bool agree = false;
+        if (version == kSnapshotFormat2)
+            agree = count(kSnapshotTables2) == static_cast<int>(std::size(kSnapshotTables2)) &&
+                    count(kSnapshotTablesGone2) == 0;
+        else if (version == 1)
+            agree = count(kSnapshotRecordTables) == static_cast<int>(std::size(kSnapshotRecordTables));
+        else if (version == 0)
+            agree = count(kSnapshotRecordTables) == 0;
+        if (!agree)
             return Status::Fail(StatusCode::Damaged,
                                 "Can't read " + what + ": it is damaged (its format and its tables don't agree).");
         return static_cast<int>(version);

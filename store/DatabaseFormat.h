@@ -35,6 +35,28 @@ inline constexpr const char* kSnapshotRecordSchema =
 // The tables of kSnapshotRecordSchema, which a SnapShot of version 1 must all have.
 inline constexpr const char* kSnapshotRecordTables[] = {"Made", "Unread", "Excluded", "Detail", "Folder"};
 
+// Format version 2: the real facts are the record, and Spisok and Detail are gone. Names, paths
+// and link targets are BLOBs, which compare by memcmp whatever the collation; the stored forms
+// (Put) keep NOCASE where version 1 had it. File's key is its folder and its name, so the rows of
+// a folder lie together in name order and need no index of their own.
+inline constexpr const char* kSnapshotSchema2 =
+    "CREATE TABLE Tech (Fineshed INTEGER);"
+    "CREATE TABLE Made (Utc INTEGER, Zone TEXT, Version TEXT, Files INTEGER, Folders INTEGER, Bytes INTEGER,"
+    " Digest INTEGER, Root BLOB, Drive TEXT);"
+    "CREATE TABLE Folder (Id INTEGER PRIMARY KEY, Rel BLOB, Put TEXT COLLATE NOCASE);"
+    "CREATE TABLE File (Folder INTEGER, Name BLOB, Size INTEGER, MtimeNs INTEGER, CtimeNs INTEGER, Mode INTEGER,"
+    " Uid INTEGER, Gid INTEGER, Ino INTEGER, Links INTEGER, Target BLOB, Sha256 BLOB,"
+    " PRIMARY KEY (Folder, Name)) WITHOUT ROWID;"
+    "CREATE TABLE Unread (Put TEXT COLLATE NOCASE, Rel BLOB, Reason TEXT);"
+    "CREATE TABLE Excluded (Put TEXT);"
+    "CREATE TABLE Fingerprinted (Put TEXT);"
+    "CREATE TABLE Unhashed (Folder INTEGER, Name BLOB, Reason TEXT);";
+// The tables a SnapShot of version 2 must all have (with Tech, which no reader checks).
+inline constexpr const char* kSnapshotTables2[] = {"Made",     "Folder",        "File",    "Unread",
+                                                   "Excluded", "Fingerprinted", "Unhashed"};
+// The tables of versions 0 and 1 that version 2 must not have.
+inline constexpr const char* kSnapshotTablesGone2[] = {"Spisok", "Detail"};
+
 // FileSize (bytes) lets the report sum up what was added and removed without the SnapShots; Real
 // (the file's real path bytes, NULL when the SnapShot has none) lets it open the very file.
 inline constexpr const char* kResultSchema =
@@ -50,9 +72,10 @@ inline constexpr const char* kResultSchema =
 Result<sqlite::Database> OpenOurDatabase(const std::filesystem::path& path, std::int32_t appId,
                                          const std::string& what);
 
-// The format version of an opened SnapShot: 0 (Spisok and Tech alone) or kSnapshotFormatVersion
-// with every table of its record. A higher version is refused (NewerFormat, "made by a newer
-// version of Quorin"); a version its tables don't bear out is Damaged. `what` names the file.
-Result<int> ReadSnapshotFormat(sqlite::Database& db, const std::string& what);
+// The format version of an opened SnapShot: 0 (Spisok and Tech alone), 1 with every table of its
+// record, or 2 with every table of its own. A version above `newest` is refused (NewerFormat,
+// "made by a newer version of Quorin"); a version its tables don't bear out is Damaged. `what`
+// names the file.
+Result<int> ReadSnapshotFormat(sqlite::Database& db, const std::string& what, int newest = kNewestReadableFormat);
 
 }  // namespace quorin

@@ -14,9 +14,10 @@ OpenedSnapshot::OpenedSnapshot(std::unique_ptr<SnapshotReader> reader, std::file
       moment_(MomentOf(name_, reader_->MadeUtc())) {}
 
 Result<OpenedSnapshot> OpenedSnapshot::Open(std::filesystem::path path, std::string displayName, char letter,
-                                            std::string driveRoot) {
-    auto reader = SnapshotReader::Open(path, displayName);
+                                            std::string driveRoot, int newest) {
+    auto reader = SnapshotReader::Open(path, displayName, newest);
     if (!reader) return reader.status();
+    if ((*reader)->FormatVersion() == kSnapshotFormat2) driveRoot = (*reader)->Made()->root;
     return OpenedSnapshot(std::move(reader.value()), std::move(path), std::move(displayName), letter,
                           std::move(driveRoot));
 }

@@ -2,7 +2,7 @@
 // A SnapShot opened once for a comparison: what it is known by (display name, file, moment, format
 // version, drive, the record of its scan) and its rows, all through one read-only connection, so
 // that no fact of the file is read twice. The drive's root is the mount point the caller knows; a
-// SnapShot that records its own root will give it here instead.
+// SnapShot of format 2, which records its own root, gives that one instead.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -19,10 +19,10 @@ namespace quorin {
 class OpenedSnapshot {
 public:
     // Opens read-only and reads the record of the scan; a file that is missing, empty, damaged, not
-    // ours or of a newer format is refused as SnapshotReader::Open refuses it. `driveRoot` is where
-    // drive `letter` is mounted on this machine, "" when not known.
+    // ours or of a format above `newest` is refused as SnapshotReader::Open refuses it. `driveRoot`
+    // is where drive `letter` is mounted on this machine, "" when not known.
     static Result<OpenedSnapshot> Open(std::filesystem::path path, std::string displayName, char letter,
-                                       std::string driveRoot = {});
+                                       std::string driveRoot = {}, int newest = kNewestReadableFormat);
 
     const std::string& DisplayName() const { return name_; }
     const std::filesystem::path& Path() const { return path_; }

@@ -22,6 +22,13 @@ void RowDigest::field(std::string_view bytes) {
     row_.append(bytes);
 }
 
+void RowDigest::field(std::optional<std::string_view> bytes) {
+    if (bytes)
+        field(*bytes);
+    else
+        field(~std::uint64_t{0});
+}
+
 void RowDigest::end() { sum_ += XXH3_64bits(row_.data(), row_.size()); }
 
 void RowDigest::AddFile(std::string_view put, std::string_view fileName, std::string_view size,
@@ -55,6 +62,53 @@ void RowDigest::AddUnread(std::string_view put, std::string_view reason) {
 void RowDigest::AddExcluded(std::string_view put) {
     begin('X');
     field(put);
+    end();
+}
+
+void RowDigest::AddFolder2(std::int64_t id, std::string_view rel, std::string_view put) {
+    begin('d');
+    field(id);
+    field(rel);
+    field(put);
+    end();
+}
+
+void RowDigest::AddFile2(std::int64_t folder, const FileFacts& file) {
+    begin('f');
+    field(folder);
+    field(file.name);
+    field(file.size);
+    field(file.mtimeNs);
+    field(file.ctimeNs);
+    field(std::uint64_t{file.mode});
+    field(std::uint64_t{file.uid});
+    field(std::uint64_t{file.gid});
+    field(file.ino);
+    field(file.links);
+    field(file.target);
+    field(file.sha256);
+    end();
+}
+
+void RowDigest::AddUnread2(std::string_view put, std::string_view rel, std::string_view reason) {
+    begin('u');
+    field(put);
+    field(rel);
+    field(reason);
+    end();
+}
+
+void RowDigest::AddFingerprinted(std::string_view put) {
+    begin('P');
+    field(put);
+    end();
+}
+
+void RowDigest::AddUnhashed(std::int64_t folder, std::string_view name, std::string_view reason) {
+    begin('H');
+    field(folder);
+    field(name);
+    field(reason);
     end();
 }
 

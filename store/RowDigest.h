@@ -8,6 +8,7 @@
 // keep bytes from moving between fields unnoticed, the tag keeps a row from passing for another
 // kind of row.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,15 @@ public:
     void AddUnread(std::string_view put, std::string_view reason);
     void AddExcluded(std::string_view put);
 
+    // Format version 2. Its rows have tags of their own (lower case where a version-1 row of that
+    // table had another shape), and a NULL blob is the length 2^64 - 1 with no bytes, so it
+    // differs from an empty one.
+    void AddFolder2(std::int64_t id, std::string_view rel, std::string_view put);
+    void AddFile2(std::int64_t folder, const FileFacts& file);
+    void AddUnread2(std::string_view put, std::string_view rel, std::string_view reason);
+    void AddFingerprinted(std::string_view put);
+    void AddUnhashed(std::int64_t folder, std::string_view name, std::string_view reason);
+
     void Add(const RowDigest& other) { sum_ += other.sum_; }
     void Clear() { sum_ = 0; }
     std::uint64_t value() const { return sum_; }
@@ -37,6 +47,8 @@ private:
     void begin(char tag);
     void field(std::string_view bytes);
     void field(std::uint64_t value);
+    void field(std::int64_t value) { field(static_cast<std::uint64_t>(value)); }
+    void field(std::optional<std::string_view> bytes);
     void end();
 
     std::string row_;  // reused from row to row

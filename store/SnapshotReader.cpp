@@ -47,6 +47,12 @@ constexpr const char* kMade = "SELECT Utc,Zone,Version,Files,Folders,Bytes,Diges
 constexpr const char* kUnread = "SELECT Put,Reason FROM Unread;";
 constexpr const char* kExcluded = "SELECT Put FROM Excluded;";
 constexpr const char* kRealFolder = "SELECT Real FROM Folder WHERE Put = ?;";
+constexpr const char* kMade2 = "SELECT Utc,Zone,Version,Files,Folders,Bytes,Digest,Root,Drive FROM Made;";
+constexpr const char* kUnread2 = "SELECT Put,Rel,Reason FROM Unread;";
+constexpr const char* kFingerprinted = "SELECT Put FROM Fingerprinted;";
+constexpr const char* kUnhashed = "SELECT Folder,Name,Reason FROM Unhashed;";
+constexpr const char* kFileCount2 = "SELECT COUNT(*) FROM File;";
+constexpr const char* kFolderCount2 = "SELECT COUNT(*) FROM Folder;";
 
 Status readFailure(const std::string& what, const sqlite::Error& e) {
     // The statements are fixed, so one that fails on its own means the file is not as it should be.
@@ -210,7 +216,7 @@ SnapshotReader::SnapshotReader(std::unique_ptr<Connection> db, std::string what)
 SnapshotReader::~SnapshotReader() = default;
 
 Result<std::unique_ptr<SnapshotReader>> SnapshotReader::Open(const std::filesystem::path& path,
-                                                             std::string_view displayName) {
+                                                             std::string_view displayName, int newest) {
     auto db = OpenOurDatabase(path, kSnapshotAppId, "The SnapShot " + std::string(displayName));
     if (!db) return db.status();
     // Every page is read once, in order: a small cache loses nothing, and two SnapShots are open.
@@ -218,13 +224,16 @@ Result<std::unique_ptr<SnapshotReader>> SnapshotReader::Open(const std::filesyst
         db->exec("PRAGMA cache_size = -1024;");
     } catch (const sqlite::Error&) {}
     std::string what = "the SnapShot " + std::string(displayName) + " (" + path.string() + ")";
-    auto version = ReadSnapshotFormat(*db, what);
+    auto version = ReadSnapshotFormat(*db, what, newest);
     if (!version) return version.status();
     auto connection = std::make_unique<Connection>(Connection{std::move(db.value())});
     std::unique_ptr<SnapshotReader> reader(new SnapshotReader(std::move(connection), std::move(what)));
     reader->version_ = *version;
-    if (reader->version_ > 0)
+    if (reader->version_ == kSnapshotFormat2) {
+        if (Status read = reader->readRecord2(); !read) return read;
+    } else if (reader->version_ > 0) {
         if (Status read = reader->readRecord(); !read) return read;
+    }
     return reader;
 }
 
@@ -258,7 +267,64 @@ Status SnapshotReader::readRecord() {
     }
 }
 
+Status SnapshotReader::readRecord2() {
+    try {
+        auto made = db_->db.prepare(kMade2);
+        if (!made.step()) return damaged("its record of the scan is missing");
+        MadeRecord record;
+        record.utc = made.integer(0);
+        record.zone = made.text(1);
+        record.version = made.text(2);
+        record.files = made.integer(3);
+        record.folders = made.integer(4);
+        record.bytes = made.integer(5);
+        record.digest = static_cast<std::uint64_t>(made.integer(6));
+        record.root = made.blob(7);
+        record.drive = made.text(8);
+        if (!made.isNull(0)) madeUtc_ = record.utc;
+        if (made.step()) return damaged("it has more than one record of the scan");
+        // Every stored form is made from the letter, so the rows can't be checked without it.
+        if (record.drive.size() != 1 || record.drive[0] < 'A' || record.drive[0] > 'Z')
+            return damaged("its record of the scan names no drive letter");
+        made_ = std::move(record);
+
+        auto unread = db_->db.prepare(kUnread2);
+        while (unread.step())
+            unread2_.push_back({std::string(unread.text(0)), std::string(unread.blob(1)), std::string(unread.text(2))});
+        auto excluded = db_->db.prepare(kExcluded);
+        while (excluded.step()) excluded_.emplace_back(excluded.text(0));
+        auto fingerprinted = db_->db.prepare(kFingerprinted);
+        while (fingerprinted.step()) fingerprinted_.emplace_back(fingerprinted.text(0));
+        auto unhashed = db_->db.prepare(kUnhashed);
+        while (unhashed.step())
+            unhashed_.push_back({unhashed.integer(0), std::string(unhashed.blob(1)), std::string(unhashed.text(2))});
+        return Status::Ok();
+    } catch (const sqlite::Error& e) {
+        return readFailure(what_, e);
+    }
+}
+
+// What the passes in the stored form ask of version 2 is for the comparison to give; until it
+// does, asking is refused rather than answered from tables that are not there.
+Status SnapshotReader::notStoredForm() const {
+    return Status::Fail(
+        StatusCode::Failed,
+        "Can't read " + what_ + " in the stored form of format 1: it is of format " + std::to_string(version_) + ".");
+}
+
+Result<FactsPass*> SnapshotReader::RealFacts() {
+    if (version_ != kSnapshotFormat2) return notStoredForm();
+    try {
+        if (!facts2_) facts2_.emplace(db_->db, what_, made_->drive[0]);
+    } catch (const sqlite::Error& e) {
+        return readFailure(what_, e);
+    }
+    if (Status started = facts2_->Start(); !started) return started;
+    return &*facts2_;
+}
+
 Result<SnapshotReader::IndexFacts> SnapshotReader::Facts() {
+    if (version_ == kSnapshotFormat2) return notStoredForm();
     if (facts_) return *facts_;
     try {
         auto rows = db_->db.prepare(kIndexFacts);  // the index alone: it holds each row's number
@@ -282,12 +348,27 @@ Result<SnapshotReader::IndexFacts> SnapshotReader::Facts() {
 }
 
 Result<std::int64_t> SnapshotReader::FolderCount() {
+    if (version_ == kSnapshotFormat2) {
+        try {
+            auto count = db_->db.prepare(kFolderCount2);
+            count.step();
+            return count.integer(0);
+        } catch (const sqlite::Error& e) {
+            return readFailure(what_, e);
+        }
+    }
     Result<IndexFacts> facts = Facts();
     if (!facts) return facts.status();
     return facts->folders;
 }
 
 Status SnapshotReader::CheckDrive(char letter) {
+    if (version_ == kSnapshotFormat2) {
+        const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+        if (made_->drive[0] == upper(letter)) return Status::Ok();
+        return Status::Fail(StatusCode::Damaged, "Can't compare " + what_ + ": its folders are on drive " +
+                                                     made_->drive + ":, not on drive " + std::string(1, letter) + ":");
+    }
     try {
         auto texts = db_->db.prepare(kFolderTexts);
         if (!texts.step()) return Status::Ok();  // no files: nothing names a drive
@@ -304,7 +385,7 @@ Status SnapshotReader::CheckDrive(char letter) {
 
 Result<std::int64_t> SnapshotReader::FileCount() {
     try {
-        auto count = db_->db.prepare(kFileCount);
+        auto count = db_->db.prepare(version_ == kSnapshotFormat2 ? kFileCount2 : kFileCount);
         count.step();
         return count.integer(0);
     } catch (const sqlite::Error& e) {
@@ -325,6 +406,7 @@ Result<FolderScan*> SnapshotReader::Folders() {
 }
 
 Result<FileChunks*> SnapshotReader::LargeFolder(std::string_view put) {
+    if (version_ == kSnapshotFormat2) return notStoredForm();
     try {
         if (!largeFolder_) largeFolder_.emplace(*this);
     } catch (const sqlite::Error& e) {
@@ -336,6 +418,7 @@ Result<FileChunks*> SnapshotReader::LargeFolder(std::string_view put) {
 
 Result<std::optional<std::string>> SnapshotReader::RealFolder(std::string_view put) {
     if (version_ == 0) return std::optional<std::string>();
+    if (version_ == kSnapshotFormat2) return notStoredForm();
     try {
         if (!folderRows_) folderRows_ = std::make_unique<FolderRows>(db_->db);
         if (std::optional<std::string> inOrder = folderRows_->Find(put)) return inOrder;
@@ -354,6 +437,7 @@ Result<std::optional<std::string>> SnapshotReader::RealFolder(std::string_view p
 
 Status SnapshotReader::CheckDigest() {
     if (version_ == 0) return Status::Ok();
+    if (version_ == kSnapshotFormat2) return checkDigest2();
     if (!passWhole_) return Status::Fail(StatusCode::Failed, "Can't check " + what_ + ": its files were not all read.");
     RowDigest digest = passDigest_;
     for (const UnreadFolder& u : unread_) digest.AddUnread(u.put, u.reason);
@@ -364,6 +448,19 @@ Status SnapshotReader::CheckDigest() {
         return readFailure(what_, e);
     }
     if (digest.value() != made_->digest || passRows_ != made_->files) return damaged("its rows don't match its record");
+    return Status::Ok();
+}
+
+Status SnapshotReader::checkDigest2() {
+    if (!facts2_ || !facts2_->Whole())
+        return Status::Fail(StatusCode::Failed, "Can't check " + what_ + ": its files were not all read.");
+    RowDigest digest = facts2_->Digest();
+    for (const UnreadFolder2& u : unread2_) digest.AddUnread2(u.put, u.rel, u.reason);
+    for (const std::string& put : excluded_) digest.AddExcluded(put);
+    for (const std::string& put : fingerprinted_) digest.AddFingerprinted(put);
+    for (const UnhashedFile& u : unhashed_) digest.AddUnhashed(u.folder, u.name, u.reason);
+    if (digest.value() != made_->digest || facts2_->Files() != made_->files)
+        return damaged("its rows don't match its record");
     return Status::Ok();
 }
 

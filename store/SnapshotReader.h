@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Result.h"
+#include "store/FactsPass.h"
 #include "store/FolderFiles.h"
 #include "store/RowDigest.h"
 #include "store/SnapshotRecord.h"
@@ -74,10 +75,10 @@ private:
 
 class SnapshotReader {
 public:
-    // Opens read-only. A file that is missing, empty, damaged or not a SnapShot of ours is refused
-    // with a message that names `displayName` and the file.
-    static Result<std::unique_ptr<SnapshotReader>> Open(const std::filesystem::path& path,
-                                                        std::string_view displayName);
+    // Opens read-only. A file that is missing, empty, damaged, not a SnapShot of ours or of a
+    // format above `newest` is refused with a message that names `displayName` and the file.
+    static Result<std::unique_ptr<SnapshotReader>> Open(const std::filesystem::path& path, std::string_view displayName,
+                                                        int newest = kNewestReadableFormat);
     ~SnapshotReader();
     SnapshotReader(const SnapshotReader&) = delete;
     SnapshotReader& operator=(const SnapshotReader&) = delete;
@@ -89,27 +90,34 @@ public:
     Result<std::int64_t> FolderCount();
     // How many files the SnapShot records.
     Result<std::int64_t> FileCount();
-    // Starts the pass over the folders, standing on the first one.
+    // Starts the pass over the folders, standing on the first one. Versions 0 and 1.
     Result<FolderScan*> Folders();
+    // Version 2: starts the pass over the folders and their files with every fact.
+    Result<FactsPass*> RealFacts();
     // Starts one folder's files in name order; the folder text matches case-insensitively. Only
     // one such pass is open at a time.
     Result<FileChunks*> LargeFolder(std::string_view put);
 
     const std::string& what() const { return what_; }
 
-    // 0 for a SnapShot without the extra tables, else kSnapshotFormatVersion (a higher one is
-    // refused by Open).
+    // 0 for a SnapShot without the extra tables, 1 with them, 2 for one that holds the real facts
+    // (a version above Open's `newest` is refused).
     int FormatVersion() const { return version_; }
-    // Table Made, Unread and Excluded as read by Open (empty for version 0).
+    // Table Made, Unread and Excluded as read by Open (empty for version 0; Unread is empty for
+    // version 2, which has Unread2).
     const std::optional<MadeRecord>& Made() const { return made_; }
     // Made.Utc, or nothing for version 0 or a Made row without it.
     const std::optional<std::int64_t>& MadeUtc() const { return madeUtc_; }
     const std::vector<UnreadFolder>& Unread() const { return unread_; }
     const std::vector<std::string>& Excluded() const { return excluded_; }
+    // Version 2: tables Unread, Fingerprinted and Unhashed as read by Open.
+    const std::vector<UnreadFolder2>& Unread2() const { return unread2_; }
+    const std::vector<std::string>& Fingerprinted() const { return fingerprinted_; }
+    const std::vector<UnhashedFile>& Unhashed() const { return unhashed_; }
     // The real path bytes of a folder under the drive's mount point (table Folder), or nothing.
     Result<std::optional<std::string>> RealFolder(std::string_view put);
-    // After a whole pass of Folders(): refuses (Damaged) a SnapShot whose rows don't add up to the
-    // digest and the file count of table Made. Always Ok for version 0.
+    // After a whole pass of Folders() (version 2: RealFacts()): refuses (Damaged) a SnapShot whose
+    // rows don't add up to the digest and the file count of table Made. Always Ok for version 0.
     Status CheckDigest();
 
 private:
@@ -119,6 +127,9 @@ private:
     SnapshotReader(std::unique_ptr<Connection> db, std::string what);
 
     Status readRecord();
+    Status readRecord2();
+    Status notStoredForm() const;
+    Status checkDigest2();
     Status damaged(const std::string& why) const;
 
     std::unique_ptr<Connection> db_;
@@ -144,6 +155,10 @@ private:
     std::optional<std::int64_t> madeUtc_;
     std::vector<UnreadFolder> unread_;
     std::vector<std::string> excluded_;
+    std::vector<UnreadFolder2> unread2_;
+    std::vector<std::string> fingerprinted_;
+    std::vector<UnhashedFile> unhashed_;
+    std::optional<FactsPass> facts2_;
 };
 
 }  // namespace quorin

@@ -15,14 +15,12 @@
 #include "store/RowBatch.h"
 #include "store/RowDigest.h"
 #include "store/SnapshotTexts.h"
+#include "store/TableInsert.h"
 
 namespace quorin {
 
 namespace {
 
-// Rows per statement. Within one statement SQLite keeps its cursors where the last row went, so a
-// row that belongs after it in the index is placed without a search from the root.
-constexpr int kRowsPerInsert = 128;
 // Some 6 MB of rows between two starts of the write-back.
 constexpr int kBatchesPerWriteBehind = 4;
 // Batches alive at once: one being filled, the rest queued or being inserted.
@@ -37,43 +35,6 @@ constexpr const char* kUnreadInsert = "INSERT INTO Unread (Put,Reason) VALUES (?
 constexpr const char* kExcludedInsert = "INSERT INTO Excluded (Put) VALUES (?);";
 constexpr const char* kMadeInsert =
     "INSERT INTO Made (Utc,Zone,Version,Files,Folders,Bytes,Digest) VALUES (?,?,?,?,?,?,?);";
-
-std::string insertText(const char* head, int columns, int rows) {
-    std::string row = "(?";
-    for (int c = 1; c < columns; ++c) row += ",?";
-    row += ")";
-    std::string sql = head + row;
-    for (int i = 1; i < rows; ++i) sql += "," + row;
-    return sql + ";";
-}
-
-// The inserts of one table: kRowsPerInsert rows per statement, the rest one by one.
-class TableInsert {
-public:
-    TableInsert(sqlite::Database& db, const char* head, int columns)
-        : columns_(columns),
-          one_(db.prepare(insertText(head, columns, 1))),
-          many_(db.prepare(insertText(head, columns, kRowsPerInsert))) {}
-
-    // bind(statement, first parameter - 1, row index, slot) binds one row; a slot's buffers live
-    // until its statement has run.
-    template <class Bind>
-    void run(std::size_t count, Bind bind) {
-        std::size_t at = 0;
-        for (; at + kRowsPerInsert <= count; at += kRowsPerInsert) {
-            for (int i = 0; i < kRowsPerInsert; ++i) bind(many_, columns_ * i, at + i, i);
-            many_.run();
-        }
-        for (; at < count; ++at) {
-            bind(one_, 0, at, 0);
-            one_.run();
-        }
-    }
-
-private:
-    int columns_;
-    sqlite::Statement one_, many_;
-};
 
 }  // namespace
 
