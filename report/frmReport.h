@@ -97,6 +97,8 @@ private:
     bool HandleViewKey(QTreeView& view, QEvent* event);
     // Enter or a double-click: a file is opened; a folder only expands or collapses.
     void OpenSelectedFile(const QTreeView& view, const QModelIndex& index);
+    // Open of the menu, Enter and a double-click alike.
+    void OpenPath(const std::filesystem::path& path);
     void CopySelectedPath(const QTreeView& view);
     bool IsFileIndex(const QTreeView& view, const QModelIndex& index) const;
     // A row's stored path, and its real path when the comparison knew it.

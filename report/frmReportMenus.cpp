@@ -124,10 +124,16 @@ void frmReport::OpenSelectedFile(const QTreeView& view, const QModelIndex& index
     if (!paths) return;
     const FoundEntry found = Find(*paths);
     if (found.existing)
-        (void)services_.shell.OpenPath(*found.existing);
+        OpenPath(*found.existing);
     else
         ShowFileMenu(*missingMenu_, {}, view.viewport()->mapToGlobal(view.visualRect(index).bottomLeft()),
                      found.copyText);
+}
+
+void frmReport::OpenPath(const std::filesystem::path& path) {
+    // No program for the file, or no launcher at all: say so rather than do nothing.
+    if (const Status opened = services_.shell.OpenPath(path); !opened)
+        services_.messages.Show(QString::fromStdString(opened.message()), MessageIcon::Error);
 }
 
 void frmReport::CopySelectedPath(const QTreeView& view) {
@@ -178,9 +184,7 @@ void frmReport::ShowFileMenu(QMenu& menu, const std::filesystem::path& path, con
     if (path.empty()) return;
     switch (chosen->data().toInt()) {
         case kReportMenuOpen:
-            // No program for the file, or no launcher at all: say so rather than do nothing.
-            if (const Status opened = services_.shell.OpenPath(path); !opened)
-                services_.messages.Show(QString::fromStdString(opened.message()), MessageIcon::Error);
+            OpenPath(path);
             break;
         case kReportMenuProperties:
             services_.shell.ShowProperties(path);
