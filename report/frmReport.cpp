@@ -84,6 +84,7 @@ frmReport::frmReport(ReportServices services, QWidget* parent)
     BuildTabs();
     BuildFileMenu();
     BuildMissingMenu();
+    BuildNotComparedMenu();
     setMinimumSize(kWindowSize);
     resize(kWindowSize);
     ApplyLayout();
@@ -207,6 +208,9 @@ void frmReport::BuildNotComparedTab() {
     lvNotCompared->setAllColumnsShowFocus(true);
     // Folders are short beside the reasons, which name a SnapShot and the system's words.
     lvNotCompared->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // Its menu and keys are those of the other views (eventFilter).
+    lvNotCompared->viewport()->installEventFilter(this);
+    lvNotCompared->installEventFilter(this);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(4, 2, 4, 4);
     layout->addWidget(lvNotCompared);
