@@ -257,6 +257,7 @@ void frmMain::BuildMenus() {
     snapShotMenu_->setObjectName(QStringLiteral("SnapShotMenu"));
     snapShotMenu_->addAction(QStringLiteral("Set Comment"))->setData(int(kSnapMenuSetComment));
     snapShotMenu_->addAction(QStringLiteral("Compare"))->setData(int(kSnapMenuCompare));
+    snapShotMenu_->addAction(QStringLiteral("Latest changes"))->setData(int(kSnapMenuLatestChanges));
     snapShotMenu_->addSeparator();
     snapShotMenu_->addAction(QStringLiteral("Delete"))->setData(int(kSnapMenuDelete));
 }
@@ -327,8 +328,9 @@ void frmMain::RefreshSnapshots() {
         rows << row;
     }
     listSnaps->addTopLevelItems(rows);
-    // A current row from the start, so that Enter, Stats and the menu key always have one.
-    if (!rows.isEmpty()) listSnaps->setCurrentItem(rows.front());
+    // A current row from the start, so that Enter, Stats and the menu key always have one; left
+    // unselected, so that Delete and Compare act on no SnapShot the user did not pick.
+    if (!rows.isEmpty()) listSnaps->setCurrentItem(rows.front(), 0, QItemSelectionModel::NoUpdate);
 }
 
 void frmMain::MakeSnapshotRowCurrent(const std::string& displayName) {

@@ -92,6 +92,9 @@ void frmMain::RunSnapShotMenu(int id) {
         case kSnapMenuCompare:
             CompareCommand();
             break;
+        case kSnapMenuLatestChanges:
+            LatestChangesCommand();
+            break;
         case kSnapMenuDelete:
             DeleteCommand();
             break;

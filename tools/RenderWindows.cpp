@@ -284,7 +284,7 @@ int main(int argc, char** argv) {
     ok &= save(props, out, QStringLiteral("properties-drive"));
     props.close();
 
-    frmCompare compare(ctx->snapshots->List('C').value(), 1, &main);
+    frmCompare compare(ctx->snapshots->List('C').value(), ComparePair{1, 2}, &main);
     compare.show();
     QApplication::processEvents();
     ok &= save(compare, out, QStringLiteral("compare"));

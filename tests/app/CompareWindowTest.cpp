@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -155,4 +156,34 @@ TEST_F(CompareWindow, OneSnapshotIsNotEnough) {
     EXPECT_FALSE(dialogShown);
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text, QStringLiteral("You must have at least two snapshots to compare"));
+}
+
+// After the load nothing is picked: the dialog offers the previous and the latest, and the
+// SnapShot menu's "Latest changes" compares them without asking.
+TEST_F(CompareWindow, ThePreviousAndTheLatestComeFirstAndLatestChangesComparesThem) {
+    window->RefreshSnapshots();
+    QStringList offered;
+    window->setDialogRunner([&](QDialog& dialog) {
+        for (const char* list : {"cmbFirst", "cmbSecond"})
+            offered << dialog.findChild<QComboBox*>(QLatin1String(list))->currentText();
+    });
+    window->CompareCommand();
+    EXPECT_EQ(offered, QStringList({QString::fromStdString(older + "   "), QString::fromStdString(newer + "   ")}));
+
+    QStringList items;
+    window->setMenuTracker([&](QMenu& menu, const QPoint&) -> QAction* {
+        QAction* latest = nullptr;
+        for (QAction* action : menu.actions()) {
+            items << action->text();
+            if (action->text() == QStringLiteral("Latest changes")) latest = action;
+        }
+        return latest;
+    });
+    QTest::keyClick(listSnaps(), Qt::Key_Menu);
+    EXPECT_EQ(items, QStringList({"Set Comment", "Compare", "Latest changes", "", "Delete"}));
+    frmReport* report = window->Reports().current();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->findChild<QLabel*>(QStringLiteral("lblChanges"))->text(),
+              QString::fromStdString("Changes since " + older + " to " + newer));
+    report->close();
 }
