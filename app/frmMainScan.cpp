@@ -1,6 +1,7 @@
 // The Scan command: a SnapShot of every checked drive, or of the selected one when none is checked.
 #include <QLabel>
 #include <QStringList>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -30,6 +31,11 @@ void frmMain::ScanCommand() {
         case ScanEnd::Completed: {
             if (!outcome.lastDrive.empty()) SelectDriveTab(outcome.lastDrive.front());
             SetIdle();
+            // The drive list was disabled during the walk, which left the focus on the tab strip;
+            // the new SnapShot is what the user looks at next.
+            for (const ScannedDrive& scanned : outcome.scanned)
+                if (scanned.drive == outcome.lastDrive) MakeSnapshotRowCurrent(scanned.displayName);
+            listSnaps->setFocus();
             raise();
             activateWindow();
             // The wall clock may be set back meanwhile: a scan never took less than nothing.

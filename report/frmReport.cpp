@@ -91,6 +91,9 @@ frmReport::frmReport(ReportServices services, QWidget* parent)
 
     auto* save = new QShortcut(QKeySequence::Save, this);
     connect(save, &QShortcut::activated, this, &frmReport::SaveReportAs);
+    // A window of its own, so it closes as other windows of the desktop do from the keyboard.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(key, this), &QShortcut::activated, this, &QWidget::close);
 }
 
 frmReport::~frmReport() { Unload(); }
@@ -120,6 +123,7 @@ void frmReport::BuildHeader() {
     cmdHelp = new QPushButton(this);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
     cmdHelp->setToolTip(QStringLiteral("Help"));
+    cmdHelp->setAccessibleName(QStringLiteral("Help"));
     cmdHelp->setGeometry(QRect(QPoint(680, 12), kHelpSize));
     cmdHelp->setIcon(ReportPicture(pictures::kHelp, {48, 48}));
     cmdHelp->setIconSize({48, 48});

@@ -62,6 +62,9 @@ TEST_F(ScanWindow, CheckedDrivesAreScannedAndTheLastOnesTabShowsTheNewSnapshot) 
     EXPECT_FALSE(std::filesystem::exists(DataFolder() / "D"));
     EXPECT_EQ(tabSnapShots()->tabText(tabSnapShots()->currentIndex()), QStringLiteral("E:"));
     EXPECT_EQ(listSnaps()->topLevelItemCount(), 1);
+    // The new SnapShot is where the keys go next, not the tab strip.
+    EXPECT_EQ(window->focusWidget(), listSnaps());
+    EXPECT_TRUE(listSnaps()->topLevelItem(0)->isSelected());
     EXPECT_TRUE(lblStatus()->text().isEmpty());
 }
 
