@@ -9,4 +9,12 @@ std::string CompareEntryText(const SnapshotEntry& snapshot) {
     return text;
 }
 
+ComparePair PreselectedPair(int count, std::span<const int> selected) {
+    if (count < 2) return {};
+    const int latest = count - 1;
+    if (selected.size() == 2) return {selected[0], selected[1]};
+    if (selected.size() == 1 && selected[0] >= 0 && selected[0] < latest) return {selected[0], latest};
+    return {latest - 1, latest};
+}
+
 }  // namespace quorin

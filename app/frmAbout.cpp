@@ -1,6 +1,7 @@
 #include "app/frmAbout.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,12 +27,23 @@ QLabel* text(const QString& content, double pointSize, QWidget* parent, const ch
     return l;
 }
 
+// Reached by Tab as well as by the mouse; Enter or Space follows it, and a frame shows the focus.
 QLabel* link(const QString& content, QWidget* parent, const char* name) {
     auto* l = text(content, 11, parent, name);
-    l->setStyleSheet(QStringLiteral("background: transparent; color: #1d4ed8; text-decoration: underline;"));
+    l->setStyleSheet(
+        QStringLiteral("QLabel { background: transparent; color: #1d4ed8; text-decoration: underline; "
+                       "border: 1px dotted transparent; } QLabel:focus { border-color: #1d4ed8; }"));
     l->setCursor(Qt::PointingHandCursor);
     l->setWordWrap(false);
+    l->setFocusPolicy(Qt::StrongFocus);
+    l->setAccessibleName(content);
     return l;
+}
+
+bool IsFollowKey(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
 }
 
 }  // namespace
@@ -65,13 +77,17 @@ frmAbout::frmAbout(Shell& shell, QWidget* parent)
     layout->addWidget(cmdOK, 0, Qt::AlignRight);
     // OK is also the cancel button: Esc runs QDialog::reject, which closes the box the same way.
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    // Enter still means OK when the box opens; the links come by Tab.
+    cmdOK->setFocus();
     lblWebLink->installEventFilter(this);
     lblEmail->installEventFilter(this);
     setFixedSize(420, 380);
 }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    const bool click =
+        event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    if (click || IsFollowKey(event)) {
         if (watched == lblWebLink) {
             shell_.Open(kMakerWebAddress);
             return true;

@@ -32,6 +32,9 @@ QComboBox* list(QWidget* parent, const char* name) {
     return control;
 }
 
+const QString kChooseFirst = QStringLiteral("Choose the SnapShot to compare, then the one to compare it with.");
+const QString kChooseSecond = QStringLiteral("Choose the SnapShot to compare it with.");
+
 // The picture of the main window's Compare button, so the user sees where the dialog came from.
 QPixmap comparePicture(const QStyle* style) {
     const QString drawn = QString::fromLatin1(pictures::kCompare);
@@ -41,7 +44,7 @@ QPixmap comparePicture(const QStyle* style) {
 
 }  // namespace
 
-frmCompare::frmCompare(const std::vector<SnapshotEntry>& snapshots, int selected, QWidget* parent)
+frmCompare::frmCompare(const std::vector<SnapshotEntry>& snapshots, ComparePair preselected, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmCompare"));
     setWindowTitle(QStringLiteral("Compare SnapShots"));
@@ -58,6 +61,9 @@ frmCompare::frmCompare(const std::vector<SnapshotEntry>& snapshots, int selected
     cmbSecond = list(this, "cmbSecond");
     imgCompare = label(this, "imgCompare", QString());
     imgCompare->setPixmap(comparePicture(style()));
+    lblMissing = label(this, "lblMissing", QString());
+    lblMissing->setStyleSheet(QStringLiteral("color: #b91c1c;"));
+    lblMissing->hide();
     auto* line = new QFrame(this);
     line->setObjectName(QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);
@@ -82,6 +88,7 @@ frmCompare::frmCompare(const std::vector<SnapshotEntry>& snapshots, int selected
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblProgress);
     layout->addLayout(lists);
+    layout->addWidget(lblMissing);
     layout->addWidget(line);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -92,13 +99,17 @@ frmCompare::frmCompare(const std::vector<SnapshotEntry>& snapshots, int selected
     }
     // Any change of the first choice, the preselection included, refills the second list.
     connect(cmbFirst, &QComboBox::currentIndexChanged, this, &frmCompare::cmbFirst_Click);
-    cmbFirst->setCurrentIndex(selected >= 0 && selected < cmbFirst->count() ? selected : -1);
+    const auto valid = [this](int at) { return at >= 0 && at < cmbFirst->count(); };
+    cmbFirst->setCurrentIndex(valid(preselected.first) ? preselected.first : -1);
     cmbFirst_Click();
+    if (valid(preselected.second)) cmbSecond->setCurrentIndex(cmbSecond->findData(preselected.second));
+    connect(cmbSecond, &QComboBox::currentIndexChanged, lblMissing, &QWidget::hide);
     connect(cmdOK, &QPushButton::clicked, this, &frmCompare::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void frmCompare::cmbFirst_Click() {
+    lblMissing->hide();
     cmbSecond->clear();
     const int chosen = cmbFirst->currentIndex();
     if (chosen < 0) return;
@@ -108,7 +119,14 @@ void frmCompare::cmbFirst_Click() {
 }
 
 void frmCompare::cmdOK_Click() {
-    if (cmbFirst->currentIndex() < 0 || cmbSecond->currentIndex() < 0) return;
+    // The dialog stays open, saying what is missing and standing on the list that lacks it.
+    QComboBox* empty = cmbFirst->currentIndex() < 0 ? cmbFirst : cmbSecond->currentIndex() < 0 ? cmbSecond : nullptr;
+    if (empty) {
+        lblMissing->setText(empty == cmbFirst ? kChooseFirst : kChooseSecond);
+        lblMissing->show();
+        empty->setFocus();
+        return;
+    }
     choice_.emplace(names_.at(std::size_t(cmbFirst->currentIndex())),
                     names_.at(std::size_t(cmbSecond->currentData().toInt())));
     accept();

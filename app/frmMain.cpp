@@ -23,6 +23,7 @@
 #include "app/Maker.h"
 #include "app/MountFollower.h"
 #include "app/StatusLine.h"
+#include "app/WindowKeys.h"
 #include "app/WindowLook.h"
 #include "app/frmSplash.h"
 #include "config/ExclusionLists.h"
@@ -49,6 +50,8 @@ QPushButton* pictureButton(QWidget* parent, const MainControl& control) {
     const int side = qMin(where.width(), where.height()) - (where.height() > 30 ? 13 : 7);
     b->setIconSize(QSize(side, side));
     b->setToolTip(QString::fromLatin1(control.hint));
+    b->setAccessibleName(QString::fromLatin1(control.label));
+    b->setAccessibleDescription(QString::fromLatin1(control.hint));
     b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
@@ -81,6 +84,7 @@ frmMain::frmMain(AppContext& context, QWidget* parent)
     dialogRunner_ = [](QDialog& dialog) { dialog.exec(); };
     CreateControls();
     ConnectControls();
+    if (ctx_.help) new WindowKeys(*ctx_.help, this);
     CentreOnScreen(*this);
 }
 
@@ -178,6 +182,7 @@ void frmMain::ConnectControls() {
         if (!HintFor(child->objectName()).isEmpty()) child->installEventFilter(this);
     }
     listDrives->viewport()->installEventFilter(this);
+    listDrives->installEventFilter(this);
     listSnaps->viewport()->installEventFilter(this);
     listSnaps->installEventFilter(this);
 }
@@ -257,6 +262,7 @@ void frmMain::BuildMenus() {
     snapShotMenu_->setObjectName(QStringLiteral("SnapShotMenu"));
     snapShotMenu_->addAction(QStringLiteral("Set Comment"))->setData(int(kSnapMenuSetComment));
     snapShotMenu_->addAction(QStringLiteral("Compare"))->setData(int(kSnapMenuCompare));
+    snapShotMenu_->addAction(QStringLiteral("Latest changes"))->setData(int(kSnapMenuLatestChanges));
     snapShotMenu_->addSeparator();
     snapShotMenu_->addAction(QStringLiteral("Delete"))->setData(int(kSnapMenuDelete));
 }
@@ -327,8 +333,9 @@ void frmMain::RefreshSnapshots() {
         rows << row;
     }
     listSnaps->addTopLevelItems(rows);
-    // A current row from the start, so that Enter, Stats and the menu key always have one.
-    if (!rows.isEmpty()) listSnaps->setCurrentItem(rows.front());
+    // A current row from the start, so that Enter, Stats and the menu key always have one; left
+    // unselected, so that Delete and Compare act on no SnapShot the user did not pick.
+    if (!rows.isEmpty()) listSnaps->setCurrentItem(rows.front(), 0, QItemSelectionModel::NoUpdate);
 }
 
 void frmMain::MakeSnapshotRowCurrent(const std::string& displayName) {

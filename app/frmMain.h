@@ -47,9 +47,10 @@ inline const QString kDeleteSelectedQuestion = QStringLiteral("Are you sure you 
 inline const QString kDeleteAllQuestion =
     QStringLiteral("Are you sure you want to delete all snapshots for current drive ?");
 
-// Ids of the popup menu items; the gaps are the separators.
+// Ids of the popup menu items; the gaps are the separators. "Latest changes", which came later,
+// stands under Compare with an id of its own.
 enum DriveMenuId { kDriveMenuScan = 1, kDriveMenuProperties = 3 };
-enum SnapShotMenuId { kSnapMenuSetComment = 1, kSnapMenuCompare = 2, kSnapMenuDelete = 4 };
+enum SnapShotMenuId { kSnapMenuSetComment = 1, kSnapMenuCompare = 2, kSnapMenuDelete = 4, kSnapMenuLatestChanges = 5 };
 
 class frmMain : public QWidget {
     Q_OBJECT
@@ -88,6 +89,8 @@ public:
     // Commands of the buttons and menus.
     void ScanCommand();
     void CompareCommand();
+    // "Latest changes": the previous SnapShot of the listed drive against the latest, at once.
+    void LatestChangesCommand();
     // Runs a comparison of two SnapShots of a drive with the progress bars; a completed one
     // leaves its Trace Report open.
     void RunCompare(const std::string& first, const std::string& second, char driveLetter);

@@ -92,6 +92,9 @@ void frmMain::RunSnapShotMenu(int id) {
         case kSnapMenuCompare:
             CompareCommand();
             break;
+        case kSnapMenuLatestChanges:
+            LatestChangesCommand();
+            break;
         case kSnapMenuDelete:
             DeleteCommand();
             break;
@@ -106,17 +109,26 @@ void frmMain::ShowPopup(QMenu* menu, const std::function<void(int)>& run, const 
     if (chosen) run(chosen->data().toInt());
 }
 
+namespace {
+
+bool IsMenuKey(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Menu || (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
+}
+
+// Where a menu opened from the keyboard stands: under the list's current row.
+QPoint UnderCurrentRow(const QTreeWidget& list) {
+    const QTreeWidgetItem* row = list.currentItem();
+    return list.viewport()->mapToGlobal(row ? list.visualItemRect(row).bottomLeft() : QPoint(0, 0));
+}
+
+}  // namespace
+
 // The SnapShot list's keys: Delete, Enter for Stats, and the menu at the current row from the
 // Menu key or Shift+F10.
 bool frmMain::SnapshotListKey(const QKeyEvent& key) {
-    const bool menuKey =
-        key.key() == Qt::Key_Menu || (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
-    if (menuKey) {
-        const QTreeWidgetItem* row = listSnaps->currentItem();
-        const QPoint inViewport = row ? listSnaps->visualItemRect(row).bottomLeft() : QPoint(0, 0);
+    if (IsMenuKey(key)) {
         ShowPopup(
-            snapShotMenu_.get(), [this](int id) { RunSnapShotMenu(id); },
-            listSnaps->viewport()->mapToGlobal(inViewport));
+            snapShotMenu_.get(), [this](int id) { RunSnapShotMenu(id); }, UnderCurrentRow(*listSnaps));
         return true;
     }
     if (key.modifiers() & ~Qt::KeypadModifier) return false;
@@ -134,11 +146,17 @@ bool frmMain::SnapshotListKey(const QKeyEvent& key) {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Enter) {
+    // A keyboard user reaches a control by Tab, never by the mouse: its hint shows all the same.
+    if (event->type() == QEvent::Enter || event->type() == QEvent::FocusIn) {
         if (const QString hint = HintFor(watched->objectName()); !hint.isEmpty()) ShowHint(hint);
     }
     if (watched == listSnaps && event->type() == QEvent::KeyPress && SnapshotListKey(*static_cast<QKeyEvent*>(event)))
         return true;
+    if (watched == listDrives && event->type() == QEvent::KeyPress && IsMenuKey(*static_cast<QKeyEvent*>(event))) {
+        ShowPopup(
+            driveMenu_.get(), [this](int id) { RunDriveMenu(id); }, UnderCurrentRow(*listDrives));
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (watched == listDrives->viewport() && mouse->button() == Qt::RightButton) {

@@ -26,14 +26,25 @@ void frmMain::CompareCommand() {
         ctx_.messages->Show(kNeedTwo, MessageIcon::Information);
         return;
     }
-    QTreeWidgetItem* current = listSnaps->currentItem();
-    const int selected = current && current->isSelected() ? listSnaps->indexOfTopLevelItem(current) : -1;
+    std::vector<int> selected;
+    for (int i = 0; i < listSnaps->topLevelItemCount(); ++i)
+        if (listSnaps->topLevelItem(i)->isSelected()) selected.push_back(i);
     const char letter = model_.listedLetter;
 
-    frmCompare dialog(model_.snapshots, selected, this);
+    frmCompare dialog(model_.snapshots, PreselectedPair(int(model_.snapshots.size()), selected), this);
     dialogRunner_(dialog);
     if (dialog.result() != QDialog::Accepted || !dialog.choice()) return;
     RunCompare(dialog.choice()->first, dialog.choice()->second, letter);
+}
+
+void frmMain::LatestChangesCommand() {
+    if (IsBusy() || model_.snapshots.empty()) return;
+    if (model_.snapshots.size() == 1) {
+        ctx_.messages->Show(kNeedTwo, MessageIcon::Information);
+        return;
+    }
+    const std::size_t latest = model_.snapshots.size() - 1;
+    RunCompare(model_.snapshots[latest - 1].displayName, model_.snapshots[latest].displayName, model_.listedLetter);
 }
 
 void frmMain::RunCompare(const std::string& first, const std::string& second, char driveLetter) {

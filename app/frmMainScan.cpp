@@ -1,48 +1,15 @@
 // The Scan command: a SnapShot of every checked drive, or of the selected one when none is checked.
 #include <QLabel>
 #include <QStringList>
+#include <QTreeWidget>
 
+#include <algorithm>
+
+#include "app/ScanMessage.h"
 #include "app/frmMain.h"
 #include "scan/ScanCommand.h"
 
 namespace quorin {
-
-namespace {
-
-const QString kScanCompleted = QStringLiteral("Scan completed");
-
-struct ScanMessage {
-    QString text;
-    MessageIcon icon;
-};
-
-QString DriveList(const std::vector<std::string>& paths) {
-    QStringList names;
-    for (const std::string& path : paths) names << QString::fromStdString(path);
-    const QString last = names.takeLast();
-    return names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
-}
-
-// A drive that was not ready is named in the closing message: the status line that reported it
-// is cleared by the idle state, and with no drive scanned "Scan completed" alone would claim a
-// SnapShot that does not exist.
-ScanMessage CompletedMessage(const ScanOutcome& outcome) {
-    if (!outcome.notReady.empty() && outcome.made.empty()) {
-        const bool one = outcome.notReady.size() == 1;
-        return {QStringLiteral("No SnapShot was made: ") +
-                    (one ? QStringLiteral("drive ") : QStringLiteral("drives ")) + DriveList(outcome.notReady) +
-                    (one ? QStringLiteral(" is not ready!") : QStringLiteral(" are not ready!")),
-                MessageIcon::Warning};
-    }
-    QString text = kScanCompleted;
-    // Folders the SnapShot lacks are the user's to know: their changes will not be traced.
-    if (outcome.unread > 0) text += QStringLiteral("\n") + QString::fromStdString(UnreadSummary(outcome.unread));
-    for (const std::string& path : outcome.notReady)
-        text += QStringLiteral("\nDrive ") + QString::fromStdString(path) + QStringLiteral(" is not ready!");
-    return {text, MessageIcon::Information};
-}
-
-}  // namespace
 
 void frmMain::ScanCommand() {
     if (IsBusy()) return;
@@ -52,6 +19,7 @@ void frmMain::ScanCommand() {
     if (paths.isEmpty()) return;
 
     SetBusy(kScanningText);
+    const std::time_t started = ctx_.clock->Now();
     std::vector<std::string> names;
     for (const QString& path : paths) names.push_back(path.toStdString());
     ScanSources sources{*ctx_.drives, *ctx_.snapshots, *ctx_.settings,
@@ -63,9 +31,16 @@ void frmMain::ScanCommand() {
         case ScanEnd::Completed: {
             if (!outcome.lastDrive.empty()) SelectDriveTab(outcome.lastDrive.front());
             SetIdle();
+            // The drive list was disabled during the walk, which left the focus on the tab strip;
+            // the new SnapShot is what the user looks at next.
+            for (const ScannedDrive& scanned : outcome.scanned)
+                if (scanned.drive == outcome.lastDrive) MakeSnapshotRowCurrent(scanned.displayName);
+            listSnaps->setFocus();
             raise();
             activateWindow();
-            const ScanMessage message = CompletedMessage(outcome);
+            // The wall clock may be set back meanwhile: a scan never took less than nothing.
+            const std::int64_t taken = std::max<std::int64_t>(0, ctx_.clock->Now() - started);
+            const ScanMessage message = CompletedMessage(outcome, taken);
             ctx_.messages->Show(message.text, message.icon);
             break;
         }

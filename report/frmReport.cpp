@@ -84,12 +84,16 @@ frmReport::frmReport(ReportServices services, QWidget* parent)
     BuildTabs();
     BuildFileMenu();
     BuildMissingMenu();
+    BuildNotComparedMenu();
     setMinimumSize(kWindowSize);
     resize(kWindowSize);
     ApplyLayout();
 
     auto* save = new QShortcut(QKeySequence::Save, this);
     connect(save, &QShortcut::activated, this, &frmReport::SaveReportAs);
+    // A window of its own, so it closes as other windows of the desktop do from the keyboard.
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(key, this), &QShortcut::activated, this, &QWidget::close);
 }
 
 frmReport::~frmReport() { Unload(); }
@@ -119,6 +123,7 @@ void frmReport::BuildHeader() {
     cmdHelp = new QPushButton(this);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
     cmdHelp->setToolTip(QStringLiteral("Help"));
+    cmdHelp->setAccessibleName(QStringLiteral("Help"));
     cmdHelp->setGeometry(QRect(QPoint(680, 12), kHelpSize));
     cmdHelp->setIcon(ReportPicture(pictures::kHelp, {48, 48}));
     cmdHelp->setIconSize({48, 48});
@@ -207,6 +212,9 @@ void frmReport::BuildNotComparedTab() {
     lvNotCompared->setAllColumnsShowFocus(true);
     // Folders are short beside the reasons, which name a SnapShot and the system's words.
     lvNotCompared->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // Its menu and keys are those of the other views (eventFilter).
+    lvNotCompared->viewport()->installEventFilter(this);
+    lvNotCompared->installEventFilter(this);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(4, 2, 4, 4);
     layout->addWidget(lvNotCompared);

@@ -41,6 +41,7 @@ enum ReportMenuId {
     kReportMenuProperties = 3,
     kReportMenuSave = 4,
     kReportMenuCopyPath = 5,
+    kReportMenuOpenFolder = 6,
 };
 
 class frmReport : public QWidget, public CompareReport {
@@ -64,11 +65,12 @@ public:
 
     QMenu* FileMenu() const { return fileMenu_.get(); }
     QMenu* MissingMenu() const { return missingMenu_.get(); }
+    QMenu* NotComparedMenu() const { return notComparedMenu_.get(); }
     // Seam: how a popup menu is shown (default: QMenu::exec at the point, returning the chosen
     // action or null).
     void setMenuTracker(std::function<QAction*(QMenu&, const QPoint&)> tracker) { menuTracker_ = std::move(tracker); }
-    // Shows the menu at `at` (the mouse pointer) and carries out Open or Properties on a real path,
-    // Copy path (copyText, else the path), or Save report as.
+    // Shows the menu at `at` (the mouse pointer) and carries out Open, Open containing folder or
+    // Properties on a real path, Copy path (copyText, else the path), or Save report as.
     void ShowFileMenu(QMenu& menu, const std::filesystem::path& path);
     void ShowFileMenu(QMenu& menu, const std::filesystem::path& path, const QPoint& at, const QString& copyText = {});
     // "Save report as...": asks where, then writes every file of the comparison.
@@ -92,11 +94,14 @@ private:
     void Unload();
     void BuildFileMenu();
     void BuildMissingMenu();
+    void BuildNotComparedMenu();
     // The MouseUp of a tree or of the list, right button; from the keyboard, at the selected row.
     void ShowMenuForSelection(const QTreeView& view, std::optional<QPoint> at = std::nullopt);
     bool HandleViewKey(QTreeView& view, QEvent* event);
     // Enter or a double-click: a file is opened; a folder only expands or collapses.
     void OpenSelectedFile(const QTreeView& view, const QModelIndex& index);
+    // Open of the menu, Enter and a double-click alike.
+    void OpenPath(const std::filesystem::path& path);
     void CopySelectedPath(const QTreeView& view);
     bool IsFileIndex(const QTreeView& view, const QModelIndex& index) const;
     // A row's stored path, and its real path when the comparison knew it.
@@ -114,6 +119,8 @@ private:
         QString copyText;
     };
     FoundEntry Find(const EntryPaths& paths) const;
+    // Where the folder that holds a stored folder or file lies on this machine, if it is there.
+    std::optional<std::filesystem::path> ContainingFolder(std::string_view stored) const;
     // Copy path and Save report as..., the last items of both menus.
     static void AddPathAndSaveItems(QMenu& menu);
 
@@ -126,6 +133,7 @@ private:
     std::string older_, newer_, drive_;
     std::unique_ptr<QMenu> fileMenu_;
     std::unique_ptr<QMenu> missingMenu_;
+    std::unique_ptr<QMenu> notComparedMenu_;
     std::function<QAction*(QMenu&, const QPoint&)> menuTracker_;
 
     FolderTreeModel* newModel_ = nullptr;

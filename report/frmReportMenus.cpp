@@ -44,16 +44,26 @@ void frmReport::BuildMissingMenu() {
     AddPathAndSaveItems(*missingMenu_);
 }
 
+// A folder passed over may itself be unreadable or gone; the folder that holds it is where the
+// user can look.
+void frmReport::BuildNotComparedMenu() {
+    notComparedMenu_ = std::make_unique<QMenu>();
+    notComparedMenu_->setObjectName(QStringLiteral("NotComparedMenu"));
+    notComparedMenu_->addAction(QStringLiteral("Open containing folder"))->setData(int(kReportMenuOpenFolder));
+    notComparedMenu_->addSeparator();
+    AddPathAndSaveItems(*notComparedMenu_);
+}
+
 void frmReport::AddPathAndSaveItems(QMenu& menu) {
     menu.addAction(QStringLiteral("Copy path"))->setData(int(kReportMenuCopyPath));
     menu.addAction(QStringLiteral("Save report as..."))->setData(int(kReportMenuSave));
 }
 
 bool frmReport::eventFilter(QObject* watched, QEvent* event) {
-    for (QTreeView* view : {tvNewFiles, tvDeletedFiles, lvModifiedFiles})
+    for (QTreeView* view : {tvNewFiles, tvDeletedFiles, lvModifiedFiles, lvNotCompared})
         if (watched == view && HandleViewKey(*view, event)) return true;
     if (event->type() == QEvent::MouseButtonRelease) {
-        for (const QTreeView* view : {tvNewFiles, tvDeletedFiles, lvModifiedFiles}) {
+        for (const QTreeView* view : {tvNewFiles, tvDeletedFiles, lvModifiedFiles, lvNotCompared}) {
             if (watched != view->viewport()) continue;
             if (static_cast<QMouseEvent*>(event)->button() != Qt::RightButton) break;
             ShowMenuForSelection(*view);
@@ -94,6 +104,7 @@ bool frmReport::HandleViewKey(QTreeView& view, QEvent* event) {
 }
 
 bool frmReport::IsFileIndex(const QTreeView& view, const QModelIndex& index) const {
+    if (&view == lvNotCompared) return false;
     if (&view == lvModifiedFiles) return index.isValid();
     return index.isValid() && index.parent().isValid();
 }
@@ -102,6 +113,10 @@ std::optional<frmReport::EntryPaths> frmReport::PathsAt(const QTreeView& view, c
     if (!index.isValid()) return std::nullopt;
     if (&view == lvModifiedFiles)
         return EntryPaths{modifiedModel_->StoredPath(index.row()), modifiedModel_->RealPath(index.row())};
+    if (&view == lvNotCompared) {
+        if (std::size_t(index.row()) >= notCompared_.size()) return std::nullopt;
+        return EntryPaths{notCompared_[std::size_t(index.row())].first, std::nullopt};
+    }
     const auto* model = static_cast<const FolderTreeModel*>(view.model());
     return EntryPaths{model->StoredPath(index), model->RealPath(index)};
 }
@@ -124,10 +139,24 @@ void frmReport::OpenSelectedFile(const QTreeView& view, const QModelIndex& index
     if (!paths) return;
     const FoundEntry found = Find(*paths);
     if (found.existing)
-        (void)services_.shell.OpenPath(*found.existing);
+        OpenPath(*found.existing);
     else
         ShowFileMenu(*missingMenu_, {}, view.viewport()->mapToGlobal(view.visualRect(index).bottomLeft()),
                      found.copyText);
+}
+
+void frmReport::OpenPath(const std::filesystem::path& path) {
+    // No program for the file, or no launcher at all: say so rather than do nothing.
+    if (const Status opened = services_.shell.OpenPath(path); !opened)
+        services_.messages.Show(QString::fromStdString(opened.message()), MessageIcon::Error);
+}
+
+std::optional<std::filesystem::path> frmReport::ContainingFolder(std::string_view stored) const {
+    std::string_view folder = stored;
+    if (folder.ends_with('\\')) folder.remove_suffix(1);
+    const std::size_t cut = folder.rfind('\\');
+    if (cut == std::string_view::npos) return std::nullopt;
+    return RealPath(folder.substr(0, cut + 1), services_.drives.Drives());
 }
 
 void frmReport::CopySelectedPath(const QTreeView& view) {
@@ -150,7 +179,11 @@ void frmReport::ShowMenuForSelection(const QTreeView& view, std::optional<QPoint
     const QPoint where = at.value_or(QCursor::pos());
     // Found only when it is still there as what it was: a folder for a folder, a file for a file.
     const FoundEntry found = Find(*paths);
-    if (found.existing)
+    if (&view == lvNotCompared) {
+        const std::optional<std::filesystem::path> holder = ContainingFolder(paths->stored);
+        notComparedMenu_->actions().front()->setEnabled(holder.has_value());
+        ShowFileMenu(*notComparedMenu_, holder.value_or(std::filesystem::path()), where, found.copyText);
+    } else if (found.existing)
         ShowFileMenu(*fileMenu_, *found.existing, where, found.copyText);
     else
         ShowFileMenu(*missingMenu_, {}, where, found.copyText);
@@ -178,9 +211,8 @@ void frmReport::ShowFileMenu(QMenu& menu, const std::filesystem::path& path, con
     if (path.empty()) return;
     switch (chosen->data().toInt()) {
         case kReportMenuOpen:
-            // No program for the file, or no launcher at all: say so rather than do nothing.
-            if (const Status opened = services_.shell.OpenPath(path); !opened)
-                services_.messages.Show(QString::fromStdString(opened.message()), MessageIcon::Error);
+        case kReportMenuOpenFolder:
+            OpenPath(path);
             break;
         case kReportMenuProperties:
             services_.shell.ShowProperties(path);

@@ -44,7 +44,7 @@ ScanOutcome RunScan(const std::vector<std::string>& driveNames, const ScanSource
             if (sources.mounts && sources.mounts->Changed() && !stillMounted(sources.drives, *drive)) gone = true;
             stop = gone || work.stopRequested();
         };
-        const std::uint64_t unreadBefore = count.unread;
+        const ScanCounters before = count;
         Result<SnapshotMade> made = MakeSnapshot(*drive, scan, watched, &count);
         // Gone before the walk's first yield or after its last: the root may have been opened on
         // the empty folder under the mount, or the file was finished from a partial read.
@@ -71,7 +71,10 @@ ScanOutcome RunScan(const std::vector<std::string>& driveNames, const ScanSource
             return outcome;
         }
         outcome.made.push_back(made->displayName);
-        outcome.unread += count.unread - unreadBefore;
+        const ScanCounters walked{count.files - before.files, count.folders - before.folders,
+                                  count.unread - before.unread};
+        outcome.unread += walked.unread;
+        outcome.scanned.push_back({path, made->displayName, walked});
     }
     return outcome;
 }

@@ -31,6 +31,13 @@ struct ScanSources {
 
 enum class ScanEnd { Completed, Stopped, Failed };
 
+// A new SnapShot and what its walk counted, for the closing message.
+struct ScannedDrive {
+    std::string drive;  // "X:"
+    std::string displayName;
+    ScanCounters counts;
+};
+
 struct ScanOutcome {
     ScanEnd end = ScanEnd::Completed;
     std::string lastDrive;              // "X:" of the last drive looked up: the tab to select
@@ -39,6 +46,7 @@ struct ScanOutcome {
     std::vector<std::string> made;      // display names of the new SnapShots, in order
     std::vector<std::string> notReady;  // "X:" of each drive passed over as not ready
     std::uint64_t unread = 0;           // folders the new SnapShots could not read
+    std::vector<ScannedDrive> scanned;  // each new SnapShot with its drive and counts, in order
 };
 
 // Takes one SnapShot of each named drive ("C:", the checked ones in list order, or the selected

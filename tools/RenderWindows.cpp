@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -175,7 +176,7 @@ bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
         ok &= save(*window, out, names[tab]);
     }
     // The two popup menus of the views, as a right-click shows them.
-    for (QMenu* menu : {window->FileMenu(), window->MissingMenu()}) {
+    for (QMenu* menu : {window->FileMenu(), window->MissingMenu(), window->NotComparedMenu()}) {
         menu->popup(window->mapToGlobal(QPoint(120, 140)));
         QApplication::processEvents();
         ok &= save(*menu, out, QStringLiteral("report-") + menu->objectName().toLower());
@@ -284,11 +285,19 @@ int main(int argc, char** argv) {
     ok &= save(props, out, QStringLiteral("properties-drive"));
     props.close();
 
-    frmCompare compare(ctx->snapshots->List('C').value(), 1, &main);
+    const std::vector<SnapshotEntry> snapshotsOfC = ctx->snapshots->List('C').value();
+    frmCompare compare(snapshotsOfC, PreselectedPair(int(snapshotsOfC.size()), {}), &main);
     compare.show();
     QApplication::processEvents();
     ok &= save(compare, out, QStringLiteral("compare"));
     compare.close();
+    // Compare pressed with no choice made: the dialog stays and says what is missing.
+    frmCompare unchosen(snapshotsOfC, ComparePair{}, &main);
+    unchosen.show();
+    unchosen.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    QApplication::processEvents();
+    ok &= save(unchosen, out, QStringLiteral("compare-missing"));
+    unchosen.close();
 
     // The first-run defaults of the load have written both lists.
     frmSettings settings(SettingsServicesOf(*ctx), &main);
@@ -312,6 +321,14 @@ int main(int argc, char** argv) {
     // as the scan adds a SnapShot.
     auto* messages = static_cast<ScriptedMessages*>(ctx->messages.get());
     auto* drives = control<QTreeWidget>(main, kListDrives);
+    for (const char* file : {"notes.txt", "documents/letter.doc", "documents/budget.xls", "pictures/holiday.jpg"}) {
+        std::filesystem::create_directories((root / "drives" / "c" / "home" / "anna" / file).parent_path());
+        std::ofstream(root / "drives" / "c" / "home" / "anna" / file) << "text";
+    }
+    drives->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    QTimer::singleShot(0, qApp, [&ctx] { static_cast<FakeClock*>(ctx->clock.get())->set(83); });
+    main.ScanCommand();
+    ok &= saveMessage(messages->shown.back(), out, QStringLiteral("message-scan-completed"));
     drives->topLevelItem(1)->setCheckState(0, Qt::Checked);
     main.ScanCommand();
     ok &= saveMessage(messages->shown.back(), out, QStringLiteral("message-scan-partly"));

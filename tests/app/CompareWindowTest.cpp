@@ -1,18 +1,24 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QTreeView>
 
 #include "report/FolderTreeModel.h"
 #include "report/ReportHost.h"
 #include "report/frmReport.h"
+#include "tests/Named.h"
 #include "tests/app/MainWindowFixture.h"
 
 using namespace quorin;
 using quorin::test::MainWindowFixture;
+using quorin::test::Named;
+using quorin::test::WaitFor;
 
 // Two real SnapShots of drive C: taken by the window's own Scan command, a change in between.
 class CompareWindow : public MainWindowFixture {
@@ -155,4 +161,77 @@ TEST_F(CompareWindow, OneSnapshotIsNotEnough) {
     EXPECT_FALSE(dialogShown);
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text, QStringLiteral("You must have at least two snapshots to compare"));
+}
+
+// After the load nothing is picked: the dialog offers the previous and the latest, and the
+// SnapShot menu's "Latest changes" compares them without asking.
+TEST_F(CompareWindow, ThePreviousAndTheLatestComeFirstAndLatestChangesComparesThem) {
+    window->RefreshSnapshots();
+    QStringList offered;
+    window->setDialogRunner([&](QDialog& dialog) {
+        for (const char* list : {"cmbFirst", "cmbSecond"})
+            offered << dialog.findChild<QComboBox*>(QLatin1String(list))->currentText();
+    });
+    window->CompareCommand();
+    EXPECT_EQ(offered, QStringList({QString::fromStdString(older + "   "), QString::fromStdString(newer + "   ")}));
+
+    QStringList items;
+    window->setMenuTracker([&](QMenu& menu, const QPoint&) -> QAction* {
+        QAction* latest = nullptr;
+        for (QAction* action : menu.actions()) {
+            items << action->text();
+            if (action->text() == QStringLiteral("Latest changes")) latest = action;
+        }
+        return latest;
+    });
+    QTest::keyClick(listSnaps(), Qt::Key_Menu);
+    EXPECT_EQ(items, QStringList({"Set Comment", "Compare", "Latest changes", "", "Delete"}));
+    frmReport* report = window->Reports().current();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->findChild<QLabel*>(QStringLiteral("lblChanges"))->text(),
+              QString::fromStdString("Changes since " + older + " to " + newer));
+    report->close();
+}
+
+// The report and the help by keyboard alone, each control found by its name: Enter on a file no
+// program opens says why, F1 opens the help at the page of the window in front, Esc and Ctrl+W
+// close the report and the help window.
+TEST_F(CompareWindow, TheKeyboardOpensHelpAtTheWindowsPageAndClosesTheReportAndTheHelp) {
+    shell->openFailure = "No program could open y.txt";
+    window->RunCompare(older, newer, 'C');
+    QPointer<frmReport> report = window->Reports().current();
+    ASSERT_NE(report, nullptr);
+    auto* tree = Named<QTreeView>(*report, "tvNewFiles");
+    const QModelIndex folder = tree->model()->index(0, 0);
+    tree->setCurrentIndex(tree->model()->index(0, 0, folder));
+    QTest::keyClick(tree, Qt::Key_Return);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text, QStringLiteral("No program could open y.txt"));
+
+    QTest::keyClick(tree, Qt::Key_F1);
+    QTest::keyClick(listSnaps(), Qt::Key_F1);
+    EXPECT_EQ(help->calls, QStringList({"ShowTopic Help.chm::/Help.html#Report", "ShowTopic Help.chm"}));
+    EXPECT_EQ(help->owners, (QList<QWidget*>{report.data(), window.get()}));
+
+    const QKeyCombination closeKeys[] = {QKeyCombination(Qt::Key_Escape), Qt::CTRL | Qt::Key_W};
+    for (const QKeyCombination key : closeKeys) {
+        if (!report) {
+            window->RunCompare(older, newer, 'C');
+            report = window->Reports().current();
+            ASSERT_NE(report, nullptr);
+        }
+        report->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(report));
+        QTest::keyClick(Named<QTreeView>(*report, "tvNewFiles"), key.key(), key.keyboardModifiers());
+        EXPECT_TRUE(WaitFor([&] { return !report || !report->isVisible(); })) << key.toCombined();
+        EXPECT_TRUE(WaitFor([&] { return !report; }));
+
+        QTextBrowser helpWindow;
+        helpWindow.setObjectName(QStringLiteral("helpWindow"));
+        helpWindow.show();
+        QTest::keyClick(&helpWindow, Qt::Key_F1);  // no help about the help
+        QTest::keyClick(&helpWindow, key.key(), key.keyboardModifiers());
+        EXPECT_FALSE(helpWindow.isVisible()) << key.toCombined();
+    }
+    EXPECT_EQ(help->calls.size(), 2);
 }

@@ -1,4 +1,6 @@
+#include <QFocusEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -104,4 +106,46 @@ TEST_F(HintsAndAbout, DraggingTheBackgroundMovesTheWindowAndMinimizeMinimizes) {
 
     QTest::mouseClick(cmdMinimize(), Qt::LeftButton);
     EXPECT_TRUE(window->isMinimized());
+}
+
+// By keyboard alone: a picture button reached by Tab shows its hint and has a name a screen
+// reader can say, the drive list opens its menu on the Menu key, and the About links come by Tab
+// and open with Enter, while Enter on the box as it opens still means OK.
+TEST_F(HintsAndAbout, TheKeyboardReachesWhatTheMouseReaches) {
+    for (const MainControl* control :
+         {&kCmdSettings, &kCmdCompare, &kCmdViewStats, &kCmdDelete, &kCmdDeleteAll, &kCdmAbout, &kCmdHelp,
+          &kCmdMinimize, &kCmdExit, &kCmdScan, &kCmdProps, &kCmdStop}) {
+        auto* button = Control<QPushButton>(*control);
+        EXPECT_FALSE(button->accessibleName().isEmpty()) << control->name;
+        window->ShowHint(QString());
+        QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(button, &focus);
+        EXPECT_EQ(lblCmd()->text(), QString::fromLatin1(control->hint)) << control->name;
+    }
+
+    QStringList menus;
+    window->setMenuTracker([&](QMenu& menu, const QPoint&) -> QAction* {
+        menus << menu.objectName();
+        return nullptr;
+    });
+    QTest::keyClick(listDrives(), Qt::Key_Menu);
+    QTest::keyClick(listDrives(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(menus, QStringList({"DriveMenu", "DriveMenu"}));
+
+    int result = -1;
+    window->setDialogRunner([&](QDialog& about) {
+        about.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+        for (const char* link : {"lblWebLink", "lblEmail"}) {
+            auto* label = Named<QLabel>(about, link);
+            EXPECT_TRUE(label->focusPolicy() & Qt::TabFocus) << link;
+            QTest::keyClick(label, Qt::Key_Return);
+        }
+        QTest::keyClick(about.focusWidget(), Qt::Key_Return);
+        result = about.result();
+    });
+    QTest::mouseClick(cdmAbout(), Qt::LeftButton);
+    ASSERT_EQ(shell->opened.size(), 2);
+    EXPECT_TRUE(shell->opened[1].startsWith(QStringLiteral("mailto:")));
+    EXPECT_EQ(result, QDialog::Accepted);
 }

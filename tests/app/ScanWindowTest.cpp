@@ -47,17 +47,24 @@ TEST_F(ScanWindow, CheckedDrivesAreScannedAndTheLastOnesTabShowsTheNewSnapshot) 
     Check(0);
     Check(1);
     Check(2);
+    // The walk lets the window process its events: the clock moves on meanwhile.
+    QTimer::singleShot(0, window.get(), [this] { static_cast<FakeClock*>(ctx.clock.get())->set(75); });
     cmdScan()->click();
 
     EXPECT_FALSE(window->IsBusy());
     ASSERT_EQ(messages->shown.size(), 1u);
-    EXPECT_EQ(messages->shown[0].text, QStringLiteral("Scan completed\nDrive D: is not ready!"));
+    EXPECT_EQ(messages->shown[0].text,
+              QStringLiteral("Scan completed in 1 minute 15 seconds\nDrive C: 5 files, 5 folders\n"
+                             "Drive E: 5 files, 5 folders\nDrive D: is not ready!"));
     EXPECT_EQ(messages->shown[0].icon, MessageIcon::Information);
     EXPECT_EQ(FilesOf('C'), std::vector<std::string>{".mdb"});
     EXPECT_EQ(FilesOf('E'), std::vector<std::string>{".mdb"});
     EXPECT_FALSE(std::filesystem::exists(DataFolder() / "D"));
     EXPECT_EQ(tabSnapShots()->tabText(tabSnapShots()->currentIndex()), QStringLiteral("E:"));
     EXPECT_EQ(listSnaps()->topLevelItemCount(), 1);
+    // The new SnapShot is where the keys go next, not the tab strip.
+    EXPECT_EQ(window->focusWidget(), listSnaps());
+    EXPECT_TRUE(listSnaps()->topLevelItem(0)->isSelected());
     EXPECT_TRUE(lblStatus()->text().isEmpty());
 }
 
@@ -102,8 +109,11 @@ TEST_F(ScanWindow, TheClosingMessageNamesEveryDriveThatWasNotReady) {
         MessageIcon icon;
     };
     const Case cases[] = {
-        {{0}, false, "Scan completed", MessageIcon::Information},
-        {{0, 1}, false, "Scan completed\nDrive D: is not ready!", MessageIcon::Information},
+        {{0}, false, "Scan completed in less than a second\nDrive C: 5 files, 5 folders", MessageIcon::Information},
+        {{0, 1},
+         false,
+         "Scan completed in less than a second\nDrive C: 5 files, 5 folders\nDrive D: is not ready!",
+         MessageIcon::Information},
         {{1}, false, "No SnapShot was made: drive D: is not ready!", MessageIcon::Warning},
         {{1, 2}, true, "No SnapShot was made: drives D: and E: are not ready!", MessageIcon::Warning},
     };
@@ -125,9 +135,12 @@ TEST_F(ScanWindow, TheClosingMessageCountsTheFoldersThatCouldNotBeRead) {
         const char* text;
     };
     const Case cases[] = {
-        {0, {0}, "Scan completed"},
-        {1, {0}, "Scan completed\n1 folder could not be read"},
-        {3, {0, 1}, "Scan completed\n3 folders could not be read\nDrive D: is not ready!"},
+        {0, {0}, "Scan completed in less than a second\nDrive C: 1 file, 1 folder"},
+        {1, {0}, "Scan completed in less than a second\nDrive C: 1 file, 1 folder; 1 folder could not be read"},
+        {3,
+         {0, 1},
+         "Scan completed in less than a second\nDrive C: 1 file, 1 folder; 3 folders could not be read\n"
+         "Drive D: is not ready!"},
     };
     for (const Case& c : cases) {
         auto listing = std::make_unique<FakeFolderListing>();

@@ -252,7 +252,8 @@ TEST_F(SnapshotCommands, OnlyARightButtonReleaseOpensAListMenu) {
     EXPECT_TRUE(messages->shown.empty());  // dismissed: nothing ran
 
     // Choosing "Delete" runs the delete command, which asks first.
-    pick = window->SnapShotMenu()->actions().at(3);
+    for (const QAction* action : window->SnapShotMenu()->actions())
+        if (action->data().toInt() == kSnapMenuDelete) pick = action;
     Select({1});
     messages->answers = {MessageAnswer::Yes};
     QTest::mouseRelease(snaps, Qt::RightButton, {}, RowCentre(listSnaps(), 1));

@@ -337,6 +337,22 @@ TEST_F(ReportKeys, EnterAndDoubleClickOpenAFileButNotAFolder) {
     EXPECT_TRUE(shown.isEmpty());
 }
 
+// Enter once did nothing at all when no program took the file: it says why, as the menu's Open does.
+TEST_F(ReportKeys, KeysReachWhatTheMouseReaches) {
+    world.shell.openFailure = "No program could open " + Real("Docs/Report.txt").toStdString();
+    const QModelIndex folder = report->newFiles().index(0, 0);
+    QTreeView* tree = Select("tvNewFiles", report->newFiles().index(0, 0, folder));
+    QTest::keyClick(tree, Qt::Key_Return);
+    const QPoint row = tree->visualRect(tree->currentIndex()).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, row);
+    ASSERT_EQ(world.messages.shown.size(), 2u);
+    for (const MessageRequest& said : world.messages.shown) {
+        EXPECT_EQ(said.text, QString::fromStdString(world.shell.openFailure));
+        EXPECT_EQ(said.icon, MessageIcon::Error);
+    }
+}
+
 TEST_F(ReportKeys, MenuKeyAndShiftF10ShowTheMenuOfTheCurrentItem) {
     QTreeView* tree = Select("tvNewFiles", report->newFiles().index(0, 0));
     QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(1, 1), tree->mapToGlobal(QPoint(1, 1)));

@@ -1,5 +1,8 @@
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
 
@@ -174,4 +177,39 @@ TEST_F(ReportMenu, OnlyARightReleaseOverASelectionShowsAMenu) {
                             {10, 10});
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(world.shell.opened.isEmpty());
+}
+
+// A folder passed over may be unreadable or gone, so its menu opens the folder that holds it, the
+// way the user can look; it is reached by the same mouse and keys as the other views'.
+TEST_F(ReportMenu, ANotComparedFolderOpensItsContainingFolderAndCopiesItsPath) {
+    frmReport passed(world.services());
+    passed.AddNotCompared("D:\\DOCS\\LOCKED\\", "Permission denied");
+    passed.AddNotCompared("D:\\LOST\\AND\\", "left out");
+    ASSERT_TRUE(passed.GetData('D'));
+    passed.Show();
+    passed.setMenuTracker([this](QMenu& menu, const QPoint&) -> QAction* {
+        shown << menu.objectName() + (menu.actions().front()->isEnabled() ? "" : " (greyed)");
+        for (QAction* action : menu.actions())
+            if (action->data().toInt() == choose) return action;
+        return nullptr;
+    });
+    EXPECT_EQ(Items(*passed.NotComparedMenu()),
+              QStringList({"6 Open containing folder", "-", "5 Copy path", "4 Save report as..."}));
+    auto* list = passed.findChild<QTreeView*>(QStringLiteral("lvNotCompared"));
+    passed.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(3);
+    list->setCurrentIndex(list->model()->index(0, 1));
+
+    choose = kReportMenuOpenFolder;
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, list->visualRect(list->currentIndex()).center());
+    EXPECT_EQ(world.shell.opened, QStringList({Real("Docs")}));
+    choose = kReportMenuCopyPath;
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("D:\\DOCS\\LOCKED\\"));
+
+    // Nothing of the second one is left on the disk: nothing to open.
+    list->setCurrentIndex(list->model()->index(1, 0));
+    choose = kReportMenuOpenFolder;
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(shown, QStringList({"NotComparedMenu", "NotComparedMenu", "NotComparedMenu (greyed)"}));
+    EXPECT_EQ(world.shell.opened.size(), 1);
 }

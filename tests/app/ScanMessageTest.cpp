@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "app/ScanMessage.h"
+
+using namespace quorin;
+
+namespace {
+
+ScannedDrive Walked(const char* path, std::uint64_t files, std::uint64_t folders, std::uint64_t unread = 0) {
+    return {path, "01/01/2026 10:00:00", {files, folders, unread}};
+}
+
+}  // namespace
+
+// "1 files" was wrong: every count and every unit is singular where it is one.
+TEST(ScanMessage, NamesEachDriveItsCountsAndTheTimeTaken) {
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    struct Case {
+        std::vector<ScannedDrive> scanned;
+        std::vector<std::string> notReady;
+        std::int64_t seconds;
+        const char* text;
+        MessageIcon icon = MessageIcon::Information;
+    };
+    const Case cases[] = {
+        {{Walked("C:", 1, 1)}, {}, 1, "Scan completed in 1 second\nDrive C: 1 file, 1 folder"},
+        {{Walked("C:", 1234567, 2, 1)},
+         {},
+         0,
+         "Scan completed in less than a second\nDrive C: 1,234,567 files, 2 folders; 1 folder could not be read"},
+        {{Walked("C:", 0, 1)},
+         {"D:"},
+         61,
+         "Scan completed in 1 minute 1 second\nDrive C: 0 files, 1 folder\nDrive D: is not ready!"},
+        {{Walked("C:", 5, 4, 3), Walked("E:", 2, 1)},
+         {"D:"},
+         3720,
+         "Scan completed in 1 hour 2 minutes\nDrive C: 5 files, 4 folders; 3 folders could not be read\n"
+         "Drive E: 2 files, 1 folder\nDrive D: is not ready!"},
+        {{}, {"D:"}, 0, "No SnapShot was made: drive D: is not ready!", MessageIcon::Warning},
+        {{}, {"D:", "E:", "F:"}, 0, "No SnapShot was made: drives D:, E: and F: are not ready!", MessageIcon::Warning},
+    };
+    for (const Case& c : cases) {
+        ScanOutcome outcome;
+        outcome.scanned = c.scanned;
+        outcome.notReady = c.notReady;
+        const ScanMessage message = CompletedMessage(outcome, c.seconds, english);
+        EXPECT_EQ(message.text, QString::fromLatin1(c.text));
+        EXPECT_EQ(message.icon, c.icon) << c.text;
+    }
+
+    const std::pair<std::int64_t, const char*> durations[] = {
+        {59, "59 seconds"},          {60, "1 minute"}, {125, "2 minutes 5 seconds"}, {3600, "1 hour"},
+        {7199, "1 hour 59 minutes"},
+    };
+    for (const auto& [seconds, text] : durations) EXPECT_EQ(DurationText(seconds), QString::fromLatin1(text));
+}
