@@ -75,13 +75,20 @@ TEST_F(MountFollowing, AMountAndAnUnmountAreSeenByTheRunningWindow) {
     const auto place = dir / "ram";
     std::filesystem::create_directories(place);
     const QString row = QStringLiteral(" ") + QString::fromStdString(place.string());
-    const auto listed = [&] {
+    // Other tests may mount and unmount at the same time, so only this mount's row and its tab are
+    // looked at, never how many there are.
+    const auto letter = [&] {
         for (int i = 0; i < listDrives()->topLevelItemCount(); ++i)
-            if (listDrives()->topLevelItem(i)->text(0).endsWith(row)) return true;
+            if (listDrives()->topLevelItem(i)->text(0).endsWith(row))
+                return listDrives()->topLevelItem(i)->text(0).left(2);
+        return QString();
+    };
+    const auto hasTab = [&](const QString& caption) {
+        for (int i = 0; i < tabSnapShots()->count(); ++i)
+            if (tabSnapShots()->tabText(i) == caption) return true;
         return false;
     };
-    const int tabs = tabSnapShots()->count();
-    ASSERT_FALSE(listed());
+    ASSERT_TRUE(letter().isEmpty());
 
     if (::mount("tmpfs", place.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "can't mount";
     struct Unmount {
@@ -91,11 +98,12 @@ TEST_F(MountFollowing, AMountAndAnUnmountAreSeenByTheRunningWindow) {
             if (!done) ::umount2(p.c_str(), MNT_DETACH);
         }
     } unmount{place};
-    EXPECT_TRUE(WaitFor(listed, 30000));
-    EXPECT_EQ(tabSnapShots()->count(), tabs + 1);
+    ASSERT_TRUE(WaitFor([&] { return !letter().isEmpty(); }, 30000));
+    const QString caption = letter();
+    EXPECT_TRUE(hasTab(caption));
 
     ASSERT_EQ(::umount(place.c_str()), 0);
     unmount.done = true;
-    EXPECT_TRUE(WaitFor([&] { return !listed(); }, 30000));
-    EXPECT_EQ(tabSnapShots()->count(), tabs);
+    EXPECT_TRUE(WaitFor([&] { return letter().isEmpty(); }, 30000));
+    EXPECT_TRUE(WaitFor([&] { return !hasTab(caption); }, 30000));
 }
