@@ -32,17 +32,21 @@ TEST(FormatOneFixture, ComparesToTheExactChangeSet) {
         "\", \"new\": [{\"path\": \"D:\\\\ADDED\\\\NEW.TXT\", \"real\": \"" + r +
         "/added/new.txt\"}], \"deleted\": [{\"path\": \"D:\\\\GONE.TXT\", \"real\": \"" + r +
         "/gone.txt\"}], \"modified\": ["
-        "{\"path\": \"D:\\\\GROW.TXT\", \"real\": \"" + r +
+        "{\"path\": \"D:\\\\GROW.TXT\", \"real\": \"" +
+        r +
         "/grow.txt\", \"change\": \"Size changed from 1 to 3\", \"field\": \"size\", \"old\": \"1\", \"new\": "
         "\"3\"}, "
-        "{\"path\": \"D:\\\\RUN.SH\", \"real\": \"" + r +
+        "{\"path\": \"D:\\\\RUN.SH\", \"real\": \"" +
+        r +
         "/run.sh\", \"change\": \"Permissions changed from rw-r--r-- to rwxr-xr-x\", \"field\": \"permissions\", "
         "\"old\": \"rw-r--r--\", \"new\": \"rwxr-xr-x\"}, "
-        "{\"path\": \"D:\\\\TOUCHED.TXT\", \"real\": \"" + r +
+        "{\"path\": \"D:\\\\TOUCHED.TXT\", \"real\": \"" +
+        r +
         "/touched.txt\", \"change\": \"File last modified changed from 01/03/2026 10:00:00 to 01/03/2026 "
         "11:00:00\", \"field\": \"modified\", \"old\": \"01/03/2026 10:00:00\", \"new\": \"01/03/2026 11:00:00\"}, "
         // Of the twins twin.txt and TWIN.txt only the second grew: paired by real name.
-        "{\"path\": \"D:\\\\TWIN.TXT\", \"real\": \"" + r +
+        "{\"path\": \"D:\\\\TWIN.TXT\", \"real\": \"" +
+        r +
         "/TWIN.txt\", \"change\": \"Size changed from 2 to 6\", \"field\": \"size\", \"old\": \"2\", \"new\": "
         "\"6\"}], "
         "\"not_compared\": [{\"path\": \"D:\\\\SECRET\\\\\", \"reason\": \"could not be read in the SnapShot " +
@@ -50,8 +54,8 @@ TEST(FormatOneFixture, ComparesToTheExactChangeSet) {
 
     // Named in either order, the SnapShots are ordered by the moment they record.
     for (const auto& [first, second] : {std::pair{kOlder, kNewer}, std::pair{kNewer, kOlder}}) {
-        const auto run = cli.Run({"--data", (dir / "home").string(), "--drive", "D=" + r, "compare", "D", first,
-                                  second, "--format", "json"});
+        const auto run = cli.Run({"--data", (dir / "home").string(), "--drive", "D=" + r, "compare", "D", first, second,
+                                  "--format", "json"});
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, expected);
         EXPECT_EQ(run.err, std::string("D: 1 new, 1 deleted, 4 modified (") + kOlder + " to " + kNewer + ")\n");
