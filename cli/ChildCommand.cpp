@@ -1,5 +1,6 @@
 #include "cli/ChildCommand.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,7 +75,7 @@ private:
 
 }  // namespace
 
-int RunChildCommand(const std::vector<std::string>& argv) {
+ChildExit RunChildCommand(const std::vector<std::string>& argv, bool outputToError) {
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -88,6 +89,9 @@ int RunChildCommand(const std::vector<std::string>& argv) {
     sigaddset(&held, SIGTERM);
     sigaddset(&held, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &held, &before);
+    // The child writes here only when exec failed; a successful exec closes it unwritten.
+    int execFailed[2] = {-1, -1};
+    if (::pipe2(execFailed, O_CLOEXEC) != 0) execFailed[0] = execFailed[1] = -1;
     pid_t pid = -1;
     int error = 0;
     {
@@ -101,8 +105,10 @@ int RunChildCommand(const std::vector<std::string>& argv) {
             std::signal(SIGTERM, SIG_DFL);
             hangUp.Default();
             pthread_sigmask(SIG_SETMASK, &before, nullptr);
+            if (outputToError) ::dup2(STDERR_FILENO, STDOUT_FILENO);
             ::execvp(args.front(), args.data());
             const int failed = errno;
+            if (execFailed[1] >= 0) (void)!::write(execFailed[1], &failed, sizeof failed);
             const std::string message = "quorin-cli: can't run " + argv.front() + ": " + std::strerror(failed) + "\n";
             (void)!::write(STDERR_FILENO, message.data(), message.size());
             ::_exit(failed == ENOENT ? 127 : 126);
@@ -119,18 +125,33 @@ int RunChildCommand(const std::vector<std::string>& argv) {
         }
     }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (execFailed[1] >= 0) ::close(execFailed[1]);
     if (pid < 0) {
+        if (execFailed[0] >= 0) ::close(execFailed[0]);
         const std::string message = "quorin-cli: can't start " + argv.front() + ": " + std::strerror(error) + "\n";
         (void)!::write(STDERR_FILENO, message.data(), message.size());
-        return 126;
+        return {126, false};
     }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return 126;
+        if (errno != EINTR) {
+            status = -1;
+            break;
+        }
     }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return 126;
+    // The child has ended, so what it wrote is there and the read never waits.
+    bool started = true;
+    if (execFailed[0] >= 0) {
+        int failed = 0;
+        ssize_t got = 0;
+        while ((got = ::read(execFailed[0], &failed, sizeof failed)) < 0 && errno == EINTR) {}
+        started = got <= 0;
+        ::close(execFailed[0]);
+    }
+    if (status == -1) return {126, started};
+    if (WIFEXITED(status)) return {WEXITSTATUS(status), started};
+    if (WIFSIGNALED(status)) return {128 + WTERMSIG(status), started};
+    return {126, started};
 }
 
 }  // namespace quorin::cli

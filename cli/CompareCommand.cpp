@@ -1,6 +1,6 @@
-// quorin-cli compare LETTER [FIRST SECOND] [--format text|csv|json] [--paths stored|real]: what changed between two
-// SnapShots of a drive, named in either order (cli/SnapshotNames.h); the previous and the latest
-// when none is named.
+// quorin-cli compare LETTER [FIRST SECOND] [--format text|csv|json] [--paths stored|real] [--exit-code]: what
+// changed between two SnapShots of a drive, named in either order (cli/SnapshotNames.h); the
+// previous and the latest when none is named.
 #include <csignal>
 #include <iostream>
 
@@ -15,6 +15,7 @@ namespace {
 
 struct CompareOptions {
     std::string letter, first, second, format = "text", paths = "stored";
+    bool exitCode = false;
 };
 
 int runCompare(CliEnvironment& env, const CompareOptions& options) {
@@ -58,10 +59,15 @@ int runCompare(CliEnvironment& env, const CompareOptions& options) {
                            *ParseOutputFormat(options.format),
                            options.paths == "real" ? PathForm::Real : PathForm::Stored,
                            ReadyMountPoint(drive)};
-    const Status compared = RunCompare(args, {env.Settings(), *store, work, std::cout, std::cerr, env.Owners()});
+    ChangeCounts found;
+    const Status compared =
+        RunCompare(args, {env.Settings(), *store, work, std::cout, std::cerr, env.Owners(), &found});
     // A reader that went away ends the run as its signal would have, once the result file is gone.
     if (InterruptSignal() == SIGPIPE) return 128 + SIGPIPE;
-    return ExitStatus(compared, InterruptSignal());
+    if (!compared) return ExitStatus(compared, InterruptSignal());
+    // Folders not compared are no changes: a script asks whether files changed.
+    const bool changed = found.added + found.deleted + found.modified > 0;
+    return options.exitCode && changed ? kChangesFound : 0;
 }
 
 }  // namespace
@@ -85,6 +91,9 @@ void RegisterCompareCommand(CLI::App& app, CliEnvironment& env) {
                     "Paths of the text output: stored (default, as C:\\HOME\\A.TXT) or real (the file's own path "
                     "on this machine, where the SnapShots know it)")
         ->check(CLI::IsMember({"stored", "real"}));
+    sub->add_flag("--exit-code", options->exitCode,
+                  "Exit with 5 when new, deleted or modified files were found, 0 when none (folders not compared "
+                  "are no changes)");
     sub->callback([&env, options] {
         if (!options->first.empty() && options->second.empty()) throw CLI::RequiredError("SECOND");
         env.exitCode = runCompare(env, *options);

@@ -44,6 +44,7 @@ Status RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
         end = written;
     } else {
         const ChangeCounts& n = reports.report()->counts();
+        if (env.found != nullptr) *env.found = n;
         const CompareHeading& compared = reports.report()->heading();
         env.err << drive << " " << n.added << " new, " << n.deleted << " deleted, " << n.modified << " modified ("
                 << compared.older << " to " << compared.newer << ")\n";

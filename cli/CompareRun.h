@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "cli/PrintedReport.h"
 #include "compare/CompareOutput.h"
 #include "platform/OwnerNames.h"
 #include "platform/Result.h"
@@ -30,6 +31,7 @@ struct CompareEnvironment {
     std::ostream& out;
     std::ostream& err;
     OwnerNames& owners;
+    ChangeCounts* found = nullptr;  // given the counts of a report printed whole
 };
 
 // Ok when the report was printed; else the failure, or the code Stopped. Every failure but a

@@ -1,6 +1,7 @@
 // quorin-cli delete LETTER SNAPSHOT... and prune: SnapShots deleted as the window's Delete deletes
 // them (the .mdb, then its comment), under the drive's lock. Standard output gets the display name
-// of each deleted SnapShot.
+// of each deleted SnapShot. prune passes over a SnapShot with a comment: the comment is how a user
+// marks a baseline.
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -41,22 +42,43 @@ Status runDelete(CliEnvironment& env, const std::string& letterText, const std::
     return deleteAll(drive->store, drive->letter, names);
 }
 
-// Deletes the oldest SnapShots of a drive beyond the newest `keep`.
-Status pruneDrive(const SnapshotStore& store, char letter, std::size_t keep) {
+struct PruneOptions {
+    std::string letter;
+    long long keep = 0;  // signed, so that a negative count is refused rather than read as a huge one
+    bool scheduled = false;
+    bool includeCommented = false;
+};
+
+// Deletes the oldest SnapShots of a drive beyond the newest `keep`, those with a comment only when
+// asked. The commented ones kept still count as older: the newest `keep` stay the newest.
+Status pruneDrive(const SnapshotStore& store, char letter, const PruneOptions& options) {
     auto lock = LockDrive(store, letter);
     if (!lock) return lock.status();
     const auto list = store.List(letter);
     if (!list) return list.status();
     std::vector<std::string> names;
-    for (std::size_t i = 0; i + keep < list->size(); ++i) names.push_back(list.value()[i].displayName);
+    std::size_t commented = 0;
+    const auto keep = static_cast<std::size_t>(options.keep);
+    for (std::size_t i = 0; i + keep < list->size(); ++i) {
+        const SnapshotEntry& entry = list.value()[i];
+        if (!entry.comment.empty() && !options.includeCommented) {
+            ++commented;
+            continue;
+        }
+        names.push_back(entry.displayName);
+    }
+    if (commented > 0)
+        Complain(std::string(1, letter) + ": kept " + std::to_string(commented) +
+                 (commented == 1 ? " older SnapShot" : " older SnapShots") +
+                 " with a comment; --include-commented deletes them too");
     return deleteAll(store, letter, names);
 }
 
-Status runPrune(CliEnvironment& env, const std::string& letterText, bool scheduled, std::size_t keep) {
-    if (!scheduled) {
-        Result<DriveSnapshots> drive = OpenDriveSnapshots(env, letterText);
+Status runPrune(CliEnvironment& env, const PruneOptions& options) {
+    if (!options.scheduled) {
+        Result<DriveSnapshots> drive = OpenDriveSnapshots(env, options.letter);
         if (!drive) return drive.status();
-        return pruneDrive(drive->store, drive->letter, keep);
+        return pruneDrive(drive->store, drive->letter, options);
     }
     Result<SnapshotStore> store = env.Store();
     if (!store) return store.status();
@@ -67,7 +89,7 @@ Status runPrune(CliEnvironment& env, const std::string& letterText, bool schedul
         const std::optional<char> letter = CliEnvironment::ParseLetter(text);
         std::error_code ec;
         if (!letter || !std::filesystem::is_directory(store->DriveFolder(*letter), ec)) continue;
-        if (Status pruned = pruneDrive(*store, *letter, keep); !pruned) {
+        if (Status pruned = pruneDrive(*store, *letter, options); !pruned) {
             Complain(pruned.message());
             if (end) end = pruned;
         }
@@ -94,19 +116,23 @@ void RegisterDeleteCommand(CLI::App& app, CliEnvironment& env) {
 }
 
 void RegisterPruneCommand(CLI::App& app, CliEnvironment& env) {
-    CLI::App* sub = app.add_subcommand("prune", "Delete the oldest SnapShots of a drive beyond the newest N");
-    auto letter = std::make_shared<std::string>();
-    // Signed, so that a negative count is refused rather than read as a huge one.
-    auto keep = std::make_shared<long long>(0);
-    auto scheduled = std::make_shared<bool>(false);
-    CLI::Option* given = sub->add_option("LETTER", *letter, "Drive letter, such as C");
-    sub->add_option("--keep", *keep, "How many of the newest SnapShots to keep, at least 1")->required();
-    sub->add_flag("--scheduled", *scheduled, "The drives of the settings section Scheduled, as scan --scheduled")
+    CLI::App* sub = app.add_subcommand(
+        "prune",
+        "Delete the oldest SnapShots of a drive beyond the newest N, but those with a comment, and print the name "
+        "of each deleted");
+    auto options = std::make_shared<PruneOptions>();
+    CLI::Option* given = sub->add_option("LETTER", options->letter, "Drive letter, such as C");
+    sub->add_option("--keep", options->keep, "How many of the newest SnapShots to keep, at least 1")->required();
+    sub->add_flag("--scheduled", options->scheduled,
+                  "The drives of the settings section Scheduled, as scan --scheduled")
         ->excludes(given);
-    sub->callback([&env, letter, keep, scheduled] {
-        if (!*scheduled && letter->empty()) throw CLI::RequiredError("LETTER or --scheduled");
-        if (*keep < 1) throw CLI::ValidationError("--keep", "N is at least 1: the newest SnapShot is always kept");
-        finish(env, runPrune(env, *letter, *scheduled, static_cast<std::size_t>(*keep)));
+    sub->add_flag("--include-commented", options->includeCommented,
+                  "Delete the older SnapShots that have a comment too");
+    sub->callback([&env, options] {
+        if (!options->scheduled && options->letter.empty()) throw CLI::RequiredError("LETTER or --scheduled");
+        if (options->keep < 1)
+            throw CLI::ValidationError("--keep", "N is at least 1: the newest SnapShot is always kept");
+        finish(env, runPrune(env, *options));
     });
 }
 

@@ -1,8 +1,8 @@
 // quorin-cli drives: one line per drive, tab-separated: letter, mount point, type (local, removable,
 // network, cd, ram or other), 1 or 0 for ready, volume name; --long adds the file-system type, the
-// size and the free space. On a terminal a header line comes first and sizes are in K, M, G or T;
-// otherwise sizes are in bytes. A drive that got no letter (D: to Z: all taken) is told on standard
-// error.
+// size, the free space and the bytes its SnapShots use in the store. On a terminal a header line comes first and sizes
+// are in K, M, G or T; otherwise sizes are in bytes. A drive that got no letter (D: to Z: all taken) is told on
+// standard error.
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "cli/Commands.h"
+#include "cli/ListLong.h"
 #include "platform/VisibleText.h"
 
 namespace quorin::cli {
@@ -54,7 +55,8 @@ std::string sizeText(std::uintmax_t bytes, bool human) {
 void RegisterDrivesCommand(CLI::App& app, CliEnvironment& env) {
     CLI::App* sub = app.add_subcommand("drives", "List the drives");
     auto longForm = std::make_shared<bool>(false);
-    sub->add_flag("--long,-l", *longForm, "Add the file-system type, the size and the free space");
+    sub->add_flag("--long,-l", *longForm,
+                  "Add the file-system type, the size, the free space and the bytes the store uses for the drive");
     sub->callback([&env, longForm] {
         Result<DriveInfo*> drives = env.Drives();
         if (!drives) {
@@ -62,10 +64,21 @@ void RegisterDrivesCommand(CLI::App& app, CliEnvironment& env) {
             env.exitCode = ExitStatus(drives.status());
             return;
         }
+        // Only the long form reads the store, so a bad Data folder never stops the plain list.
+        std::optional<SnapshotStore> store;
+        if (*longForm) {
+            Result<SnapshotStore> opened = env.Store();
+            if (opened) {
+                store.emplace(std::move(*opened));
+            } else {
+                Complain(opened.message());
+                env.exitCode = ExitStatus(opened.status());
+            }
+        }
         const bool terminal = ::isatty(STDOUT_FILENO) == 1;
         if (terminal)
-            std::cout << "Drive\tMount point\tType\tReady\tVolume" << (*longForm ? "\tFile system\tSize\tFree" : "")
-                      << '\n';
+            std::cout << "Drive\tMount point\tType\tReady\tVolume"
+                      << (*longForm ? "\tFile system\tSize\tFree\tStored" : "") << '\n';
         for (const Drive& d : (*drives)->Drives()) {
             std::cout << d.letter << '\t' << VisibleText(d.mountPoint.string()) << '\t' << typeName(d.type) << '\t'
                       << (d.ready ? 1 : 0) << '\t' << VisibleText(d.volumeName);
@@ -79,6 +92,17 @@ void RegisterDrivesCommand(CLI::App& app, CliEnvironment& env) {
                               << sizeText(space.available, terminal);
                 else
                     std::cout << "\t\t";
+                std::cout << '\t';
+                if (store) {
+                    Result<std::uintmax_t> stored = DriveFolderBytes(*store, d.letter);
+                    if (stored) {
+                        std::cout << sizeText(*stored, terminal);
+                    } else {
+                        std::cout << '?';
+                        Complain(stored.message());
+                        env.exitCode = ExitStatus(stored.status());
+                    }
+                }
             }
             std::cout << '\n';
         }

@@ -1,5 +1,5 @@
 // quorin-cli list [--long] LETTER: the drive's SnapShots, oldest first: display name, a tab, the
-// comment; --long adds counts and the file's size (cli/ListLong.h).
+// comment; --long adds counts and the file's size, and a total line (cli/ListLong.h).
 #include <iostream>
 
 #include "cli/Commands.h"
@@ -14,7 +14,9 @@ void RegisterListCommand(CLI::App& app, CliEnvironment& env) {
     auto letter = std::make_shared<std::string>();
     auto longList = std::make_shared<bool>(false);
     sub->add_option("LETTER", *letter, "Drive letter, such as C")->required();
-    sub->add_flag("--long", *longList, "Add files, folders, size on disk in bytes, before the comment");
+    sub->add_flag("--long", *longList,
+                  "Add files, folders, size on disk in bytes, before the comment, and end with the line "
+                  "\"Total: N SnapShots, F files, B bytes\"");
     sub->callback([&env, letter, longList] {
         Result<DriveSnapshots> drive = OpenDriveSnapshots(env, *letter);
         if (!drive) {
@@ -30,18 +32,20 @@ void RegisterListCommand(CLI::App& app, CliEnvironment& env) {
             env.exitCode = ExitStatus(list.status());
             return;
         }
+        LongListTotal total;
         for (const SnapshotEntry& e : list.value()) {
             if (!*longList) {
                 std::cout << VisibleText(e.displayName) << '\t' << VisibleText(e.comment) << '\n';
                 continue;
             }
             Status problem = Status::Ok();
-            std::cout << LongListLine(store, l, e, problem) << '\n';
+            std::cout << LongListLine(store, l, e, problem, total) << '\n';
             if (!problem) {
                 Complain(problem.message());
                 env.exitCode = ExitStatus(problem);
             }
         }
+        if (*longList) std::cout << LongListTotalLine(total) << '\n';
     });
 }
 

@@ -53,8 +53,16 @@ TEST(Cli, DrivesAreTheFolderDrivesOfTheRun) {
                                         "E\t" + (s.dir / "missing").string() + "\tother\t0\t"}));
 
     // --long: the file-system type (not known for a folder), then size and free space in bytes,
-    // as the output is no terminal; both empty for a drive that is not ready. No header line.
-    const auto l = s.cli.Run({"--drive", s.drive('d', "d"), "--drive", s.drive('E', "missing"), "drives", "--long"});
+    // as the output is no terminal; both empty for a drive that is not ready; then the bytes of the
+    // drive's folder in the store. No header line.
+    const auto scan = s.cli.Run({"--data", s.data(), "--drive", s.drive('D', "d"), "scan", "D"});
+    ASSERT_EQ(scan.exitCode, 0) << scan.err;
+    std::uintmax_t stored = 0;
+    for (const auto& file : std::filesystem::directory_iterator(s.driveFolder('D')))
+        if (file.is_regular_file()) stored += file.file_size();
+    ASSERT_GT(stored, 0u);
+    const auto l = s.cli.Run(
+        {"--data", s.data(), "--drive", s.drive('d', "d"), "--drive", s.drive('E', "missing"), "drives", "--long"});
     EXPECT_EQ(l.exitCode, 0) << l.err;
     const auto rows = lines(l.out);
     ASSERT_EQ(rows.size(), 2u);
@@ -65,7 +73,8 @@ TEST(Cli, DrivesAreTheFolderDrivesOfTheRun) {
     ASSERT_NE(tab, std::string::npos) << rows[0];
     EXPECT_GT(std::stoull(sizes.substr(0, tab)), 0u);
     EXPECT_LE(std::stoull(sizes.substr(tab + 1)), std::stoull(sizes.substr(0, tab)));
-    EXPECT_EQ(rows[1], "E\t" + (s.dir / "missing").string() + "\tother\t0\t\t\t\t");
+    EXPECT_EQ(sizes.substr(sizes.rfind('\t') + 1), std::to_string(stored)) << rows[0];
+    EXPECT_EQ(rows[1], "E\t" + (s.dir / "missing").string() + "\tother\t0\t\t\t\t\t0");
 }
 
 // Standard output carries only the new SnapShot's name; the do-not-scan list of the settings

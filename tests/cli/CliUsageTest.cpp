@@ -122,8 +122,9 @@ TEST(CliUsage, ScheduledScanTakesTheDrivesOfTheSettingsOrC) {
     }
 }
 
-// Counts come from the SnapShot, the size from its file; a drive that is gone keeps its list; a
-// damaged SnapShot shows "?" and fails the run instead of passing for an empty one.
+// Counts come from the SnapShot, the size from its file, and a total line sums them; a drive that is
+// gone keeps its list; a damaged SnapShot shows "?" and fails the run instead of passing for an
+// empty one.
 TEST(CliUsage, LongListCountsFilesFoldersAndSize) {
     UsageFixture s;
     const auto scan = s.cli.Run({"--data", s.data(), "--drive", s.drive('D', "d"), "scan", "D"});
@@ -135,11 +136,25 @@ TEST(CliUsage, LongListCountsFilesFoldersAndSize) {
     // No --drive D now: the drive is not mounted, its SnapShots are still there.
     const auto list = s.cli.Run({"--data", s.data(), "--drive", s.drive('E', "e"), "list", "--long", "D"});
     EXPECT_EQ(list.exitCode, 0) << list.err;
-    EXPECT_EQ(list.out, name + "\t3\t3\t" + std::to_string(std::filesystem::file_size(mdb)) + "\tfirst\n");
+    const std::string size = std::to_string(std::filesystem::file_size(mdb));
+    EXPECT_EQ(list.out, name + "\t3\t3\t" + size + "\tfirst\nTotal: 1 SnapShot, 3 files, " + size + " bytes\n");
+
+    const auto second = s.cli.Run({"--data", s.data(), "--drive", s.drive('D', "d"), "scan", "D"});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    std::uintmax_t bytes = 0;
+    for (const auto& made : FilesWithExtension(s.driveFolder('D'), ".mdb")) bytes += std::filesystem::file_size(made);
+    const auto two = s.cli.Run({"--data", s.data(), "--drive", s.drive('D', "d"), "list", "--long", "D"});
+    EXPECT_EQ(two.exitCode, 0) << two.err;
+    EXPECT_TRUE(two.out.ends_with("\nTotal: 2 SnapShots, 6 files, " + std::to_string(bytes) + " bytes\n")) << two.out;
+    ASSERT_EQ(s.cli.Run({"--data", s.data(), "delete", "D", "latest"}).exitCode, 0);
+    const auto none = s.cli.Run({"--data", s.data(), "--drive", s.drive('E', "e"), "list", "--long", "E"});
+    EXPECT_EQ(none.out, "Total: 0 SnapShots, 0 files, 0 bytes\n") << none.err;
 
     std::ofstream(mdb, std::ios::trunc) << "not a database at all, but not empty either";
     const auto damaged = s.cli.Run({"--data", s.data(), "--drive", s.drive('D', "d"), "list", "--long", "D"});
     EXPECT_EQ(damaged.exitCode, 3);
-    EXPECT_EQ(damaged.out, name + "\t?\t?\t" + std::to_string(std::filesystem::file_size(mdb)) + "\tfirst\n");
+    const std::string damagedSize = std::to_string(std::filesystem::file_size(mdb));
+    EXPECT_EQ(damaged.out,
+              name + "\t?\t?\t" + damagedSize + "\tfirst\nTotal: 1 SnapShot, ? files, " + damagedSize + " bytes\n");
     EXPECT_TRUE(contains(damaged.err, name)) << damaged.err;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "RunCli.h"
+#include "platform/linux/IniSettingsStore.h"
 #include "store/SnapshotStore.h"
 
 using namespace quorin::test;
@@ -135,4 +136,46 @@ TEST(CompareCli, ASnapshotOfAnotherDriveIsRefused) {
     EXPECT_NE(r.err.find("01/01/2020 10:00:00"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("on drive E:, not on drive D:"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
+}
+
+// A script branches on --exit-code: 5 for changed files only; a folder left out of one scan is no
+// change, and every failure keeps its own status.
+TEST(CompareCli, ExitCodeTellsWhetherFilesChanged) {
+    CompareFixture s;
+    s.dir.write("d/a.txt", "a");
+    s.dir.write("d/skip/x.txt", "x");
+    const std::string first = s.Scan();
+    quorin::IniSettingsStore(s.dir / "config" / "Korvela Quorin" / "settings.ini")
+        .WriteSetting("ExcludeS", "file1", "D:\\SKIP\\");
+    const std::string excluded = s.Scan();
+    s.dir.write("d/b.txt", "b");
+    const std::string added = s.Scan();
+
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* out;  // a part of standard output
+    };
+    const Case cases[] = {
+        {{"compare", "D", first, first, "--exit-code"}, 0, ""},
+        {{"compare", "D", first, excluded, "--exit-code"}, 0, "Folders not compared:"},
+        {{"compare", "D", excluded, added, "--exit-code"}, 5, "+ D:\\B.TXT\n"},
+        {{"compare", "--exit-code", "D", "--format", "json"}, 5, "\"path\": \"D:\\\\B.TXT\""},
+        {{"compare", "D", excluded, added}, 0, "+ D:\\B.TXT\n"},
+        {{"compare", "D", added, "01/01/2020 10:00:00", "--exit-code"}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        const auto r = s.Run(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.back() << "\n" << r.err;
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+    }
+
+    // Each subcommand's own help carries the table, 5 with it.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"compare", "--help"}, {"help", "trace"}, {"prune", "--help"}, {"help", "help"}}) {
+        const auto r = s.cli.Run(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find("Exit status:"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("  5    compare --exit-code"), std::string::npos) << r.out;
+    }
 }

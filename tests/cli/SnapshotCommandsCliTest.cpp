@@ -105,6 +105,39 @@ TEST(SnapshotCommandsCli, PruneKeepsTheNewest) {
     EXPECT_EQ(d.Names(), std::vector<std::string>{d.made[3]});
 }
 
+// A comment marks a baseline: prune passes over it, and over it alone, unless told otherwise, and
+// prints exactly what it deleted.
+TEST(SnapshotCommandsCli, PruneKeepsCommentedSnapshots) {
+    Drive d(5);
+    ASSERT_TRUE(d.store.WriteComment('D', d.made[0], "baseline"));
+    ASSERT_TRUE(d.store.WriteComment('D', d.made[2], "before the update"));
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> deleted, left;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"prune", "D", "--keep", "1"},
+         {d.made[1], d.made[3]},
+         {d.made[0], d.made[2], d.made[4]},
+         "D: kept 2 older SnapShots with a comment"},
+        {{"prune", "--scheduled", "--keep", "1"}, {}, {d.made[0], d.made[2], d.made[4]}, "D: kept 2 older SnapShots"},
+        {{"prune", "D", "--keep", "2", "--include-commented"}, {d.made[0]}, {d.made[2], d.made[4]}, ""},
+        {{"prune", "D", "--keep", "1", "--include-commented"}, {d.made[2]}, {d.made[4]}, ""},
+    };
+    d.dir.write("config/Korvela Quorin/settings.ini", "[Scheduled]\ndrive1=D\n");
+    for (const Case& c : cases) {
+        const auto r = d.Run(c.args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        std::string printed;
+        for (const std::string& name : c.deleted) printed += name + "\n";
+        EXPECT_EQ(r.out, printed) << c.args.back();
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        EXPECT_EQ(d.Names(), c.left) << c.args.back();
+    }
+    EXPECT_FALSE(std::filesystem::exists(d.store.CommentPath('D', d.made[2])));
+}
+
 // A number too large to be any position says so, before whatever else the line lacks, and changes
 // nothing.
 TEST(SnapshotCommandsCli, ANumberOutOfRangeIsToldAsSuch) {

@@ -1,6 +1,7 @@
 // quorin-cli trace: SnapShots around a command on drives rooted at folders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -88,4 +89,89 @@ TEST(TraceCli, TerminateAndHangUpArePassedOnToTheCommand) {
         EXPECT_EQ(r.exitCode, 7) << r.err;
         EXPECT_EQ(r.out, "+ D:\\GOT-" + name + "\n");
     }
+}
+
+// What a script relies on: the status, how many SnapShots are left, and a report that never mixes
+// with the command's own output. A command that never started leaves no SnapShot; one that ran and
+// exited 127 itself keeps both.
+TEST(TraceCli, ScriptsGetTheStatusSnapshotsAndAReportApart) {
+    Traced t;
+    t.dir.write("d/a", "a");
+    t.dir.write("not-runnable", "plain text");
+    const std::string report = t.in("report.csv");
+    const std::string touch = "echo printed; touch '" + t.in("d") + "/f'";
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::size_t snapshots;  // added by the run
+        std::string out;
+        const char* err;  // a part of standard error
+    };
+    const Case cases[] = {
+        {{"--", "true"}, 0, 2, "", ""},
+        {{"--", "false"}, 1, 2, "", ""},
+        {{"--", "quorin-no-such-command"}, 127, 0, "", "SnapShots taken before it are deleted"},
+        {{"--", t.in("not-runnable")}, 126, 0, "", "can't run"},
+        {{"--", "sh", "-c", "exit 127"}, 127, 2, "", ""},
+        {{"--", "sh", "-c", "echo printed"}, 0, 2, "printed\n", ""},
+        {{"--format", "json", "--", "sh", "-c", touch},
+         0,
+         2,
+         "{\"drive\": \"D:\", \"older\": \"\", \"newer\": \"\", \"new\": [{\"path\": \"D:\\\\F\", \"real\": \"" +
+             t.in("d") + "/f\"}], \"deleted\": [], \"modified\": [], \"not_compared\": []}\n",
+         "printed\n"},
+        {{"--format", "csv", "-o", report, "--", "sh", "-c", "echo printed; rm '" + t.in("d") + "/f'"},
+         0,
+         2,
+         "printed\n",
+         ""},
+        {{"-o", t.in("missing/report.csv"), "--", "touch", t.in("d") + "/g"}, 1, 0, "", "does not exist"},
+    };
+    const SnapshotStore store(t.dir / "home" / "Data");
+    std::size_t before = 0;
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"trace", "-d", "D"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = t.Run(args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.back() << "\n" << r.err;
+        const auto list = store.List('D');
+        EXPECT_EQ(list->size(), before + c.snapshots) << c.args.back();
+        before = list->size();
+        std::string out = r.out;
+        // The display names are the moments of the run.
+        if (out.rfind("{", 0) == 0 && list->size() >= 2) {
+            for (const std::string& name : {list->at(list->size() - 2).displayName, list->back().displayName})
+                out.replace(out.find(name), name.size(), "");
+        }
+        EXPECT_EQ(out, c.out) << c.args.back();
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(ReadAll(report),
+              "kind,path,change,real,field,old,new,to_path,to_real\r\ndeleted,D:\\F,," + t.in("d") + "/f,,,,,\r\n");
+    // Made whole under another name, then renamed: nothing else is left beside it.
+    std::vector<std::string> beside;
+    for (const auto& e : std::filesystem::directory_iterator(t.dir.path())) beside.push_back(e.path().filename());
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{"config", "d", "home", "not-runnable", "report.csv"}));
+    EXPECT_FALSE(std::filesystem::exists(t.dir / "d" / "g"));
+}
+
+// Each SnapShot names the command that it was taken around, on one line.
+TEST(TraceCli, SnapshotsGetCommentsNamingTheCommand) {
+    Traced t;
+    t.dir.write("d/a", "a");
+    const auto r = t.Run({"trace", "-d", "D", "--", "sh", "-c", "echo one\necho two", "x"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto list = SnapshotStore(t.dir / "home" / "Data").List('D');
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_EQ(list->at(0).comment, "before: sh -c echo one echo two x");
+    EXPECT_EQ(list->at(1).comment, "after: sh -c echo one echo two x");
+
+    // A link in place of the report is refused before anything is scanned or run.
+    std::filesystem::create_symlink(t.dir / "elsewhere", t.dir / "link");
+    const auto link = t.Run({"trace", "-d", "D", "-o", t.in("link"), "--", "touch", t.in("d") + "/g"});
+    EXPECT_EQ(link.exitCode, 1);
+    EXPECT_NE(link.err.find("symbolic link"), std::string::npos) << link.err;
+    EXPECT_FALSE(std::filesystem::exists(t.dir / "d" / "g"));
+    EXPECT_FALSE(std::filesystem::exists(t.dir / "elsewhere"));
 }
