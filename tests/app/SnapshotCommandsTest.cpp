@@ -9,7 +9,9 @@
 
 #include "app/frmStats.h"
 #include "store/DriveLock.h"
+#include "store/SnapshotRecord.h"
 #include "store/SnapshotStore.h"
+#include "store/SnapshotWriter.h"
 #include "tests/Named.h"
 #include "tests/app/MainWindowFixture.h"
 
@@ -311,4 +313,92 @@ TEST_F(SnapshotCommands, CtrlASelectsEveryRowAndAAloneNothing) {
     EXPECT_LT(listSnaps()->selectedItems().size(), 3);
     QTest::keyClick(listSnaps(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(listSnaps()->selectedItems().size(), 3);
+}
+
+TEST(StatsFacts, WhatTheScanRecordedInWordsAndUnits) {
+    const QLocale english(QLocale::English);
+    MadeRecord made;
+    made.files = 1234;
+    made.folders = 1;
+    made.bytes = 1288490188;
+    EXPECT_EQ(SnapshotFactLines(1, &made, 2, 7, english),
+              QStringList({"Files: 1,234", "Folders: 1", "Size: 1.2 GiB (1,288,490,188 bytes)", "Unread folders: 2",
+                           "Excluded folders: 7", "Format version: 1"}));
+    made.bytes = 1;
+    EXPECT_EQ(SnapshotFactLines(2, &made, 0, 0, english).at(2), "Size: 1 byte");
+    // Format 0 recorded no totals: none are made up.
+    EXPECT_EQ(SnapshotFactLines(0, nullptr, 0, 0, english), QStringList({"No totals recorded", "Format version: 0"}));
+}
+
+class StatsWindow : public MainWindowFixture {
+protected:
+    // A SnapShot of format 1 as a scan writes it: one file, one unread and two excluded folders.
+    void AddRecordedSnapshot(const std::string& displayName) {
+        SnapshotStore store(DataFolder());
+        std::filesystem::create_directories(store.DriveFolder('C'));
+        auto tmp = store.SnapshotPath('C', displayName);
+        const auto mdb = tmp;
+        tmp.replace_extension(".tmp");
+        std::ofstream{tmp};
+        auto writer = SnapshotWriter::Create(tmp, {'/', ':'});
+        ASSERT_TRUE(writer);
+        ASSERT_TRUE((*writer)->AddFolder("C:\\", ""));
+        ASSERT_TRUE((*writer)->Add("C:\\", "F", 2048, 1136196000, {}));
+        ASSERT_TRUE((*writer)->AddUnread("C:\\ROOT\\", "Permission denied"));
+        ASSERT_TRUE((*writer)->AddExcluded("C:\\TMP\\"));
+        ASSERT_TRUE((*writer)->AddExcluded("C:\\VAR\\LOG\\"));
+        ASSERT_TRUE((*writer)->Finish(MadeRecord{1136196000, "UTC", "1.0.0"}).ok());
+        writer->reset();
+        std::filesystem::rename(tmp, mdb);
+    }
+
+    // Opens Stats on row `row` and hands the dialog to `look` while it is open.
+    void OpenStats(int row, const std::function<void(frmStats&)>& look) {
+        bool ran = false;
+        window->setDialogRunner([&](QDialog& dialog) {
+            look(static_cast<frmStats&>(dialog));
+            ran = true;
+        });
+        listSnaps()->setCurrentItem(listSnaps()->topLevelItem(row));
+        QTest::mouseClick(cmdViewStats(), Qt::LeftButton);
+        EXPECT_TRUE(ran);
+    }
+};
+
+TEST_F(StatsWindow, ShowsTheRecordOfTheScanOrWhyItCantBeRead) {
+    UsualDrives();
+    AddRecordedSnapshot("01/01/2006 10:00:00");
+    AddSnapshot('C', "02/01/2006 10:00:00");  // not a SnapShot inside
+    Open();
+    QString facts, broken;
+    OpenStats(0, [&](frmStats& stats) { facts = Named<QLabel>(stats, "lblFacts")->text(); });
+    OpenStats(1, [&](frmStats& stats) { broken = Named<QLabel>(stats, "lblFacts")->text(); });
+    const QStringList lines = facts.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 6) << facts.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("Files: ")) << facts.toStdString();
+    EXPECT_TRUE(lines[0].endsWith("1"));
+    EXPECT_TRUE(lines[2].startsWith("Size: 2.0 KiB (") || lines[2].startsWith("Size: 2,0 KiB ("));
+    EXPECT_TRUE(lines[3].endsWith(": 1"));
+    EXPECT_TRUE(lines[4].endsWith(": 2"));
+    EXPECT_EQ(lines[5], "Format version: 1");
+    EXPECT_TRUE(broken.startsWith("The record of this scan can't be read: ")) << broken.toStdString();
+}
+
+TEST_F(StatsWindow, ACommentThatCantBeWrittenKeepsTheDialogOpenWithTheTextAndSaysWhy) {
+    UsualDrives();
+    AddSnapshot('C', "01/01/2006 10:00:00", "before");
+    Open();
+    // A comment "file" that can't be replaced: a folder with something in it.
+    std::filesystem::remove(DataFolder() / "C" / "01-01-2006 10#00#00.cmt");
+    dir.write("Data/C/01-01-2006 10#00#00.cmt/inside", "x");
+    OpenStats(0, [&](frmStats& stats) {
+        Named<QLineEdit>(stats, "txtComments")->setText("after");
+        QTest::mouseClick(Named<QPushButton>(stats, "cmdOK"), Qt::LeftButton);
+        EXPECT_NE(stats.result(), QDialog::Accepted);
+        EXPECT_EQ(Named<QLineEdit>(stats, "txtComments")->text(), "after");
+    });
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_TRUE(messages->shown[0].text.startsWith("The comment could not be saved: "))
+        << messages->shown[0].text.toStdString();
+    EXPECT_EQ(messages->shown[0].icon, MessageIcon::Error);
 }
