@@ -284,6 +284,14 @@ int main(int argc, char** argv) {
     ok &= save(stats, out, QStringLiteral("stats"));
     stats.close();
 
+    // The question of Delete All, answered No: it names what it would delete.
+    {
+        auto* asked = static_cast<ScriptedMessages*>(ctx->messages.get());
+        asked->answers = {MessageAnswer::No};
+        main.DeleteAllCommand();
+        if (!asked->shown.empty()) ok &= saveMessage(asked->shown.back(), out, QStringLiteral("message-delete-all"));
+    }
+
     frmAbout about(*ctx->shell, &main);
     about.show();
     QApplication::processEvents();

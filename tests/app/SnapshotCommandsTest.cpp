@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "app/frmStats.h"
+#include "platform/qt/VisibleString.h"
 #include "store/DriveLock.h"
 #include "store/SnapshotRecord.h"
 #include "store/SnapshotStore.h"
@@ -45,7 +46,10 @@ TEST_F(SnapshotCommands, DeleteRemovesTheSelectedSnapshotsWithTheirComments) {
     messages->answers = {MessageAnswer::Yes};
     QTest::mouseClick(cmdDelete(), Qt::LeftButton);
     ASSERT_EQ(messages->shown.size(), 1u);
-    EXPECT_EQ(messages->shown[0].text, QStringLiteral("Are you sure you want to delete selected snapshots?"));
+    // The question, then what it would delete, each with its comment.
+    EXPECT_EQ(messages->shown[0].text,
+              QStringLiteral("Are you sure you want to delete selected snapshots?\n\n"
+                             "Drive C:\n01/01/2006 10:00:00 \u2013 first\n03/01/2006 10:00:00"));
     EXPECT_EQ(messages->shown[0].icon, MessageIcon::Question);
     EXPECT_EQ(Rows(), QStringList({"02/01/2006 10:00:00"}));
     EXPECT_FALSE(Exists("01-01-2006 10#00#00.mdb"));
@@ -81,8 +85,10 @@ TEST_F(SnapshotCommands, DeleteOfADriveBusyElsewhereIsRefusedAndDeletesNothing) 
 TEST_F(SnapshotCommands, DeleteAllKeepsWhatTheListDoesNotShow) {
     messages->answers = {MessageAnswer::Yes};
     QTest::mouseClick(cmdDeleteAll(), Qt::LeftButton);
-    EXPECT_EQ(messages->shown.at(0).text,
-              QStringLiteral("Are you sure you want to delete all snapshots for current drive ?"));
+    EXPECT_EQ(
+        messages->shown.at(0).text,
+        QStringLiteral("Are you sure you want to delete all snapshots for current drive ?\n\nDrive C:\n"
+                       "01/01/2006 10:00:00 \u2013 first\n02/01/2006 10:00:00 \u2013 second\n03/01/2006 10:00:00"));
     EXPECT_TRUE(Rows().isEmpty());
     EXPECT_TRUE(Exists("tempcomp.tmp"));
     EXPECT_TRUE(Exists("04-01-2006 10#00#00.tmp"));
@@ -200,7 +206,8 @@ TEST_F(SnapshotCommands, KeysOfTheSnapshotListRunTheirCommandsOnTheCurrentRow) {
     QTest::keyClick(list, Qt::Key_Delete);
     ASSERT_EQ(messages->shown.size(), 2u);
     for (const MessageRequest& asked : messages->shown)
-        EXPECT_EQ(asked.text, QStringLiteral("Are you sure you want to delete selected snapshots?"));
+        EXPECT_EQ(asked.text, QStringLiteral("Are you sure you want to delete selected snapshots?\n\nDrive C:\n"
+                                             "03/01/2006 10:00:00"));
     EXPECT_EQ(Rows(), QStringList({"01/01/2006 10:00:00", "02/01/2006 10:00:00"}));
     EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
 }
@@ -401,4 +408,18 @@ TEST_F(StatsWindow, ACommentThatCantBeWrittenKeepsTheDialogOpenWithTheTextAndSay
     EXPECT_TRUE(messages->shown[0].text.startsWith("The comment could not be saved: "))
         << messages->shown[0].text.toStdString();
     EXPECT_EQ(messages->shown[0].icon, MessageIcon::Error);
+}
+
+// A whole drive's list would not fit on the screen: the first ten are named, the rest counted.
+TEST(DeleteQuestion, NamesTheFirstTenAndCountsTheRest) {
+    std::vector<SnapshotEntry> many;
+    for (int day = 1; day <= 12; ++day)
+        many.push_back({QStringLiteral("%1/01/2006 10:00:00").arg(day, 2, 10, QLatin1Char('0')).toStdString(),
+                        day == 1 ? "tab\there" : ""});
+    const QStringList lines = DeleteQuestion(QStringLiteral("Delete?"), 'D', many).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3 + 10 + 1);
+    EXPECT_EQ(lines[2], "Drive D:");
+    EXPECT_EQ(lines[3], QStringLiteral("01/01/2006 10:00:00 \u2013 ") + VisibleString("tab\there"));
+    EXPECT_EQ(lines[12], "10/01/2006 10:00:00");
+    EXPECT_EQ(lines[13], "and 2 more");
 }

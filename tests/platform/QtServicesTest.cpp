@@ -210,6 +210,10 @@ TEST(Properties, OfAReadyDriveShowSpaceAndOfOneNotReadyOnlyItsState) {
     const PropertyRows rows = DrivePropertyRows(ready);
     EXPECT_EQ(Value(rows, QStringLiteral("Drive")), QStringLiteral("E:"));
     EXPECT_EQ(Value(rows, QStringLiteral("Label")), QStringLiteral("data"));
+    // Unlabelled: the drive list's name for it is its mount point, never shown as a label.
+    for (const std::string& volumeName : {dir.path().string(), std::string()})
+        EXPECT_EQ(Value(DrivePropertyRows(Drive{'E', kDriveFixed, true, volumeName, dir.path()}), "Label"), "None")
+            << volumeName;
     EXPECT_FALSE(Value(rows, QStringLiteral("Type")).isEmpty());
     EXPECT_TRUE(Labels(rows).contains(QStringLiteral("Free space")));
     const auto space = ReadDriveSpace(ready);
