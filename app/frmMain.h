@@ -12,9 +12,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppContext.h"
 #include "app/MainModel.h"
+#include "store/SnapshotStore.h"
 #include "store/Work.h"
 
 class QAction;
@@ -46,6 +48,9 @@ inline const QString kCantDeleteWhileBusy = QStringLiteral("Can't delete while s
 inline const QString kDeleteSelectedQuestion = QStringLiteral("Are you sure you want to delete selected snapshots?");
 inline const QString kDeleteAllQuestion =
     QStringLiteral("Are you sure you want to delete all snapshots for current drive ?");
+// The question, then the drive and the SnapShots it would delete, each with its comment (the
+// first ten; the rest counted).
+QString DeleteQuestion(const QString& question, char letter, const std::vector<SnapshotEntry>& snapshots);
 
 // Ids of the popup menu items; the gaps are the separators. "Latest changes", which came later,
 // stands under Compare with an id of its own.

@@ -83,6 +83,7 @@ ReportHost& frmMain::Reports() {
                                 *ctx_.drives,
                                 *ctx_.messages,
                                 *ctx_.savePicker,
+                                *ctx_.settings,
                                 [this](std::string_view topic, QWidget* owner) {
                                     ctx_.help->ShowTopic(QString::fromUtf8(topic.data(), qsizetype(topic.size())),
                                                          owner);

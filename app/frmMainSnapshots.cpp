@@ -7,9 +7,25 @@
 
 #include "app/frmMain.h"
 #include "app/frmStats.h"
+#include "platform/qt/VisibleString.h"
 #include "store/DriveLock.h"
 
 namespace quorin {
+
+QString DeleteQuestion(const QString& question, char letter, const std::vector<SnapshotEntry>& snapshots) {
+    // Enough to recognise a choice; a whole drive's list would not fit on the screen.
+    constexpr std::size_t kNamed = 10;
+    QStringList lines{question, QString()};
+    lines << QStringLiteral("Drive %1:").arg(QLatin1Char(letter));
+    for (std::size_t i = 0; i < snapshots.size() && i < kNamed; ++i) {
+        const SnapshotEntry& entry = snapshots[i];
+        QString line = VisibleString(entry.displayName);
+        if (!entry.comment.empty()) line += QStringLiteral(" \u2013 ") + VisibleString(entry.comment);
+        lines << line;
+    }
+    if (snapshots.size() > kNamed) lines << QStringLiteral("and %1 more").arg(snapshots.size() - kNamed);
+    return lines.join(QLatin1Char('\n'));
+}
 
 void frmMain::DeleteCommand() { DeleteSnapshots(false, kDeleteSelectedQuestion); }
 
@@ -21,15 +37,20 @@ void frmMain::DeleteSnapshots(bool allRows, const QString& question) {
         ctx_.messages->Show(kCantDeleteWhileBusy, MessageIcon::Information);
         return;
     }
-    if (!ctx_.messages->AskYesNo(question)) return;
-    // Chosen now: the wait for the drive below lets a click on a tab list another drive.
+    // Chosen before asking: the question names them, and the wait for the drive below lets a click
+    // on a tab list another drive.
     const char letter = model_.listedLetter;
     std::vector<std::string> chosen;
+    std::vector<SnapshotEntry> named;
     const int count = listSnaps->topLevelItemCount();
     for (int i = 0; i < count; ++i) {
         const SnapshotEntry* entry = model_.SnapshotAt(i);
-        if (entry && (allRows || listSnaps->topLevelItem(i)->isSelected())) chosen.push_back(entry->displayName);
+        if (!entry || !(allRows || listSnaps->topLevelItem(i)->isSelected())) continue;
+        chosen.push_back(entry->displayName);
+        named.push_back(*entry);
     }
+    if (chosen.empty()) return;
+    if (!ctx_.messages->AskYesNo(DeleteQuestion(question, letter, named))) return;
     QStringList failures;
     {
         // A comparison of the drive in another program must not lose its SnapShots midway.

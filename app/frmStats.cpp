@@ -10,10 +10,33 @@
 #include "app/WindowLook.h"
 #include "platform/qt/Messages.h"
 #include "platform/qt/VisibleString.h"
+#include "report/ReportNumbers.h"
 #include "resources/Pictures.h"
+#include "store/OpenedSnapshot.h"
+#include "store/SnapshotRecord.h"
 #include "store/SnapshotStore.h"
 
 namespace quorin {
+
+QStringList SnapshotFactLines(int version, const MadeRecord* made, std::size_t unread, std::size_t excluded,
+                              const QLocale& locale) {
+    QStringList lines;
+    if (made) {
+        lines << QStringLiteral("Files: %1").arg(CountText(made->files, locale))
+              << QStringLiteral("Folders: %1").arg(CountText(made->folders, locale));
+        const QString bytes =
+            CountText(made->bytes, locale) + (made->bytes == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
+        lines << (made->bytes < 1024 ? QStringLiteral("Size: %1").arg(bytes)
+                                     : QStringLiteral("Size: %1 (%2)").arg(SizeText(made->bytes, locale), bytes));
+        lines << QStringLiteral("Unread folders: %1").arg(CountText(qlonglong(unread), locale))
+              << QStringLiteral("Excluded folders: %1").arg(CountText(qlonglong(excluded), locale));
+    } else {
+        // Format 0 kept the files alone: counting them would read the whole SnapShot.
+        lines << QStringLiteral("No totals recorded");
+    }
+    lines << QStringLiteral("Format version: %1").arg(version);
+    return lines;
+}
 
 namespace {
 
@@ -35,7 +58,7 @@ frmStats::frmStats(SnapshotStore& store, Messages& messages, QWidget* parent)
       messages_(messages) {
     setObjectName(QStringLiteral("frmStats"));
     setWindowTitle(QStringLiteral("Stats and comments"));
-    setFixedSize(377, 211);
+    setFixedSize(597, 211);
     lblSnapShot = label(this, "lblSnapShot", QStringLiteral("SnapShot for Drive >"), {8, 8});
     lblDrive = label(this, "lblDrive", QString(), {192, 8});
     lblMadeon = label(this, "lblMadeon", QStringLiteral("Made on :"), {8, 48});
@@ -51,6 +74,16 @@ frmStats::frmStats(SnapshotStore& store, Messages& messages, QWidget* parent)
     // bounds it instead, and OK says so.
     txtComments->setMaxLength(std::numeric_limits<int>::max());
     txtComments->setGeometry(8, 104, 361, 57);
+    // Beside the drive, date and comment, which keep their places.
+    lblFacts = new QLabel(this);
+    lblFacts->setObjectName(QStringLiteral("lblFacts"));
+    lblFacts->setFont(font);
+    lblFacts->setStyleSheet(QStringLiteral("background: transparent; color: #1e293b;"));
+    lblFacts->setTextFormat(Qt::PlainText);
+    lblFacts->setWordWrap(true);
+    lblFacts->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblFacts->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblFacts->setGeometry(385, 8, 204, 195);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setGeometry(200, 176, 169, 25);
@@ -68,6 +101,19 @@ void frmStats::Show(char letter, const SnapshotEntry& snapshot) {
     lblDate->adjustSize();
     txtComments->setText(VisibleString(comment_));
     shownComment_ = txtComments->text();
+
+    // Format 2 is read here too: only its totals are wanted, never its rows.
+    const auto opened =
+        OpenedSnapshot::Open(store_.SnapshotPath(letter, displayName_), displayName_, letter, {}, kSnapshotFormat2);
+    if (!opened) {
+        lblFacts->setText(QStringLiteral("The record of this scan can't be read: %1")
+                              .arg(QString::fromStdString(opened.status().message())));
+        return;
+    }
+    const std::optional<MadeRecord>& made = opened->Made();
+    lblFacts->setText(SnapshotFactLines(opened->FormatVersion(), made ? &*made : nullptr, opened->Unread().size(),
+                                        opened->Excluded().size())
+                          .join(QLatin1Char('\n')));
 }
 
 void frmStats::OkCommand() {
@@ -78,9 +124,13 @@ void frmStats::OkCommand() {
         const std::string comment = typed == shownComment_ ? comment_ : typed.toStdString();
         const Status written = store_.WriteComment(letter_, displayName_, comment);
         if (!written) {
-            messages_.Show(QString::fromStdString(written.message()), MessageIcon::Error);
-            // Too long: the dialog stays open with the text, so it can be shortened.
-            if (written.code() == StatusCode::BadRequest) return;
+            // The dialog stays open with the text: it can be shortened, or saved once the cause is gone.
+            const QString why = QString::fromStdString(written.message());
+            messages_.Show(written.code() == StatusCode::BadRequest
+                               ? why
+                               : QStringLiteral("The comment could not be saved: %1").arg(why),
+                           MessageIcon::Error);
+            return;
         }
     }
     accept();

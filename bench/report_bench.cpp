@@ -21,6 +21,7 @@
 #include "platform/DriveInfo.h"
 #include "platform/qt/FileTypeIcons.h"
 #include "platform/qt/SaveFilePicker.h"
+#include "platform/testing/MemorySettingsStore.h"
 #include "platform/testing/qt/RecordingShell.h"
 #include "platform/testing/qt/ScriptedMessages.h"
 #include "report/FolderTreeModel.h"
@@ -69,11 +70,13 @@ int main(int argc, char** argv) {
     quorin::FakeDriveInfo drives;
     quorin::ScriptedMessages messages;
     quorin::QueuedSaveFilePicker savePicker;
+    quorin::MemorySettingsStore settings;
     const long before = StatusKiB("VmHWM");
     const auto start = std::chrono::steady_clock::now();
     {
-        quorin::ReportHost host(
-            {store, icons, shell, drives, messages, savePicker, {}, {}, [] { QCoreApplication::processEvents(); }});
+        quorin::ReportHost host({store, icons, shell, drives, messages, savePicker, settings, {}, {}, [] {
+                                     QCoreApplication::processEvents();
+                                 }});
         quorin::CompareReport& report = host.NewReport();
         report.SetChanges("Changes since 01/02/2024 10:00:00 to 03/02/2024 10:00:00");
         char path[128];

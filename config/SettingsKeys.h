@@ -21,6 +21,8 @@ inline constexpr std::string_view kDateChangesKey = "DateChanges";
 inline constexpr std::string_view kExScanKey = "ExScan";
 inline constexpr std::string_view kExTrackKey = "ExTrack";
 inline constexpr std::string_view kModeChangesKey = "ModeChanges";
+// The folder "Save report as..." last saved into; not a switch, never written by the first start.
+inline constexpr std::string_view kReportFolderKey = "ReportFolder";
 // The switches in the order in which the dialog and the first start write them: the four of old
 // first, in their order, then the later one.
 inline constexpr std::array<std::string_view, 5> kSwitchKeys = {kSizeChangesKey, kDateChangesKey, kExScanKey,

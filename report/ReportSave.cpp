@@ -36,11 +36,22 @@ std::optional<OutputFormat> FormatOfFilter(const QString& filter) {
     return std::nullopt;
 }
 
-QString WithExtension(const QString& path, OutputFormat format) {
-    if (!QFileInfo(path).suffix().isEmpty()) return path;
+QString ReportFileName(std::string_view drive, std::string_view older, std::string_view newer) {
+    const auto text = [](std::string_view part) { return QString::fromUtf8(part.data(), qsizetype(part.size())); };
+    QString name = QStringLiteral("Quorin %1 %2 to %3").arg(text(drive.substr(0, 1)), text(older), text(newer));
+    for (QChar& c : name)
+        if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c)) c = QLatin1Char('-');
+    return name + QLatin1Char('.') + QLatin1String(kChoices[0].extension);
+}
+
+SaveTarget SaveTargetOf(const QString& path, const QString& filter) {
+    const QString suffix = QFileInfo(path).suffix();
     for (const Choice& choice : kChoices)
-        if (choice.format == format) return path + QLatin1Char('.') + QLatin1String(choice.extension);
-    return path;
+        if (suffix.compare(QLatin1String(choice.extension), Qt::CaseInsensitive) == 0) return {path, choice.format};
+    const OutputFormat format = FormatOfFilter(filter).value_or(kChoices[0].format);
+    for (const Choice& choice : kChoices)
+        if (choice.format == format) return {path + QLatin1Char('.') + QLatin1String(choice.extension), format};
+    return {path, format};
 }
 
 Status SaveReport(const std::filesystem::path& file, OutputFormat format, ResultReader& result,

@@ -12,6 +12,7 @@ class DriveInfo;
 class FileTypeIcons;
 class Messages;
 class SaveFilePicker;
+class SettingsStore;
 class Shell;
 class SnapshotStore;
 
@@ -22,6 +23,7 @@ struct ReportServices {
     DriveInfo& drives;           // where the stored paths of a drive lie on this machine
     Messages& messages;          // a report that could not be saved
     SaveFilePicker& savePicker;  // "Save report as..."
+    SettingsStore& settings;     // the folder "Save report as..." last used
     // Opens a help topic, such as "Help.chm::/Help.html#Report", in a window that belongs to owner.
     std::function<void(std::string_view topic, QWidget* owner)> showHelp;
     // The main window's progress label, and its yield, while a report loads.

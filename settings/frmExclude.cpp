@@ -63,12 +63,14 @@ frmExclude::frmExclude(const ExcludeSetup& setup, SettingsServices services, QWi
     cmdDefault = button(QStringLiteral("Default"), "cmdDefault", this);
     cmdOk = button(QStringLiteral("&OK"), "cmdOk", this);
     cmdOk->setDefault(true);
+    cmdCancel = button(QStringLiteral("&Cancel"), "cmdCancel", this);
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {cmdAdd, cmdCustom, cmdRemove, cmdRemoveAll, cmdDefault})
         if (b) buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancel);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(list, 1);
     layout->addLayout(buttons);
@@ -79,6 +81,7 @@ frmExclude::frmExclude(const ExcludeSetup& setup, SettingsServices services, QWi
     connect(cmdRemoveAll, &QPushButton::clicked, this, &frmExclude::RemoveAllCommand);
     connect(cmdDefault, &QPushButton::clicked, this, &frmExclude::DefaultCommand);
     connect(cmdOk, &QPushButton::clicked, this, &frmExclude::OkCommand);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     entries_ = ReadEntries(services_.settings, setup_.section);
     ShowEntries();

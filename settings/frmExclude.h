@@ -1,7 +1,7 @@
 #pragma once
 // The exclusion list dialog, in its two set-ups: frmExcludeS (do not scan) and frmExcludeT (do not
-// trace). The list is read from its section when the dialog opens and written only by OK; the
-// close box discards every change. The dialog keeps the entries as the bytes they are: row i shows
+// trace). The list is read from its section when the dialog opens and written only by OK; Cancel,
+// Esc and the close box discard every change. The dialog keeps the entries as the bytes they are: row i shows
 // entry i, with visible escapes, and no command reads a row's text back.
 #include <QDialog>
 #include <QString>
@@ -69,6 +69,7 @@ private:
     QPushButton* cmdRemoveAll = nullptr;
     QPushButton* cmdDefault = nullptr;
     QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancel = nullptr;
 
     const ExcludeSetup& setup_;
     SettingsServices services_;

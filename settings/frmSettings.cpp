@@ -86,6 +86,7 @@ void frmSettings::CreateControls() {
     cmdHelp->setIconSize(QSize(28, 28));
     cmdHelp->setFixedSize(40, 40);
     cmdHelp->setToolTip(QStringLiteral("Help"));
+    cmdHelp->setAccessibleName(QStringLiteral("Help"));
     cmdHelp->setAutoDefault(false);
     lblHelp =
         named(new QLabel(QStringLiteral("Refer to the Help topics for a more detailed explanation"), this), "lblHelp");

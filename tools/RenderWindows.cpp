@@ -42,6 +42,8 @@
 #include "settings/frmExclude.h"
 #include "settings/frmSettings.h"
 #include "store/ResultDatabase.h"
+#include "store/SnapshotRecord.h"
+#include "store/SnapshotWriter.h"
 
 using namespace quorin;
 
@@ -224,7 +226,23 @@ int main(int argc, char** argv) {
     ctx->savePicker = std::make_unique<QueuedSaveFilePicker>();
     if (!ctx->PrepareDataFolder()) return 1;
     std::filesystem::create_directories(ctx->snapshots->DriveFolder('C'));
-    std::ofstream(ctx->snapshots->SnapshotPath('C', "23/07/2006 15:13:10"));
+    {
+        // The first one as a scan writes it, for the figures of Stats.
+        const auto mdb = ctx->snapshots->SnapshotPath('C', "23/07/2006 15:13:10");
+        auto tmp = mdb;
+        tmp.replace_extension(".tmp");
+        std::ofstream{tmp};
+        auto writer = SnapshotWriter::Create(tmp, {'/', ':'});
+        if (!writer) return 1;
+        (void)(*writer)->AddFolder("C:\\", "");
+        (void)(*writer)->Add("C:\\", "NOTES.TXT", 120, 1153660000, {});
+        (void)(*writer)->Add("C:\\", "SETUP.LOG", 3'250'585, 1153660000, {});
+        (void)(*writer)->AddUnread("C:\\ROOT\\", "Permission denied");
+        for (const char* put : {"C:\\TMP\\", "C:\\VAR\\LOG\\"}) (void)(*writer)->AddExcluded(put);
+        if (!(*writer)->Finish(MadeRecord{1153660390, "UTC", "1.0.0"})) return 1;
+        writer->reset();
+        std::filesystem::rename(tmp, mdb);
+    }
     std::ofstream(ctx->snapshots->SnapshotPath('C', "02/08/2006 09:05:42"));
     (void)ctx->snapshots->WriteComment('C', "23/07/2006 15:13:10", "Before installing the office suite");
 
@@ -265,6 +283,14 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     ok &= save(stats, out, QStringLiteral("stats"));
     stats.close();
+
+    // The question of Delete All, answered No: it names what it would delete.
+    {
+        auto* asked = static_cast<ScriptedMessages*>(ctx->messages.get());
+        asked->answers = {MessageAnswer::No};
+        main.DeleteAllCommand();
+        if (!asked->shown.empty()) ok &= saveMessage(asked->shown.back(), out, QStringLiteral("message-delete-all"));
+    }
 
     frmAbout about(*ctx->shell, &main);
     about.show();

@@ -1,9 +1,68 @@
 #include "platform/qt/HelpWindow.h"
 
+#include <QEvent>
+#include <QScrollBar>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QUrl>
 
 namespace quorin {
+
+namespace {
+
+// Holds the page at its anchor until the user moves it. A window manager maximises the window
+// after it is shown, and every new width lays the page out anew and moves the anchor's block, so
+// a scroll made before that lands anywhere.
+class AnchorKeeper : public QObject {
+public:
+    explicit AnchorKeeper(QTextBrowser* browser) : QObject(browser), browser_(browser) {
+        browser->installEventFilter(this);
+        browser->viewport()->installEventFilter(this);
+        browser->verticalScrollBar()->installEventFilter(this);
+    }
+
+    void Keep(const QString& anchor) {
+        anchor_ = anchor;
+        if (anchor_.isEmpty()) {
+            browser_->verticalScrollBar()->setValue(0);
+            return;
+        }
+        browser_->scrollToAnchor(anchor_);
+        ScrollSoon();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::Resize:
+                ScrollSoon();
+                break;
+            case QEvent::KeyPress:
+            case QEvent::MouseButtonPress:
+            case QEvent::Wheel:
+                anchor_.clear();
+                break;
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // After the event: the layout for the new size is made once the resize has been handled.
+    void ScrollSoon() {
+        if (anchor_.isEmpty()) return;
+        QTimer::singleShot(0, this, [this] {
+            if (!anchor_.isEmpty()) browser_->scrollToAnchor(anchor_);
+        });
+    }
+
+    QTextBrowser* browser_;
+    QString anchor_;
+};
+
+}  // namespace
 
 HelpLocation ParseHelpTopic(const QString& topic) {
     HelpLocation where{QStringLiteral("Help.html"), {}};
@@ -33,6 +92,7 @@ void HelpWindow::ShowTopic(const QString& topic, QWidget* owner) {
         browser_->setWindowTitle(QStringLiteral("Korvela Quorin Help"));
         browser_->setOpenExternalLinks(true);
         browser_->resize(800, 600);
+        keeper_ = new AnchorKeeper(browser_);
     }
     // A window of its own that belongs to the asker: a modal dialog blocks every window but
     // its own, so help outside it could not be scrolled or closed until the dialog closed.
@@ -40,8 +100,8 @@ void HelpWindow::ShowTopic(const QString& topic, QWidget* owner) {
     QUrl url(pageFolder_ + where.page);
     if (!where.anchor.isEmpty()) url.setFragment(where.anchor);
     browser_->setSource(url);
-    if (!where.anchor.isEmpty()) browser_->scrollToAnchor(where.anchor);
     browser_->showMaximized();
+    static_cast<AnchorKeeper*>(keeper_.data())->Keep(where.anchor);
     browser_->raise();
     browser_->activateWindow();
 }

@@ -26,6 +26,8 @@ private:
     QString pageFolder_;
     // Owned by its owner window when it has one, else by this object; gone with its owner.
     QPointer<QTextBrowser> browser_;
+    // Keeps the page at its anchor while the window is laid out; a child of the window.
+    QPointer<QObject> keeper_;
 };
 
 }  // namespace quorin

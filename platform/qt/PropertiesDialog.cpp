@@ -105,7 +105,9 @@ PropertyRows DrivePropertyRows(const Drive& drive) {
     }
     const QStorageInfo storage(QString::fromStdString(drive.mountPoint.string()));
     rows.emplace_back(QStringLiteral("Type"), QString::fromLatin1(storage.fileSystemType()));
-    rows.emplace_back(QStringLiteral("Label"), VisibleString(drive.volumeName));
+    // The drive list names a drive without a label by its mount point, which is no label.
+    const bool labelled = !drive.volumeName.empty() && drive.volumeName != drive.mountPoint.native();
+    rows.emplace_back(QStringLiteral("Label"), labelled ? VisibleString(drive.volumeName) : QStringLiteral("None"));
     if (const auto space = ReadDriveSpace(drive)) {
         rows.emplace_back(QStringLiteral("Used space"), SizeText(space->total - space->free));
         rows.emplace_back(QStringLiteral("Free space"), SizeText(space->free));

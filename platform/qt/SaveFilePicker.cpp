@@ -5,11 +5,12 @@
 
 namespace quorin {
 
-SaveChoice QtSaveFilePicker::PickSaveFile(QWidget* owner, const QString& caption, const QString& suggestedName,
-                                          const QStringList& filters) {
+SaveChoice QtSaveFilePicker::PickSaveFile(QWidget* owner, const QString& caption, const QString& folder,
+                                          const QString& suggestedName, const QStringList& filters) {
     SaveChoice choice;
     choice.filter = filters.value(0);
-    choice.path = QFileDialog::getSaveFileName(owner, caption, QDir::home().filePath(suggestedName),
+    const QDir start = folder.isEmpty() ? QDir::home() : QDir(folder);
+    choice.path = QFileDialog::getSaveFileName(owner, caption, start.filePath(suggestedName),
                                                filters.join(QStringLiteral(";;")), &choice.filter);
     return choice;
 }

@@ -17,22 +17,24 @@ struct SaveChoice {
 class SaveFilePicker {
 public:
     virtual ~SaveFilePicker() = default;
-    virtual SaveChoice PickSaveFile(QWidget* owner, const QString& caption, const QString& suggestedName,
-                                    const QStringList& filters) = 0;
+    // Opens in `folder` (the home folder when "") with `suggestedName` filled in.
+    virtual SaveChoice PickSaveFile(QWidget* owner, const QString& caption, const QString& folder,
+                                    const QString& suggestedName, const QStringList& filters) = 0;
 };
 
 class QtSaveFilePicker : public SaveFilePicker {
 public:
-    SaveChoice PickSaveFile(QWidget* owner, const QString& caption, const QString& suggestedName,
+    SaveChoice PickSaveFile(QWidget* owner, const QString& caption, const QString& folder, const QString& suggestedName,
                             const QStringList& filters) override;
 };
 
 // Test double: answers from a queue (a cancel once it is empty) and keeps what it was offered.
 class QueuedSaveFilePicker : public SaveFilePicker {
 public:
-    SaveChoice PickSaveFile(QWidget*, const QString&, const QString& suggestedName,
+    SaveChoice PickSaveFile(QWidget*, const QString&, const QString& folder, const QString& suggestedName,
                             const QStringList& filters) override {
         ++asked;
+        startFolder = folder;
         offered = filters;
         suggested = suggestedName;
         if (answers.empty()) return {};
@@ -43,6 +45,7 @@ public:
 
     std::deque<SaveChoice> answers;
     QStringList offered;
+    QString startFolder;
     QString suggested;
     int asked = 0;
 };

@@ -8,8 +8,11 @@
 #include <QWindow>
 
 #include "app/frmStats.h"
+#include "platform/qt/VisibleString.h"
 #include "store/DriveLock.h"
+#include "store/SnapshotRecord.h"
 #include "store/SnapshotStore.h"
+#include "store/SnapshotWriter.h"
 #include "tests/Named.h"
 #include "tests/app/MainWindowFixture.h"
 
@@ -43,7 +46,10 @@ TEST_F(SnapshotCommands, DeleteRemovesTheSelectedSnapshotsWithTheirComments) {
     messages->answers = {MessageAnswer::Yes};
     QTest::mouseClick(cmdDelete(), Qt::LeftButton);
     ASSERT_EQ(messages->shown.size(), 1u);
-    EXPECT_EQ(messages->shown[0].text, QStringLiteral("Are you sure you want to delete selected snapshots?"));
+    // The question, then what it would delete, each with its comment.
+    EXPECT_EQ(messages->shown[0].text,
+              QStringLiteral("Are you sure you want to delete selected snapshots?\n\n"
+                             "Drive C:\n01/01/2006 10:00:00 \u2013 first\n03/01/2006 10:00:00"));
     EXPECT_EQ(messages->shown[0].icon, MessageIcon::Question);
     EXPECT_EQ(Rows(), QStringList({"02/01/2006 10:00:00"}));
     EXPECT_FALSE(Exists("01-01-2006 10#00#00.mdb"));
@@ -79,8 +85,10 @@ TEST_F(SnapshotCommands, DeleteOfADriveBusyElsewhereIsRefusedAndDeletesNothing) 
 TEST_F(SnapshotCommands, DeleteAllKeepsWhatTheListDoesNotShow) {
     messages->answers = {MessageAnswer::Yes};
     QTest::mouseClick(cmdDeleteAll(), Qt::LeftButton);
-    EXPECT_EQ(messages->shown.at(0).text,
-              QStringLiteral("Are you sure you want to delete all snapshots for current drive ?"));
+    EXPECT_EQ(
+        messages->shown.at(0).text,
+        QStringLiteral("Are you sure you want to delete all snapshots for current drive ?\n\nDrive C:\n"
+                       "01/01/2006 10:00:00 \u2013 first\n02/01/2006 10:00:00 \u2013 second\n03/01/2006 10:00:00"));
     EXPECT_TRUE(Rows().isEmpty());
     EXPECT_TRUE(Exists("tempcomp.tmp"));
     EXPECT_TRUE(Exists("04-01-2006 10#00#00.tmp"));
@@ -198,7 +206,8 @@ TEST_F(SnapshotCommands, KeysOfTheSnapshotListRunTheirCommandsOnTheCurrentRow) {
     QTest::keyClick(list, Qt::Key_Delete);
     ASSERT_EQ(messages->shown.size(), 2u);
     for (const MessageRequest& asked : messages->shown)
-        EXPECT_EQ(asked.text, QStringLiteral("Are you sure you want to delete selected snapshots?"));
+        EXPECT_EQ(asked.text, QStringLiteral("Are you sure you want to delete selected snapshots?\n\nDrive C:\n"
+                                             "03/01/2006 10:00:00"));
     EXPECT_EQ(Rows(), QStringList({"01/01/2006 10:00:00", "02/01/2006 10:00:00"}));
     EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
 }
@@ -311,4 +320,106 @@ TEST_F(SnapshotCommands, CtrlASelectsEveryRowAndAAloneNothing) {
     EXPECT_LT(listSnaps()->selectedItems().size(), 3);
     QTest::keyClick(listSnaps(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(listSnaps()->selectedItems().size(), 3);
+}
+
+TEST(StatsFacts, WhatTheScanRecordedInWordsAndUnits) {
+    const QLocale english(QLocale::English);
+    MadeRecord made;
+    made.files = 1234;
+    made.folders = 1;
+    made.bytes = 1288490188;
+    EXPECT_EQ(SnapshotFactLines(1, &made, 2, 7, english),
+              QStringList({"Files: 1,234", "Folders: 1", "Size: 1.2 GiB (1,288,490,188 bytes)", "Unread folders: 2",
+                           "Excluded folders: 7", "Format version: 1"}));
+    made.bytes = 1;
+    EXPECT_EQ(SnapshotFactLines(2, &made, 0, 0, english).at(2), "Size: 1 byte");
+    // Format 0 recorded no totals: none are made up.
+    EXPECT_EQ(SnapshotFactLines(0, nullptr, 0, 0, english), QStringList({"No totals recorded", "Format version: 0"}));
+}
+
+class StatsWindow : public MainWindowFixture {
+protected:
+    // A SnapShot of format 1 as a scan writes it: one file, one unread and two excluded folders.
+    void AddRecordedSnapshot(const std::string& displayName) {
+        SnapshotStore store(DataFolder());
+        std::filesystem::create_directories(store.DriveFolder('C'));
+        auto tmp = store.SnapshotPath('C', displayName);
+        const auto mdb = tmp;
+        tmp.replace_extension(".tmp");
+        std::ofstream{tmp};
+        auto writer = SnapshotWriter::Create(tmp, {'/', ':'});
+        ASSERT_TRUE(writer);
+        ASSERT_TRUE((*writer)->AddFolder("C:\\", ""));
+        ASSERT_TRUE((*writer)->Add("C:\\", "F", 2048, 1136196000, {}));
+        ASSERT_TRUE((*writer)->AddUnread("C:\\ROOT\\", "Permission denied"));
+        ASSERT_TRUE((*writer)->AddExcluded("C:\\TMP\\"));
+        ASSERT_TRUE((*writer)->AddExcluded("C:\\VAR\\LOG\\"));
+        ASSERT_TRUE((*writer)->Finish(MadeRecord{1136196000, "UTC", "1.0.0"}).ok());
+        writer->reset();
+        std::filesystem::rename(tmp, mdb);
+    }
+
+    // Opens Stats on row `row` and hands the dialog to `look` while it is open.
+    void OpenStats(int row, const std::function<void(frmStats&)>& look) {
+        bool ran = false;
+        window->setDialogRunner([&](QDialog& dialog) {
+            look(static_cast<frmStats&>(dialog));
+            ran = true;
+        });
+        listSnaps()->setCurrentItem(listSnaps()->topLevelItem(row));
+        QTest::mouseClick(cmdViewStats(), Qt::LeftButton);
+        EXPECT_TRUE(ran);
+    }
+};
+
+TEST_F(StatsWindow, ShowsTheRecordOfTheScanOrWhyItCantBeRead) {
+    UsualDrives();
+    AddRecordedSnapshot("01/01/2006 10:00:00");
+    AddSnapshot('C', "02/01/2006 10:00:00");  // not a SnapShot inside
+    Open();
+    QString facts, broken;
+    OpenStats(0, [&](frmStats& stats) { facts = Named<QLabel>(stats, "lblFacts")->text(); });
+    OpenStats(1, [&](frmStats& stats) { broken = Named<QLabel>(stats, "lblFacts")->text(); });
+    const QStringList lines = facts.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 6) << facts.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("Files: ")) << facts.toStdString();
+    EXPECT_TRUE(lines[0].endsWith("1"));
+    EXPECT_TRUE(lines[2].startsWith("Size: 2.0 KiB (") || lines[2].startsWith("Size: 2,0 KiB ("));
+    EXPECT_TRUE(lines[3].endsWith(": 1"));
+    EXPECT_TRUE(lines[4].endsWith(": 2"));
+    EXPECT_EQ(lines[5], "Format version: 1");
+    EXPECT_TRUE(broken.startsWith("The record of this scan can't be read: ")) << broken.toStdString();
+}
+
+TEST_F(StatsWindow, ACommentThatCantBeWrittenKeepsTheDialogOpenWithTheTextAndSaysWhy) {
+    UsualDrives();
+    AddSnapshot('C', "01/01/2006 10:00:00", "before");
+    Open();
+    // A comment "file" that can't be replaced: a folder with something in it.
+    std::filesystem::remove(DataFolder() / "C" / "01-01-2006 10#00#00.cmt");
+    dir.write("Data/C/01-01-2006 10#00#00.cmt/inside", "x");
+    OpenStats(0, [&](frmStats& stats) {
+        Named<QLineEdit>(stats, "txtComments")->setText("after");
+        QTest::mouseClick(Named<QPushButton>(stats, "cmdOK"), Qt::LeftButton);
+        EXPECT_NE(stats.result(), QDialog::Accepted);
+        EXPECT_EQ(Named<QLineEdit>(stats, "txtComments")->text(), "after");
+    });
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_TRUE(messages->shown[0].text.startsWith("The comment could not be saved: "))
+        << messages->shown[0].text.toStdString();
+    EXPECT_EQ(messages->shown[0].icon, MessageIcon::Error);
+}
+
+// A whole drive's list would not fit on the screen: the first ten are named, the rest counted.
+TEST(DeleteQuestion, NamesTheFirstTenAndCountsTheRest) {
+    std::vector<SnapshotEntry> many;
+    for (int day = 1; day <= 12; ++day)
+        many.push_back({QStringLiteral("%1/01/2006 10:00:00").arg(day, 2, 10, QLatin1Char('0')).toStdString(),
+                        day == 1 ? "tab\there" : ""});
+    const QStringList lines = DeleteQuestion(QStringLiteral("Delete?"), 'D', many).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3 + 10 + 1);
+    EXPECT_EQ(lines[2], "Drive D:");
+    EXPECT_EQ(lines[3], QStringLiteral("01/01/2006 10:00:00 \u2013 ") + VisibleString("tab\there"));
+    EXPECT_EQ(lines[12], "10/01/2006 10:00:00");
+    EXPECT_EQ(lines[13], "and 2 more");
 }

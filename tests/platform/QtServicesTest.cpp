@@ -2,12 +2,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDateTime>
 #include <QLabel>
 #include <QLocale>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +37,27 @@ QString Value(const PropertyRows& rows, const QString& label) {
     for (const auto& row : rows)
         if (row.first == label) return row.second;
     return {};
+}
+
+// The help window as a user's tools find it.
+QTextBrowser* HelpOnScreen() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("helpWindow") && widget->isVisible())
+            return qobject_cast<QTextBrowser*>(widget);
+    return nullptr;
+}
+
+// Where the view should start for the anchor: its block's top, or as far as the page scrolls.
+int AnchorTop(QTextBrowser& browser, const QString& anchor) {
+    QTextDocument* page = browser.document();
+    for (QTextBlock block = page->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorNames().contains(anchor)) {
+                const int top = qRound(page->documentLayout()->blockBoundingRect(block).top());
+                return std::min(top, browser.verticalScrollBar()->maximum());
+            }
+    ADD_FAILURE() << "no anchor " << anchor.toStdString();
+    return -1;
 }
 
 }  // namespace
@@ -70,6 +96,44 @@ TEST(HelpWindow, ShowsTheBuiltInPageAtItsTopicAndClosesWithTheProgram) {
     EXPECT_FALSE(help.window()->isVisible());
     help.End();
     EXPECT_EQ(help.window(), nullptr);
+}
+
+// The window manager shows and maximises the window after the page was set, and each new width
+// lays the page out anew: the anchor's block must still be at the top, for a window just opened
+// and for one already open.
+TEST(HelpWindow, ShowsTheAnchorsBlockAtTheTopOnceLaidOut) {
+    HelpWindow help;
+    help.ShowTopic(kHelpSettingsTopic, nullptr);
+    QTextBrowser* browser = HelpOnScreen();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser));
+    QTest::qWait(50);
+    const int settingsTop = AnchorTop(*browser, QStringLiteral("Settings"));
+    EXPECT_GT(settingsTop, 0);
+    EXPECT_EQ(browser->verticalScrollBar()->value(), settingsTop);
+
+    browser->resize(420, 300);  // as a window manager's maximise would, later
+    QTest::qWait(50);
+    EXPECT_EQ(browser->verticalScrollBar()->value(), AnchorTop(*browser, QStringLiteral("Settings")));
+
+    help.ShowTopic(kHelpReportTopic, nullptr);
+    QTest::qWait(50);
+    EXPECT_EQ(browser->verticalScrollBar()->value(), AnchorTop(*browser, QStringLiteral("Report")));
+
+    // Once the user scrolls, a new size leaves the view where the user put it.
+    const QPointF at(10, 10);
+    QWheelEvent up(at, browser->viewport()->mapToGlobal(at), {}, {0, 120 * 100}, Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QApplication::sendEvent(browser->viewport(), &up);
+    const int userAt = browser->verticalScrollBar()->value();
+    ASSERT_LT(userAt, AnchorTop(*browser, QStringLiteral("Report")));
+    browser->resize(500, 320);
+    QTest::qWait(50);
+    EXPECT_EQ(browser->verticalScrollBar()->value(), userAt);
+
+    help.ShowTopic(kHelpDefaultTopic, nullptr);
+    EXPECT_EQ(browser->verticalScrollBar()->value(), 0);
+    help.End();
 }
 
 TEST(ShellTarget, AddressesKeepTheirSchemeAndPathsBecomeFiles) {
@@ -146,6 +210,10 @@ TEST(Properties, OfAReadyDriveShowSpaceAndOfOneNotReadyOnlyItsState) {
     const PropertyRows rows = DrivePropertyRows(ready);
     EXPECT_EQ(Value(rows, QStringLiteral("Drive")), QStringLiteral("E:"));
     EXPECT_EQ(Value(rows, QStringLiteral("Label")), QStringLiteral("data"));
+    // Unlabelled: the drive list's name for it is its mount point, never shown as a label.
+    for (const std::string& volumeName : {dir.path().string(), std::string()})
+        EXPECT_EQ(Value(DrivePropertyRows(Drive{'E', kDriveFixed, true, volumeName, dir.path()}), "Label"), "None")
+            << volumeName;
     EXPECT_FALSE(Value(rows, QStringLiteral("Type")).isEmpty());
     EXPECT_TRUE(Labels(rows).contains(QStringLiteral("Free space")));
     const auto space = ReadDriveSpace(ready);

@@ -26,6 +26,7 @@
 #include "report/ModifiedListModel.h"
 #include "report/ReportHost.h"
 #include "report/ReportNumbers.h"
+#include "report/ReportSave.h"
 #include "report/frmReport.h"
 #include "tests/compare/SnapshotFixture.h"
 #include "tests/report/ReportFixture.h"
@@ -226,6 +227,63 @@ TEST(ReportSave, TheMenusOfferItAndAFailureIsSaidNotHidden) {
     ASSERT_EQ(compared.world.messages.shown.size(), 1u);
     EXPECT_TRUE(compared.world.messages.shown[0].text.startsWith("The report could not be saved to "));
     EXPECT_FALSE(std::filesystem::exists(compared.world.dir / "no such folder"));
+}
+
+TEST(ReportSave, TheExtensionTypedPicksTheFormatAndTheFilterOnlyWithoutOne) {
+    const struct {
+        const char* path;
+        const char* filter;
+        const char* file;
+        OutputFormat format;
+    } cases[] = {
+        {"/r/out.json", "CSV (*.csv)", "/r/out.json", OutputFormat::Json},
+        {"/r/out.TXT", "JSON (*.json)", "/r/out.TXT", OutputFormat::Text},
+        {"/r/out.csv", "Text (*.txt)", "/r/out.csv", OutputFormat::Csv},
+        {"/r/out", "JSON (*.json)", "/r/out.json", OutputFormat::Json},
+        {"/r/out", "Text (*.txt)", "/r/out.txt", OutputFormat::Text},
+        // A dot that starts no known extension, as in a date written with dots.
+        {"/r/Quorin C 01.03.2026", "Text (*.txt)", "/r/Quorin C 01.03.2026.txt", OutputFormat::Text},
+        {"/r/out", "", "/r/out.csv", OutputFormat::Csv},
+    };
+    for (const auto& c : cases) {
+        const SaveTarget target = SaveTargetOf(QString::fromUtf8(c.path), QString::fromUtf8(c.filter));
+        EXPECT_EQ(target.file, QString::fromUtf8(c.file)) << c.path << " " << c.filter;
+        EXPECT_EQ(target.format, c.format) << c.path << " " << c.filter;
+    }
+    EXPECT_EQ(ReportFileName("C:", "01/03/2026 09:00:00", "02/03/2026 18:30:05"),
+              "Quorin C 01-03-2026 09-00-00 to 02-03-2026 18-30-05.csv");
+    EXPECT_EQ(ReportFileName("D", "a\\b*c?d\"e<f>g|h", "\xc3\xa9t\xc3\xa9\t1"),
+              QString::fromUtf8("Quorin D a-b-c-d-e-f-g-h to \xc3\xa9t\xc3\xa9-1.csv"));
+}
+
+// The dialog opens where the last report went, with the comparison's name, and a typed extension
+// wins over the filter left as it was.
+TEST(ReportSave, StartsInTheLastFolderUsedWithTheComparisonsName) {
+    Compared compared;
+    frmReport& report = compared.Window();
+    auto& picker = compared.world.savePicker;
+    const auto folder = compared.world.dir / "reports";
+    std::filesystem::create_directory(folder);
+    const QString in = QString::fromStdString(folder.string());
+    picker.answers = {{in + QStringLiteral("/first.json"), QStringLiteral("CSV (*.csv)")},
+                      {in + QStringLiteral("/second"), QStringLiteral("Text (*.txt)")}};
+    report.SaveReportAs();
+    EXPECT_EQ(picker.startFolder, "");  // the home folder
+    EXPECT_EQ(picker.suggested, "Quorin C 01-03-2026 09-00-00 to 02-03-2026 18-30-05.csv");
+    EXPECT_EQ(ReadFile(folder / "first.json"), compared.Cli(OutputFormat::Json));
+    EXPECT_EQ(compared.world.settings.ReadSetting("Settings", "ReportFolder", ""), folder.string());
+
+    report.SaveReportAs();
+    EXPECT_EQ(picker.startFolder, in);
+    EXPECT_EQ(ReadFile(folder / "second.txt"), compared.Cli(OutputFormat::Text));
+
+    // A cancel remembers nothing; a folder gone since starts at home again.
+    compared.world.settings.WriteSetting("Settings", "ReportFolder", (compared.world.dir / "gone").string());
+    report.SaveReportAs();
+    EXPECT_EQ(picker.startFolder, "");
+    EXPECT_EQ(compared.world.settings.ReadSetting("Settings", "ReportFolder", ""),
+              (compared.world.dir / "gone").string());
+    EXPECT_TRUE(compared.world.messages.shown.empty());
 }
 
 TEST(ReportTotals, TabsSummaryAndFoldersCountFilesAndSizes) {

@@ -15,6 +15,7 @@
 #include "platform/DriveInfo.h"
 #include "platform/qt/FileTypeIcons.h"
 #include "platform/qt/SaveFilePicker.h"
+#include "platform/testing/MemorySettingsStore.h"
 #include "platform/testing/qt/RecordingShell.h"
 #include "platform/testing/qt/ScriptedMessages.h"
 #include "report/ReportServices.h"
@@ -79,6 +80,7 @@ struct ReportWorld {
     FakeDriveInfo drives;
     ScriptedMessages messages;
     QueuedSaveFilePicker savePicker;
+    MemorySettingsStore settings;
     std::vector<std::string> progress;
     int yields = 0;
     std::vector<std::string> help;
@@ -90,6 +92,7 @@ struct ReportWorld {
                               drives,
                               messages,
                               savePicker,
+                              settings,
                               [this](std::string_view topic, QWidget*) { help.emplace_back(topic); },
                               [this](std::string_view text) { progress.emplace_back(text); },
                               [this] { ++yields; }};

@@ -2,6 +2,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <functional>
+#include <utility>
+
 #include "platform/linux/IniSettingsStore.h"
 #include "settings/frmExclude.h"
 #include "tests/Named.h"
@@ -239,19 +242,27 @@ TEST_F(ExcludeDialog, AnEntryThatIsNotUtf8ShowsEscapedAndSurvivesOkAndRemove) {
     EXPECT_EQ(ReadEntries(ini, "ExcludeS"), ExclusionEntries{latin1});
 }
 
-TEST_F(ExcludeDialog, TheCloseBoxDiscardsEveryChange) {
+TEST_F(ExcludeDialog, CancelEscAndTheCloseBoxDiscardEveryChange) {
+    const std::pair<const char*, std::function<void(frmExclude&)>> ways[] = {
+        {"Cancel", [](frmExclude& d) { Named<QPushButton>(d, "cmdCancel")->click(); }},
+        {"Esc", [](frmExclude& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"close box", [](frmExclude& d) { d.close(); }},
+    };
     WriteEntries(settings, "ExcludeS", {"C:\\A\\", "C:\\B\\"});
     const int writes = settings.writes();
-    picker.answers = {Folder('C', "Temp")};
-    frmExclude d(kExcludeS, Services());
-    d.show();
-    d.AddCommand();
-    d.DefaultCommand();
-    d.RemoveAllCommand();
-    d.close();
-    EXPECT_EQ(d.result(), QDialog::Rejected);
-    EXPECT_EQ(settings.writes(), writes);
-    EXPECT_EQ(ReadEntries(settings, "ExcludeS"), (ExclusionEntries{"C:\\A\\", "C:\\B\\"}));
+    for (const auto& [way, leave] : ways) {
+        picker.answers = {Folder('C', "Temp")};
+        frmExclude d(kExcludeS, Services());
+        d.show();
+        d.AddCommand();
+        d.DefaultCommand();
+        d.RemoveAllCommand();
+        leave(d);
+        EXPECT_FALSE(d.isVisible()) << way;
+        EXPECT_EQ(d.result(), QDialog::Rejected) << way;
+        EXPECT_EQ(settings.writes(), writes) << way;
+        EXPECT_EQ(ReadEntries(settings, "ExcludeS"), (ExclusionEntries{"C:\\A\\", "C:\\B\\"})) << way;
+    }
 }
 
 }  // namespace

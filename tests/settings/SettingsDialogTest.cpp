@@ -47,6 +47,7 @@ TEST_F(SettingsDialog, ShowsTheCaptionsOfTheDialog) {
         {Named<QPushButton>(d, "cmdDefaults")->text(), "&Defaults"},
     };
     for (const auto& [shown, expected] : texts) EXPECT_EQ(shown, expected);
+    EXPECT_EQ(Named<QPushButton>(d, "cmdHelp")->accessibleName(), "Help");  // a picture alone says nothing to a reader
     EXPECT_TRUE(Named<QPushButton>(d, "cmdOK")->isDefault());
     for (const char* name :
          {"fmeTrace", "chkDate", "lblDate", "chkSize", "lblSize", "chkMode", "lblMode", "fmeExclude", "chkScan",
