@@ -128,6 +128,22 @@ int FolderTreeModel::rowCount(const QModelIndex& parent) const {
 
 int FolderTreeModel::columnCount(const QModelIndex&) const { return kColumns; }
 
+QVariant FolderTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal) return {};
+    if (role == Qt::TextAlignmentRole && section > 0) return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole) return {};
+    switch (section) {
+        case 0:
+            return QStringLiteral("Folder");
+        case 1:
+            return QStringLiteral("Files");
+        case 2:
+            return QStringLiteral("Size");
+        default:
+            return {};
+    }
+}
+
 int FolderTreeModel::imageOf(const File& file) const {
     if (!file.image) file.image = fileImages_.ImageFor(file.name);
     return file.image;

@@ -59,6 +59,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // "Folder", "Files", "Size".
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
     struct File {

@@ -171,19 +171,31 @@ void frmReport::BuildTabs() {
     lvModifiedFiles = AddTreeTab(QStringLiteral("Modified Files"), "lvModifiedFiles", modifiedModel_);
 
     for (QTreeView* tree : {tvNewFiles, tvDeletedFiles}) {
-        tree->setHeaderHidden(true);
-        // Columns as wide as their texts, so a long path scrolls sideways instead of ending in "...".
-        tree->header()->setStretchLastSection(false);
-        tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        // Files and Size stay in view however long a path is: the path gives way, shortened in the
+        // middle so that its drive and its last folders still show (the tooltip has it whole).
+        tree->setTextElideMode(Qt::ElideMiddle);
+        QHeaderView* header = tree->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
         auto* model = static_cast<FolderTreeModel*>(tree->model());
         connect(tree, &QTreeView::expanded, model, &FolderTreeModel::Expand);
         connect(tree, &QTreeView::collapsed, model, &FolderTreeModel::Collapse);
     }
     lvModifiedFiles->setRootIsDecorated(false);
     lvModifiedFiles->setAllColumnsShowFocus(true);
-    lvModifiedFiles->header()->setStretchLastSection(true);
+    lvModifiedFiles->setTextElideMode(Qt::ElideMiddle);
+    // Modifications fill the width left by File, and widen past it (the list then scrolls
+    // sideways) for a text longer than that (FitModifications).
+    lvModifiedFiles->header()->setStretchLastSection(false);
     lvModifiedFiles->setColumnWidth(0, 287);
     lvModifiedFiles->setColumnWidth(1, 383);
+    connect(lvModifiedFiles->header(), &QHeaderView::sectionResized, this, [this](int section) {
+        if (section == 0) FitModifications();
+    });
+    connect(modifiedModel_, &QAbstractItemModel::rowsInserted, this, &frmReport::FitModifications);
+    connect(modifiedModel_, &QAbstractItemModel::modelReset, this, &frmReport::FitModifications);
     BuildNotComparedTab();
     SSTab1->setCurrentIndex(0);
 
@@ -220,6 +232,14 @@ void frmReport::BuildNotComparedTab() {
     layout->addWidget(lvNotCompared);
     SSTab1->addTab(page, QStringLiteral("Not compared"));
     SSTab1->setTabVisible(kNotComparedTab, false);
+}
+
+// The widest text is measured among the rows the view looks at (the header's precision, a
+// thousand rows), so a list of a million rows is never measured whole.
+void frmReport::FitModifications() {
+    const int rest = lvModifiedFiles->viewport()->width() - lvModifiedFiles->columnWidth(0);
+    lvModifiedFiles->resizeColumnToContents(1);
+    if (lvModifiedFiles->columnWidth(1) < rest) lvModifiedFiles->setColumnWidth(1, rest);
 }
 
 void frmReport::ApplyLayout() {

@@ -88,6 +88,7 @@ private:
     void BuildNotComparedTab();
     QTreeView* AddTreeTab(const QString& caption, const char* name, QAbstractItemModel* model);
     void ApplyLayout();
+    void FitModifications();
     void FitFrame();
     // Tab captions with their counts, the summary line, or the words for a comparison without changes.
     void ShowTotals();

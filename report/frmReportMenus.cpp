@@ -62,6 +62,7 @@ void frmReport::AddPathAndSaveItems(QMenu& menu) {
 bool frmReport::eventFilter(QObject* watched, QEvent* event) {
     for (QTreeView* view : {tvNewFiles, tvDeletedFiles, lvModifiedFiles, lvNotCompared})
         if (watched == view && HandleViewKey(*view, event)) return true;
+    if (event->type() == QEvent::Resize && watched == lvModifiedFiles->viewport()) FitModifications();
     if (event->type() == QEvent::MouseButtonRelease) {
         for (const QTreeView* view : {tvNewFiles, tvDeletedFiles, lvModifiedFiles, lvNotCompared}) {
             if (watched != view->viewport()) continue;

@@ -129,7 +129,7 @@ bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
         } added[] = {{"C:\\HOME\\ANNA\\DOCUMENTS\\", "BUDGET 2007.XLS", 48'640},
                      {"C:\\HOME\\ANNA\\DOCUMENTS\\", "LETTER.DOC", 26'112},
                      {"C:\\HOME\\ANNA\\PICTURES\\", "HOLIDAY.JPG", 2'457'600},
-                     // A path longer than the tree is wide: it scrolls sideways.
+                     // A path longer than the tree is wide: shortened in its middle, Files and Size stay in view.
                      {"C:\\HOME\\ANNA\\PROJECTS\\2006\\CUSTOMER ACCOUNTS\\NORTHERN REGION\\QUARTERLY "
                       "REVIEWS\\DRAFTS AND WORKING COPIES\\",
                       "SUMMARY OF FINDINGS FOR THE THIRD QUARTER.DOC", 81'920},
@@ -158,6 +158,12 @@ bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
                         .oldValue = "01/01/2006 09:00:00",
                         .newValue = "28/07/2006 08:12:54"};
     report.AddModified({&system, 1});
+    // Longer than the File column: shortened in its middle.
+    const Change deep{.path = "C:\\HOME\\ANNA\\PROJECTS\\2006\\CUSTOMER ACCOUNTS\\NORTHERN REGION\\BUDGET.XLS",
+                      .field = ChangeField::Size,
+                      .oldValue = "4096",
+                      .newValue = "8192"};
+    report.AddModified({&deep, 1});
     // Folders passed over: their own tab, shown only when there are any.
     report.AddNotCompared("C:\\ROOT\\", "could not be read in the SnapShot 02/08/2006 09:05:42: Permission denied");
     report.AddNotCompared("C:\\HOME\\ANNA\\.CACHE\\", "excluded from both scans");

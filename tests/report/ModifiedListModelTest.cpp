@@ -47,6 +47,8 @@ TEST(ModifiedList, KeepsEachChangeAsAValue) {
         const Change& in = changes[row];
         EXPECT_EQ(list.index(row, 0).data().toString().toStdString(), in.path) << row;
         EXPECT_EQ(list.index(row, 1).data().toString().toStdString(), shown[row]) << row;
+        // The whole sentence, for a column too narrow to show it.
+        EXPECT_EQ(list.index(row, 1).data(Qt::ToolTipRole).toString().toStdString(), shown[row]) << row;
         EXPECT_FALSE(list.index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
         const Change out = list.ChangeAt(row, path);
         EXPECT_EQ(out.kind, ChangeKind::Modified);

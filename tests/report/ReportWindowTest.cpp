@@ -52,6 +52,58 @@ TEST(ReportWindow, OpensWithItsCaptionsTabsAndColumns) {
     EXPECT_EQ(list->columnWidth(1), 383);
 }
 
+// At the window's first size, a path of 300 characters leaves Files and Size in view, shortened in
+// its middle; a modification wider than the list widens its column instead of being cut.
+TEST(ReportWindow, LongTextsLeaveTheColumnsInView) {
+    ReportWorld world;
+    std::string put = "C:\\";
+    while (put.size() < 300) put += "A LONG FOLDER NAME\\";
+    WriteResult(world.result(), {{put, "NEW.DOC", 2048}, {"C:\\SHORT\\", "B.DOC", 1}}, {{put, "OLD.DOC", 10}});
+    frmReport report(world.services());
+    ASSERT_TRUE(report.GetData('C'));
+    const std::string longValue(120, 'x');
+    AddSizeChange(report, "C:\\A.TXT", "1", longValue);
+    AddSizeChange(report, "C:\\B.TXT", "1", "2");
+    report.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&report));
+    auto* tabs = Control<QTabWidget>(report, "SSTab1");
+
+    for (int tab : {0, 1}) {
+        tabs->setCurrentIndex(tab);
+        auto* tree = qobject_cast<QTreeView*>(tabs->widget(tab)->findChild<QTreeView*>());
+        ASSERT_NE(tree, nullptr);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(tree->objectName().toStdString());
+        EXPECT_FALSE(tree->isHeaderHidden());
+        QStringList captions;
+        for (int column = 0; column < 3; ++column)
+            captions << tree->model()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_EQ(captions, (QStringList{"Folder", "Files", "Size"}));
+        const QHeaderView* header = tree->header();
+        EXPECT_LE(header->sectionViewportPosition(2) + header->sectionSize(2), tree->viewport()->width());
+        const auto textWidth = [tree](int column) {
+            return tree->fontMetrics().horizontalAdvance(tree->model()->index(0, column).data().toString());
+        };
+        EXPECT_GE(header->sectionSize(1), textWidth(1));
+        EXPECT_GE(header->sectionSize(2), textWidth(2));
+        EXPECT_LT(header->sectionSize(0), textWidth(0));
+        EXPECT_EQ(tree->textElideMode(), Qt::ElideMiddle);
+    }
+
+    tabs->setCurrentIndex(2);
+    auto* list = Control<QTreeView>(report, "lvModifiedFiles");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    EXPECT_GE(list->columnWidth(1),
+              list->fontMetrics().horizontalAdvance(list->model()->index(0, 1).data().toString()));
+    EXPECT_GT(list->columnWidth(0) + list->columnWidth(1), list->viewport()->width());
+    // A wider window, or a narrower File column, leaves no gap at the right.
+    report.resize(1400, 700);
+    list->setColumnWidth(0, 100);
+    QCoreApplication::processEvents();
+    EXPECT_GE(list->columnWidth(0) + list->columnWidth(1), list->viewport()->width());
+}
+
 TEST(ReportWindow, ResizingKeepsTheMinimumAndTheRightEdge) {
     ReportWorld world;
     frmReport report(world.services());
