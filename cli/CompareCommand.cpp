@@ -1,4 +1,4 @@
-// quorin-cli compare LETTER [FIRST SECOND] [--format text|csv|json] [--paths stored|real] [--exit-code]: what
+// quorin-cli compare LETTER [FIRST SECOND] [--format text|csv|json|jsonl] [--paths stored|real] [--exit-code]: what
 // changed between two SnapShots of a drive, named in either order (cli/SnapshotNames.h); the
 // previous and the latest when none is named.
 #include <csignal>
