@@ -1,4 +1,4 @@
-// quorin-cli compare LETTER [FIRST SECOND] [--format text|csv|json] [--paths stored|real] [--exit-code]: what
+// quorin-cli compare LETTER [FIRST SECOND] [--format text|csv|json|jsonl] [--paths stored|real] [--exit-code]: what
 // changed between two SnapShots of a drive, named in either order (cli/SnapshotNames.h); the
 // previous and the latest when none is named.
 #include <csignal>
@@ -85,8 +85,9 @@ void RegisterCompareCommand(CLI::App& app, CliEnvironment& env) {
     sub->add_option("SECOND", options->second, "The other SnapShot, named the same ways")
         ->needs(first)
         ->check(SnapshotNumber());
-    sub->add_option("--format", options->format, "Output: text (default), csv or json")
-        ->check(CLI::IsMember({"text", "csv", "json"}));
+    sub->add_option("--format", options->format,
+                    "Output: text (default), csv, json, or jsonl (one JSON object per change and line)")
+        ->check(CLI::IsMember({"text", "csv", "json", "jsonl"}));
     sub->add_option("--paths", options->paths,
                     "Paths of the text output: stored (default, as C:\\HOME\\A.TXT) or real (the file's own path "
                     "on this machine, where the SnapShots know it)")

@@ -4,12 +4,17 @@
 
 namespace quorin::cli {
 
-PrintedReport::PrintedReport(std::filesystem::path resultPath, CompareOutput& output, CompareHeading heading)
-    : resultPath_(std::move(resultPath)), output_(output), heading_(std::move(heading)) {}
+PrintedReport::PrintedReport(std::filesystem::path resultPath, CompareOutput& output, CompareHeading heading,
+                             MadeUtc madeUtc)
+    : resultPath_(std::move(resultPath)), output_(output), heading_(std::move(heading)), madeUtc_(std::move(madeUtc)) {}
 
 void PrintedReport::SetSnapshots(std::string_view older, std::string_view newer) {
     heading_.older = older;
     heading_.newer = newer;
+    if (madeUtc_) {
+        heading_.olderUtc = madeUtc_(older);
+        heading_.newerUtc = madeUtc_(newer);
+    }
 }
 
 void PrintedReport::AddNotCompared(std::string_view put, std::string_view reason) {
@@ -46,7 +51,7 @@ void PrintedReport::Show() {
 }
 
 CompareReport& PrintedReportHost::NewReport() {
-    report_ = std::make_unique<PrintedReport>(resultPath_, output_, heading_);
+    report_ = std::make_unique<PrintedReport>(resultPath_, output_, heading_, madeUtc_);
     return *report_;
 }
 

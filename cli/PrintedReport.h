@@ -3,7 +3,9 @@
 // would and, when shown, prints the new, deleted and modified files through a CompareOutput.
 // Modified files are the only rows held, because the engine hands them over before the result
 // database is complete.
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -23,7 +25,10 @@ struct ChangeCounts {
 
 class PrintedReport : public CompareReport {
 public:
-    PrintedReport(std::filesystem::path resultPath, CompareOutput& output, CompareHeading heading);
+    // `madeUtc` gives the moment a SnapShot recorded, by its display name.
+    using MadeUtc = std::function<std::optional<std::int64_t>(std::string_view displayName)>;
+    PrintedReport(std::filesystem::path resultPath, CompareOutput& output, CompareHeading heading,
+                  MadeUtc madeUtc = {});
 
     void SetChanges(std::string_view) override {}
     void SetDrive(std::string_view) override {}
@@ -43,6 +48,7 @@ private:
     std::filesystem::path resultPath_;
     CompareOutput& output_;
     CompareHeading heading_;
+    MadeUtc madeUtc_;
     struct ModifiedRow {
         std::string path, real, oldValue, newValue;
         ChangeField field;
@@ -56,8 +62,12 @@ private:
 
 class PrintedReportHost : public CompareReportHost {
 public:
-    PrintedReportHost(std::filesystem::path resultPath, CompareOutput& output, CompareHeading heading)
-        : resultPath_(std::move(resultPath)), output_(output), heading_(std::move(heading)) {}
+    PrintedReportHost(std::filesystem::path resultPath, CompareOutput& output, CompareHeading heading,
+                      PrintedReport::MadeUtc madeUtc = {})
+        : resultPath_(std::move(resultPath)),
+          output_(output),
+          heading_(std::move(heading)),
+          madeUtc_(std::move(madeUtc)) {}
 
     CompareReport& NewReport() override;
     void DiscardReport() override { report_.reset(); }
@@ -70,6 +80,7 @@ private:
     std::filesystem::path resultPath_;
     CompareOutput& output_;
     CompareHeading heading_;
+    PrintedReport::MadeUtc madeUtc_;
     std::unique_ptr<PrintedReport> report_;
 };
 

@@ -185,13 +185,14 @@ void RegisterTraceCommand(CLI::App& app, CliEnvironment& env) {
         "COMMAND's (127 when it is not found, 126 when it can't be run, 128 + N when signal N ended it), "
         "or quorin-cli's own when a SnapShot, a comparison or the report's file fails. The SnapShots get the "
         "comments \"before: COMMAND\" and \"after: COMMAND\"; a COMMAND that can't be started leaves none. With "
-        "a csv or json report and no -o, COMMAND's standard output goes to standard error, so the report on "
+        "a csv, json or jsonl report and no -o, COMMAND's standard output goes to standard error, so the report on "
         "standard output stays apart");
     auto options = std::make_shared<TraceOptions>();
     sub->add_option("-d", options->letters, "A drive to watch, such as C (C when none is given); repeatable")
         ->allow_extra_args(false);
-    sub->add_option("--format", options->format, "Output: text (default), csv or json")
-        ->check(CLI::IsMember({"text", "csv", "json"}));
+    sub->add_option("--format", options->format,
+                    "Output: text (default), csv, json, or jsonl (one JSON object per change and line)")
+        ->check(CLI::IsMember({"text", "csv", "json", "jsonl"}));
     sub->add_option("-o", options->output,
                     "Write the report to FILE (made under a temporary name and renamed when complete) instead of "
                     "standard output")

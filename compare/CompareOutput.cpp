@@ -3,6 +3,7 @@
 #include "platform/Utf8.h"
 #include "platform/VisibleText.h"
 
+#include <chrono>
 #include <cstdio>
 
 namespace quorin {
@@ -11,6 +12,7 @@ std::optional<OutputFormat> ParseOutputFormat(std::string_view name) {
     if (name == "text") return OutputFormat::Text;
     if (name == "csv") return OutputFormat::Csv;
     if (name == "json") return OutputFormat::Json;
+    if (name == "jsonl") return OutputFormat::JsonLines;
     return std::nullopt;
 }
 
@@ -73,7 +75,26 @@ std::string CsvField(std::string_view text) {
     return out + "\"";
 }
 
+std::string UtcText(std::int64_t seconds) {
+    using namespace std::chrono;
+    const sys_seconds moment{std::chrono::seconds(seconds)};
+    const sys_days day = floor<days>(moment);
+    const year_month_day date(day);
+    const hh_mm_ss time(moment - day);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
+    return text;
+}
+
 namespace {
+
+// A JSON string, or null for a moment not known.
+std::string JsonUtc(const std::optional<std::int64_t>& seconds) {
+    return seconds ? "\"" + UtcText(*seconds) + "\"" : std::string("null");
+}
 
 // The kinds these formats write; a move is not one of them yet.
 bool Written(ChangeKind kind) { return kind <= ChangeKind::Modified; }
@@ -131,7 +152,8 @@ public:
     explicit JsonOutput(std::ostream& out) : out_(out) {}
     void Begin(const CompareHeading& h) override {
         out_ << "{\"drive\": \"" << JsonEscape(h.drive) << "\", \"older\": \"" << JsonEscape(h.older)
-             << "\", \"newer\": \"" << JsonEscape(h.newer) << "\"";
+             << "\", \"newer\": \"" << JsonEscape(h.newer) << "\", \"older_utc\": " << JsonUtc(h.olderUtc)
+             << ", \"newer_utc\": " << JsonUtc(h.newerUtc);
     }
     void Add(const Change& change) override {
         if (!Written(change.kind)) return;
@@ -178,6 +200,40 @@ private:
     bool first_ = true;
 };
 
+// One object per change and line, each whole in itself, so that a line can be read alone: the
+// drive and the SnapShots are repeated on every line. `real` is null where not known.
+class JsonLinesOutput : public CompareOutput {
+public:
+    explicit JsonLinesOutput(std::ostream& out) : out_(out) {}
+    void Begin(const CompareHeading& h) override {
+        compared_ = ", \"drive\": \"" + JsonEscape(h.drive) + "\", \"older\": \"" + JsonEscape(h.older) +
+                    "\", \"newer\": \"" + JsonEscape(h.newer) + "\", \"older_utc\": " + JsonUtc(h.olderUtc) +
+                    ", \"newer_utc\": " + JsonUtc(h.newerUtc) + "}\n";
+    }
+    void Add(const Change& change) override {
+        if (!Written(change.kind)) return;
+        out_ << "{\"kind\": \"" << KindName(change.kind) << "\", \"path\": \"" << JsonEscape(change.path)
+             << "\", \"real\": ";
+        if (change.real.empty())
+            out_ << "null";
+        else
+            out_ << '"' << JsonEscape(change.real) << '"';
+        if (change.kind == ChangeKind::Modified)
+            out_ << ", \"field\": \"" << FieldName(change.field) << "\", \"old\": \"" << JsonEscape(change.oldValue)
+                 << "\", \"new\": \"" << JsonEscape(change.newValue) << '"';
+        out_ << compared_;
+    }
+    void AddNotCompared(std::string_view put, std::string_view reason) override {
+        out_ << "{\"kind\": \"" << KindName(ChangeKind::NotCompared) << "\", \"path\": \"" << JsonEscape(put)
+             << "\", \"real\": null, \"reason\": \"" << JsonEscape(reason) << '"' << compared_;
+    }
+    void End() override { out_.flush(); }
+
+private:
+    std::ostream& out_;
+    std::string compared_;  // the end of every line
+};
+
 }  // namespace
 
 std::unique_ptr<CompareOutput> MakeCompareOutput(OutputFormat format, std::ostream& out, PathForm paths) {
@@ -186,6 +242,8 @@ std::unique_ptr<CompareOutput> MakeCompareOutput(OutputFormat format, std::ostre
             return std::make_unique<CsvOutput>(out);
         case OutputFormat::Json:
             return std::make_unique<JsonOutput>(out);
+        case OutputFormat::JsonLines:
+            return std::make_unique<JsonLinesOutput>(out);
         case OutputFormat::Text:
             break;
     }

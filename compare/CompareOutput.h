@@ -2,6 +2,7 @@
 // How a comparison is written out, by `quorin-cli compare` and by the report's "Save report as...":
 // one writer per format, fed the new files, then the deleted files, then the modified files, so
 // that nothing needs to be held to print them.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -12,17 +13,19 @@
 
 namespace quorin {
 
-enum class OutputFormat { Text, Csv, Json };
+enum class OutputFormat { Text, Csv, Json, JsonLines };
 std::optional<OutputFormat> ParseOutputFormat(std::string_view name);
 
 // Which path the text form shows: the stored one ("C:\HOME\A.TXT"), or the real one on this
-// machine where it is known. CSV and JSON always carry both.
+// machine where it is known. CSV, JSON and JSON lines always carry both.
 enum class PathForm { Stored, Real };
 
 struct CompareHeading {
     std::string drive;  // "C:"
     std::string older;  // display names
     std::string newer;
+    // The moments the SnapShots recorded, seconds since 1970 UTC; none for a SnapShot without one.
+    std::optional<std::int64_t> olderUtc = {}, newerUtc = {};
 };
 
 class CompareOutput {
@@ -45,5 +48,7 @@ std::unique_ptr<CompareOutput> MakeCompareOutput(OutputFormat format, std::ostre
 std::string JsonEscape(std::string_view bytes);
 // A CSV field: quoted, with quotes doubled, when it holds a comma, a quote, CR or LF.
 std::string CsvField(std::string_view text);
+// "2026-03-01T09:00:00Z": seconds since 1970 UTC in ISO 8601.
+std::string UtcText(std::int64_t seconds);
 
 }  // namespace quorin

@@ -1,6 +1,10 @@
 // quorin-cli compare as a user runs it: two real scans of a drive rooted at a temporary folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
+#include <sstream>
+
 #include "RunCli.h"
 #include "platform/linux/IniSettingsStore.h"
 #include "store/SnapshotStore.h"
@@ -178,4 +182,38 @@ TEST(CompareCli, ExitCodeTellsWhetherFilesChanged) {
         EXPECT_NE(r.out.find("Exit status:"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("  5    compare --exit-code"), std::string::npos) << r.out;
     }
+}
+
+// Every line stands alone for a log shipper: a change, then the comparison it belongs to, with the
+// moments both scans recorded.
+TEST(CompareCli, JsonLinesWriteOneWholeObjectPerChange) {
+    CompareFixture s;
+    s.dir.write("d/grow.txt", "1");
+    s.dir.write("d/gone.txt", "x");
+    const std::string first = s.Scan();
+    s.dir.write("d/grow.txt", "12");
+    std::filesystem::remove(s.dir / "d/gone.txt");
+    s.dir.write("d/new \"q\".txt", "n");
+    const std::string second = s.Scan();
+
+    const auto r = s.Run({"compare", "D", first, second, "--format", "jsonl"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::regex compared(", \"drive\": \"D:\", \"older\": \"" + first + "\", \"newer\": \"" + second +
+                              "\", \"older_utc\": \"\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ\", \"newer_utc\": "
+                              "\"\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ\"\\}");
+    const std::string changes[] = {
+        "{\"kind\": \"new\", \"path\": \"D:\\\\NEW \\\"Q\\\".TXT\", \"real\": \"" + (s.dir / "d").string() +
+            "/new \\\"q\\\".txt\"",
+        "{\"kind\": \"deleted\", \"path\": \"D:\\\\GONE.TXT\", \"real\": \"" + (s.dir / "d").string() + "/gone.txt\"",
+        "{\"kind\": \"modified\", \"path\": \"D:\\\\GROW.TXT\", \"real\": \"" + (s.dir / "d").string() +
+            "/grow.txt\", \"field\": \"size\", \"old\": \"1\", \"new\": \"2\"",
+    };
+    std::istringstream lines(r.out);
+    std::string line;
+    for (const std::string& change : changes) {
+        ASSERT_TRUE(std::getline(lines, line)) << r.out;
+        EXPECT_EQ(line.substr(0, change.size()), change);
+        EXPECT_TRUE(std::regex_match(line.substr(std::min(change.size(), line.size())), compared)) << line;
+    }
+    EXPECT_FALSE(std::getline(lines, line)) << line;
 }

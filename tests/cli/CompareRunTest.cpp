@@ -47,6 +47,7 @@ TEST(CompareRun, PrintsTheChangesAndRemovesTheResultFile) {
     EXPECT_EQ(
         cli.out.str(),
         "{\"drive\": \"C:\", \"older\": \"01/03/2026 09:00:00\", \"newer\": \"02/03/2026 18:30:05\", "
+        "\"older_utc\": null, \"newer_utc\": null, "
         "\"new\": [{\"path\": \"C:\\\\DOCS\\\\JOHN'S\\\\B\"}, {\"path\": \"C:\\\\NEW\\\\\\udcff\"}], "
         "\"deleted\": [{\"path\": \"C:\\\\GONE\"}, {\"path\": \"C:\\\\OLD\\\\X\"}], "
         "\"modified\": [{\"path\": \"C:\\\\F\", \"change\": \"Size changed from 1 to 2\", \"field\": \"size\", "

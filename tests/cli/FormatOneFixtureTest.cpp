@@ -29,8 +29,10 @@ TEST(FormatOneFixture, ComparesToTheExactChangeSet) {
     const std::string r = root.string();
     const std::string expected =
         std::string("{\"drive\": \"D:\", \"older\": \"") + kOlder + "\", \"newer\": \"" + kNewer +
-        "\", \"new\": [{\"path\": \"D:\\\\ADDED\\\\NEW.TXT\", \"real\": \"" + r +
-        "/added/new.txt\"}], \"deleted\": [{\"path\": \"D:\\\\GONE.TXT\", \"real\": \"" + r +
+        // The moments the SnapShots recorded, in UTC.
+        "\", \"older_utc\": \"2026-12-13T16:24:16Z\", \"newer_utc\": \"2026-12-13T16:24:18Z\", \"new\": [{\"path\": "
+        "\"D:\\\\ADDED\\\\NEW.TXT\", \"real\": \"" +
+        r + "/added/new.txt\"}], \"deleted\": [{\"path\": \"D:\\\\GONE.TXT\", \"real\": \"" + r +
         "/gone.txt\"}], \"modified\": ["
         "{\"path\": \"D:\\\\GROW.TXT\", \"real\": \"" +
         r +

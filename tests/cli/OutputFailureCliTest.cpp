@@ -58,6 +58,7 @@ TEST(OutputFailureCli, EveryCommandThatPrintsFailsOnAFullDevice) {
         {"compare", "D"},
         {"compare", "D", "--format", "csv"},
         {"compare", "D", "--format", "json"},
+        {"compare", "D", "--format", "jsonl"},
         {"trace", "-d", "D", "--", "touch", (s.dir / "d" / "traced.txt").string()},
         {"scan", "D"},
         {"help"},
@@ -83,7 +84,7 @@ TEST(OutputFailureCli, AReportCutByAFullFileSystemFails) {
         ~Unmount() { ::umount2(p.c_str(), MNT_DETACH); }
     } unmount{small.path()};
 
-    for (const char* format : {"text", "csv", "json"}) {
+    for (const char* format : {"text", "csv", "json", "jsonl"}) {
         const CliRun whole = s.Run({"compare", "D", "--format", format});
         ASSERT_EQ(whole.exitCode, 0) << whole.err;
         ASSERT_GT(whole.out.size(), 64u * 1024) << format;

@@ -1,6 +1,8 @@
 // quorin-cli trace: SnapShots around a command on drives rooted at folders.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -117,7 +119,8 @@ TEST(TraceCli, ScriptsGetTheStatusSnapshotsAndAReportApart) {
         {{"--format", "json", "--", "sh", "-c", touch},
          0,
          2,
-         "{\"drive\": \"D:\", \"older\": \"\", \"newer\": \"\", \"new\": [{\"path\": \"D:\\\\F\", \"real\": \"" +
+         "{\"drive\": \"D:\", \"older\": \"\", \"newer\": \"\", \"older_utc\": \"\", \"newer_utc\": \"\", "
+         "\"new\": [{\"path\": \"D:\\\\F\", \"real\": \"" +
              t.in("d") + "/f\"}], \"deleted\": [], \"modified\": [], \"not_compared\": []}\n",
          "printed\n"},
         {{"--format", "csv", "-o", report, "--", "sh", "-c", "echo printed; rm '" + t.in("d") + "/f'"},
@@ -142,6 +145,7 @@ TEST(TraceCli, ScriptsGetTheStatusSnapshotsAndAReportApart) {
         if (out.rfind("{", 0) == 0 && list->size() >= 2) {
             for (const std::string& name : {list->at(list->size() - 2).displayName, list->back().displayName})
                 out.replace(out.find(name), name.size(), "");
+            out = std::regex_replace(out, std::regex("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ"), "");
         }
         EXPECT_EQ(out, c.out) << c.args.back();
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;

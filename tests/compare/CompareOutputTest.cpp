@@ -37,6 +37,15 @@ TEST(CompareOutput, CsvFieldQuotesOnlyWhatNeedsIt) {
     for (const auto& [in, out] : cases) EXPECT_EQ(CsvField(in), out) << in;
 }
 
+TEST(CompareOutput, UtcTextIsIso8601) {
+    const std::pair<std::int64_t, std::string> cases[] = {
+        {0, "1970-01-01T00:00:00Z"},
+        {-1, "1969-12-31T23:59:59Z"},
+        {1709247909, "2024-02-29T23:05:09Z"},
+    };
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(UtcText(seconds), text) << seconds;
+}
+
 TEST(CompareOutput, EachFormatWritesTheSameChanges) {
     struct Case {
         OutputFormat format;
@@ -44,6 +53,9 @@ TEST(CompareOutput, EachFormatWritesTheSameChanges) {
         bool withEntries;
         std::string expected;
     };
+    const std::string compared =
+        ", \"drive\": \"C:\", \"older\": \"01/03/2026\", \"newer\": \"02/03/2026 10:00:00\", "
+        "\"older_utc\": \"2026-03-01T09:00:00Z\", \"newer_utc\": null}\n";
     const Case cases[] = {
         {OutputFormat::Text, PathForm::Stored, true,
          "+ C:\\NEW,1.TXT\n+ C:\\X\\N\\nEWLINE\n- C:\\GONE \"Q\"\n* C:\\M\\F\tSize changed from 1 to 2\n"
@@ -67,6 +79,7 @@ TEST(CompareOutput, EachFormatWritesTheSameChanges) {
         {OutputFormat::Csv, PathForm::Stored, false, "kind,path,change,real,field,old,new,to_path,to_real\r\n"},
         {OutputFormat::Json, PathForm::Stored, true,
          "{\"drive\": \"C:\", \"older\": \"01/03/2026\", \"newer\": \"02/03/2026 10:00:00\", "
+         "\"older_utc\": \"2026-03-01T09:00:00Z\", \"newer_utc\": null, "
          "\"new\": [{\"path\": \"C:\\\\NEW,1.TXT\"}, {\"path\": \"C:\\\\X\\\\N\\nEWLINE\", \"real\": "
          "\"/x/N\\nEwline\"}], "
          "\"deleted\": [{\"path\": \"C:\\\\GONE \\\"Q\\\"\"}], "
@@ -78,12 +91,28 @@ TEST(CompareOutput, EachFormatWritesTheSameChanges) {
          "\"not_compared\": [{\"path\": \"C:\\\\TMP\\\\\", \"reason\": \"excluded from the scan of A\"}]}\n"},
         {OutputFormat::Json, PathForm::Stored, false,
          "{\"drive\": \"C:\", \"older\": \"01/03/2026\", \"newer\": \"02/03/2026 10:00:00\", "
+         "\"older_utc\": \"2026-03-01T09:00:00Z\", \"newer_utc\": null, "
          "\"new\": [], \"deleted\": [], \"modified\": [], \"not_compared\": []}\n"},
+        // Each line whole in itself: the comparison is repeated on every one.
+        {OutputFormat::JsonLines, PathForm::Stored, true,
+         "{\"kind\": \"new\", \"path\": \"C:\\\\NEW,1.TXT\", \"real\": null" + compared +
+             "{\"kind\": \"new\", \"path\": \"C:\\\\X\\\\N\\nEWLINE\", \"real\": \"/x/N\\nEwline\"" + compared +
+             "{\"kind\": \"deleted\", \"path\": \"C:\\\\GONE \\\"Q\\\"\", \"real\": null" + compared +
+             "{\"kind\": \"modified\", \"path\": \"C:\\\\M\\\\F\", \"real\": \"/m/f\", \"field\": \"size\", "
+             "\"old\": \"1\", \"new\": \"2\"" +
+             compared +
+             "{\"kind\": \"modified\", \"path\": \"C:\\\\M\\\\F\", \"real\": \"/m/f\", \"field\": \"modified\", "
+             "\"old\": \"01,07,2026 12.00.00\", \"new\": \"02/07/2026 12:00:00\"" +
+             compared +
+             "{\"kind\": \"not compared\", \"path\": \"C:\\\\TMP\\\\\", \"real\": null, "
+             "\"reason\": \"excluded from the scan of A\"" +
+             compared},
+        {OutputFormat::JsonLines, PathForm::Stored, false, ""},
     };
     for (const Case& c : cases) {
         std::ostringstream out;
         auto writer = MakeCompareOutput(c.format, out, c.paths);
-        writer->Begin({"C:", "01/03/2026", "02/03/2026 10:00:00"});
+        writer->Begin({"C:", "01/03/2026", "02/03/2026 10:00:00", 1772355600, std::nullopt});
         if (c.withEntries) {
             writer->Add({.kind = ChangeKind::New, .path = "C:\\NEW,1.TXT"});
             writer->Add({.kind = ChangeKind::New, .path = "C:\\X\\N\nEWLINE", .real = "/x/N\nEwline"});
@@ -106,12 +135,13 @@ TEST(CompareOutput, EachFormatWritesTheSameChanges) {
     // is not UTF-8 keeps its bytes recoverable.
     std::ostringstream out;
     auto json = MakeCompareOutput(OutputFormat::Json, out);
-    json->Begin({"D:", "A", "B"});
+    json->Begin({"D:", "A", "B", std::nullopt, std::nullopt});
     json->Add({.kind = ChangeKind::Deleted, .path = "D:\\X", .real = "/d/x\xff"});
     json->Add({.path = "D:\\Y", .field = ChangeField::Owner, .oldValue = "caf\xe9:staff", .newValue = "root:root"});
     json->End();
     EXPECT_EQ(out.str(),
-              "{\"drive\": \"D:\", \"older\": \"A\", \"newer\": \"B\", \"new\": [], "
+              "{\"drive\": \"D:\", \"older\": \"A\", \"newer\": \"B\", \"older_utc\": null, \"newer_utc\": null, "
+              "\"new\": [], "
               "\"deleted\": [{\"path\": \"D:\\\\X\", \"real\": \"/d/x\\udcff\"}], \"modified\": [{\"path\": "
               "\"D:\\\\Y\", \"change\": \"Owner changed from caf\\udce9:staff to root:root\", \"field\": \"owner\", "
               "\"old\": \"caf\\udce9:staff\", \"new\": \"root:root\"}], \"not_compared\": []}\n");
