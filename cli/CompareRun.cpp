@@ -4,7 +4,6 @@
 #include "compare/CompareSnapshots.h"
 #include "platform/VisibleText.h"
 #include "platform/linux/OutputBuffer.h"
-#include "store/SnapshotOrder.h"
 
 namespace quorin::cli {
 
@@ -20,10 +19,7 @@ Status RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
     }
     const std::filesystem::path resultPath = env.store.PrivateResultPath(args.letter);
     // The comparison names the older and the newer SnapShot once it has opened them.
-    PrintedReportHost reports(resultPath, *output, CompareHeading{drive, {}, {}},
-                              [&env, letter = args.letter](std::string_view name) {
-                                  return ReadMadeUtc(env.store.SnapshotPath(letter, name));
-                              });
+    PrintedReportHost reports(resultPath, *output, CompareHeading{drive, {}, {}});
     SilentProgress progress;
     CompareServices services{env.settings, env.store, reports, progress, env.work, env.owners};
     const CompareOutcome outcome =

@@ -4,17 +4,15 @@
 
 namespace quorin::cli {
 
-PrintedReport::PrintedReport(std::filesystem::path resultPath, CompareOutput& output, CompareHeading heading,
-                             MadeUtc madeUtc)
-    : resultPath_(std::move(resultPath)), output_(output), heading_(std::move(heading)), madeUtc_(std::move(madeUtc)) {}
+PrintedReport::PrintedReport(std::filesystem::path resultPath, CompareOutput& output, CompareHeading heading)
+    : resultPath_(std::move(resultPath)), output_(output), heading_(std::move(heading)) {}
 
-void PrintedReport::SetSnapshots(std::string_view older, std::string_view newer) {
+void PrintedReport::SetSnapshots(std::string_view older, std::string_view newer, std::optional<std::int64_t> olderUtc,
+                                 std::optional<std::int64_t> newerUtc) {
     heading_.older = older;
     heading_.newer = newer;
-    if (madeUtc_) {
-        heading_.olderUtc = madeUtc_(older);
-        heading_.newerUtc = madeUtc_(newer);
-    }
+    heading_.olderUtc = olderUtc;
+    heading_.newerUtc = newerUtc;
 }
 
 void PrintedReport::AddNotCompared(std::string_view put, std::string_view reason) {
@@ -51,7 +49,7 @@ void PrintedReport::Show() {
 }
 
 CompareReport& PrintedReportHost::NewReport() {
-    report_ = std::make_unique<PrintedReport>(resultPath_, output_, heading_, madeUtc_);
+    report_ = std::make_unique<PrintedReport>(resultPath_, output_, heading_);
     return *report_;
 }
 

@@ -5,7 +5,6 @@
 // database is complete.
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -25,14 +24,12 @@ struct ChangeCounts {
 
 class PrintedReport : public CompareReport {
 public:
-    // `madeUtc` gives the moment a SnapShot recorded, by its display name.
-    using MadeUtc = std::function<std::optional<std::int64_t>(std::string_view displayName)>;
-    PrintedReport(std::filesystem::path resultPath, CompareOutput& output, CompareHeading heading,
-                  MadeUtc madeUtc = {});
+    PrintedReport(std::filesystem::path resultPath, CompareOutput& output, CompareHeading heading);
 
     void SetChanges(std::string_view) override {}
     void SetDrive(std::string_view) override {}
-    void SetSnapshots(std::string_view older, std::string_view newer) override;
+    void SetSnapshots(std::string_view older, std::string_view newer, std::optional<std::int64_t> olderUtc,
+                      std::optional<std::int64_t> newerUtc) override;
     void AddModified(std::span<const Change> changes) override;
     void AddNotCompared(std::string_view put, std::string_view reason) override;
     Status GetData(char) override;  // reads the result file given, whatever the drive
@@ -48,7 +45,6 @@ private:
     std::filesystem::path resultPath_;
     CompareOutput& output_;
     CompareHeading heading_;
-    MadeUtc madeUtc_;
     struct ModifiedRow {
         std::string path, real, oldValue, newValue;
         ChangeField field;
@@ -62,12 +58,8 @@ private:
 
 class PrintedReportHost : public CompareReportHost {
 public:
-    PrintedReportHost(std::filesystem::path resultPath, CompareOutput& output, CompareHeading heading,
-                      PrintedReport::MadeUtc madeUtc = {})
-        : resultPath_(std::move(resultPath)),
-          output_(output),
-          heading_(std::move(heading)),
-          madeUtc_(std::move(madeUtc)) {}
+    PrintedReportHost(std::filesystem::path resultPath, CompareOutput& output, CompareHeading heading)
+        : resultPath_(std::move(resultPath)), output_(output), heading_(std::move(heading)) {}
 
     CompareReport& NewReport() override;
     void DiscardReport() override { report_.reset(); }
@@ -80,7 +72,6 @@ private:
     std::filesystem::path resultPath_;
     CompareOutput& output_;
     CompareHeading heading_;
-    PrintedReport::MadeUtc madeUtc_;
     std::unique_ptr<PrintedReport> report_;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // What a comparison drives besides the databases: the report it fills, and the main window's
 // progress bars and label. The window implements these; the command-line tool has its own.
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -16,7 +18,9 @@ public:
     virtual void SetChanges(std::string_view caption) = 0;  // lblChanges
     virtual void SetDrive(std::string_view drive) = 0;      // lblDrive, such as "C:"
     // The display names of the two SnapShots, older first, for what the caption can't carry.
-    virtual void SetSnapshots(std::string_view older, std::string_view newer) = 0;
+    // With the moments they recorded (seconds since 1970 UTC), none for a SnapShot without one.
+    virtual void SetSnapshots(std::string_view older, std::string_view newer, std::optional<std::int64_t> olderUtc,
+                              std::optional<std::int64_t> newerUtc) = 0;
     // One modified file: its changes, each a row of lvModifiedFiles, all with the file's path and
     // real path. The report counts files, so a file's changes come in one call.
     virtual void AddModified(std::span<const Change> changes) = 0;

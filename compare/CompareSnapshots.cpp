@@ -47,7 +47,7 @@ CompareOutcome compare(const CompareRequest& request, const std::filesystem::pat
     OpenedSnapshot& older = *snapshots[0];
     OpenedSnapshot& newer = *snapshots[1];
     report.SetChanges("Changes since " + older.DisplayName() + " to " + newer.DisplayName());
-    report.SetSnapshots(older.DisplayName(), newer.DisplayName());
+    report.SetSnapshots(older.DisplayName(), newer.DisplayName(), older.MadeUtc(), newer.MadeUtc());
 
     {
         auto writer = ResultWriter::Create(resultPath);

@@ -276,9 +276,12 @@ void frmReport::moveEvent(QMoveEvent* event) {
     FitFrame();
 }
 
-void frmReport::SetSnapshots(std::string_view older, std::string_view newer) {
+void frmReport::SetSnapshots(std::string_view older, std::string_view newer, std::optional<std::int64_t> olderUtc,
+                             std::optional<std::int64_t> newerUtc) {
     older_ = older;
     newer_ = newer;
+    olderUtc_ = olderUtc;
+    newerUtc_ = newerUtc;
 }
 
 void frmReport::ShowTotals() {

@@ -52,7 +52,8 @@ public:
 
     void SetChanges(std::string_view caption) override;
     void SetDrive(std::string_view drive) override;
-    void SetSnapshots(std::string_view older, std::string_view newer) override;
+    void SetSnapshots(std::string_view older, std::string_view newer, std::optional<std::int64_t> olderUtc,
+                      std::optional<std::int64_t> newerUtc) override;
     void AddModified(std::span<const Change> changes) override;
     void AddNotCompared(std::string_view put, std::string_view reason) override;
     Status GetData(char driveLetter) override;
@@ -132,6 +133,7 @@ private:
     std::optional<char> reportDrive_;
     bool placed_ = false;
     std::string older_, newer_, drive_;
+    std::optional<std::int64_t> olderUtc_, newerUtc_;
     std::unique_ptr<QMenu> fileMenu_;
     std::unique_ptr<QMenu> missingMenu_;
     std::unique_ptr<QMenu> notComparedMenu_;

@@ -33,6 +33,8 @@ public:
     const std::string& DriveRoot() const { return root_; }
     // Tables Made, Unread and Excluded (empty for version 0).
     const std::optional<MadeRecord>& Made() const { return reader_->Made(); }
+    // Made.Utc; none for version 0 or a NULL moment.
+    const std::optional<std::int64_t>& MadeUtc() const { return reader_->MadeUtc(); }
     const std::vector<UnreadFolder>& Unread() const { return reader_->Unread(); }
     const std::vector<std::string>& Excluded() const { return reader_->Excluded(); }
 

@@ -107,7 +107,7 @@ bool saveEmptyReport(frmMain& main, const SnapshotStore& store, const QDir& out)
     }
     CompareReport& report = main.Reports().NewReport();
     report.SetChanges("Changes since 02/08/2006 09:05:42 to 03/08/2006 18:00:00");
-    report.SetSnapshots("02/08/2006 09:05:42", "03/08/2006 18:00:00");
+    report.SetSnapshots("02/08/2006 09:05:42", "03/08/2006 18:00:00", {}, {});
     report.SetDrive("C:");
     if (!report.GetData('C')) return false;
     report.Show();
@@ -143,7 +143,7 @@ bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
     }
     CompareReport& report = main.Reports().NewReport();
     report.SetChanges("Changes since 23/07/2006 15:13:10 to 02/08/2006 09:05:42");
-    report.SetSnapshots("23/07/2006 15:13:10", "02/08/2006 09:05:42");
+    report.SetSnapshots("23/07/2006 15:13:10", "02/08/2006 09:05:42", {}, {});
     report.SetDrive("C:");
     const Change notes[] = {
         {.path = "C:\\HOME\\ANNA\\NOTES.TXT", .field = ChangeField::Size, .oldValue = "120", .newValue = "348"},

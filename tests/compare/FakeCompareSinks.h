@@ -24,7 +24,8 @@ public:
 
     void SetChanges(std::string_view caption) override { changes = caption; }
     void SetDrive(std::string_view text) override { drive = text; }
-    void SetSnapshots(std::string_view olderName, std::string_view newerName) override {
+    void SetSnapshots(std::string_view olderName, std::string_view newerName, std::optional<std::int64_t>,
+                      std::optional<std::int64_t>) override {
         older = olderName;
         newer = newerName;
     }

@@ -330,7 +330,7 @@ TEST(ReportTotals, NoChangesIsSaidInPlaceOfEmptyTabs) {
     ReportWorld world;
     WriteResult(world.result(), {}, {});
     frmReport report(world.services());
-    report.SetSnapshots(kOlder, kNewer);
+    report.SetSnapshots(kOlder, kNewer, {}, {});
     ASSERT_TRUE(report.GetData('C'));
     report.Show();
     auto* none = report.findChild<QLabel*>(QStringLiteral("lblNoChanges"));

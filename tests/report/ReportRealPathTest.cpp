@@ -198,7 +198,7 @@ TEST_F(ReportRealPath, ControlCharactersShowAsEscapesWhileOpenAndCopyPathKeepThe
 
 TEST_F(ReportRealPath, FoldersNotComparedGetATabOfTheirOwnWithTheirReasons) {
     Load({}, {});
-    report->SetSnapshots("01/02/2024 10:00:00", "02/02/2024 10:00:00");
+    report->SetSnapshots("01/02/2024 10:00:00", "02/02/2024 10:00:00", {}, {});
     report->AddNotCompared("D:\\ROOT\\", "Permission denied");
     report->AddNotCompared("D:\\TMP\\", "Excluded");
     Show();
