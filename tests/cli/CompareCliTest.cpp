@@ -190,8 +190,12 @@ TEST(CompareCli, JsonLinesWriteOneWholeObjectPerChange) {
     CompareFixture s;
     s.dir.write("d/grow.txt", "1");
     s.dir.write("d/gone.txt", "x");
+    const auto grown = s.dir / "d/grow.txt";
+    const auto written = std::filesystem::last_write_time(grown);
     const std::string first = s.Scan();
     s.dir.write("d/grow.txt", "12");
+    // Only the size changes, however slow the machine: a new second would add a date change.
+    std::filesystem::last_write_time(grown, written);
     std::filesystem::remove(s.dir / "d/gone.txt");
     s.dir.write("d/new \"q\".txt", "n");
     const std::string second = s.Scan();
