@@ -71,7 +71,7 @@ Result<std::unique_ptr<ResultWriter>> ResultWriter::Create(const std::filesystem
 }
 
 Status ResultWriter::Add(ResultTable table, std::string_view put, std::string_view fileName, long long fileSize,
-                         std::string_view real) {
+                         std::string_view real, const ResultIdentity* /*identity: kept once moves are found*/) {
     auto& insert = table == ResultTable::New ? *impl_->insertNew : *impl_->insertDeleted;
     try {
         insert.bindStatic(1, put).bindStatic(2, fileName).bind(3, static_cast<std::int64_t>(fileSize));

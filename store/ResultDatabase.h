@@ -3,6 +3,7 @@
 // SpisokDel the deleted ones, one row per file with its folder text (Put), name (FileName) and
 // size in bytes (FileSize).
 // The comparison writes it once; the report reads it folder by folder while it is shown.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,6 +25,13 @@ struct ResultFolder {
     long long bytes = 0;
 };
 
+// What pairs a deleted file with a new one as a move: the identity a SnapShot of format version 2
+// records. The views live for the call that hands it over.
+struct ResultIdentity {
+    std::int64_t ino = 0, size = 0, mtimeNs = 0, links = 0;
+    std::optional<std::string_view> sha256 = {};
+};
+
 class ResultWriter {
 public:
     // Creates a fresh database at `path` (SnapshotStore::ResultPath); an older file of that name is
@@ -33,9 +41,10 @@ public:
     ResultWriter(const ResultWriter&) = delete;
     ResultWriter& operator=(const ResultWriter&) = delete;
 
-    // `real`: the file's real path on this machine, when the SnapShot knows it.
+    // `real`: the file's real path on this machine, when the SnapShot knows it; `identity`, when
+    // the SnapShot records it, lets a later pass find moves.
     Status Add(ResultTable table, std::string_view put, std::string_view fileName, long long fileSize = 0,
-               std::string_view real = {});
+               std::string_view real = {}, const ResultIdentity* identity = nullptr);
     // Commits and closes; the file is complete and may be opened by the report.
     Status Finish();
 
