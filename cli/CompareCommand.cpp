@@ -7,6 +7,7 @@
 #include "cli/Commands.h"
 #include "cli/CompareRun.h"
 #include "cli/Interrupt.h"
+#include "cli/ReportOptions.h"
 #include "cli/SnapshotNames.h"
 
 namespace quorin::cli {
@@ -14,7 +15,8 @@ namespace quorin::cli {
 namespace {
 
 struct CompareOptions {
-    std::string letter, first, second, format = "text", paths = "stored";
+    std::string letter, first, second;
+    ReportOptions report;
     bool exitCode = false;
 };
 
@@ -53,12 +55,8 @@ int runCompare(CliEnvironment& env, const CompareOptions& options) {
         if (InterruptSignal() != 0) stop = true;
     };
     CatchInterrupts();
-    const CompareArgs args{*letter,
-                           names->first,
-                           names->second,
-                           *ParseOutputFormat(options.format),
-                           options.paths == "real" ? PathForm::Real : PathForm::Stored,
-                           ReadyMountPoint(drive)};
+    const CompareArgs args{
+        *letter, names->first, names->second, options.report.Format(), options.report.Paths(), ReadyMountPoint(drive)};
     ChangeCounts found;
     const Status compared =
         RunCompare(args, {env.Settings(), *store, work, std::cout, std::cerr, env.Owners(), &found});
@@ -85,13 +83,7 @@ void RegisterCompareCommand(CLI::App& app, CliEnvironment& env) {
     sub->add_option("SECOND", options->second, "The other SnapShot, named the same ways")
         ->needs(first)
         ->check(SnapshotNumber());
-    sub->add_option("--format", options->format,
-                    "Output: text (default), csv, json, or jsonl (one JSON object per change and line)")
-        ->check(CLI::IsMember({"text", "csv", "json", "jsonl"}));
-    sub->add_option("--paths", options->paths,
-                    "Paths of the text output: stored (default, as C:\\HOME\\A.TXT) or real (the file's own path "
-                    "on this machine, where the SnapShots know it)")
-        ->check(CLI::IsMember({"stored", "real"}));
+    AddReportOptions(sub, options->report);
     sub->add_flag("--exit-code", options->exitCode,
                   "Exit with 5 when new, deleted or modified files were found, 0 when none (folders not compared "
                   "are no changes)");

@@ -1,4 +1,4 @@
-// quorin-cli trace [-d LETTER]... [--format F] [-o FILE] -- COMMAND [ARGS...]: a SnapShot of each
+// quorin-cli trace [-d LETTER]... [--format F] [--paths P] [-o FILE] -- COMMAND [ARGS...]: a SnapShot of each
 // drive before and after the command, then what the command changed on each. The SnapShots are
 // kept, with comments naming the command, so the window shows the same comparisons.
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include "cli/Commands.h"
 #include "cli/CompareRun.h"
 #include "cli/Interrupt.h"
+#include "cli/ReportOptions.h"
 #include "cli/ScanRun.h"
 #include "platform/AtomicFile.h"
 #include "store/DriveLock.h"
@@ -19,7 +20,7 @@ namespace {
 
 struct TraceOptions {
     std::vector<std::string> letters;
-    std::string format = "text";
+    ReportOptions report;
     std::string output;  // the report's file; standard output when empty
     std::vector<std::string> command;
 };
@@ -117,7 +118,7 @@ int runTrace(CliEnvironment& env, const TraceOptions& options) {
             return ExitStatus(writable);
         }
     }
-    const OutputFormat format = *ParseOutputFormat(options.format);
+    const OutputFormat format = options.report.Format();
     // A report for programs stays apart from whatever the command prints.
     const bool commandToError = options.output.empty() && format != OutputFormat::Text;
 
@@ -162,8 +163,8 @@ int runTrace(CliEnvironment& env, const TraceOptions& options) {
     for (std::size_t i = 0; i < letters.size(); ++i) {
         if (letters.size() > 1 && format == OutputFormat::Text) report << "Drive " << names[i] << '\n';
         const std::optional<Drive> drive = (*drives)->GetDrive(names[i]);
-        const CompareArgs args{letters[i], before.made[i],   after.made[i],
-                               format,     PathForm::Stored, drive ? drive->mountPoint.string() : std::string()};
+        const CompareArgs args{letters[i], before.made[i],         after.made[i],
+                               format,     options.report.Paths(), drive ? drive->mountPoint.string() : std::string()};
         const Status compared = RunCompare(args, {env.Settings(), *store, work, report, std::cerr, env.Owners()});
         if (!compared) return ExitStatus(compared, InterruptSignal());
     }
@@ -190,9 +191,7 @@ void RegisterTraceCommand(CLI::App& app, CliEnvironment& env) {
     auto options = std::make_shared<TraceOptions>();
     sub->add_option("-d", options->letters, "A drive to watch, such as C (C when none is given); repeatable")
         ->allow_extra_args(false);
-    sub->add_option("--format", options->format,
-                    "Output: text (default), csv, json, or jsonl (one JSON object per change and line)")
-        ->check(CLI::IsMember({"text", "csv", "json", "jsonl"}));
+    AddReportOptions(sub, options->report);
     sub->add_option("-o", options->output,
                     "Write the report to FILE (made under a temporary name and renamed when complete) instead of "
                     "standard output")

@@ -229,11 +229,8 @@ Result<std::unique_ptr<SnapshotReader>> SnapshotReader::Open(const std::filesyst
     auto connection = std::make_unique<Connection>(Connection{std::move(db.value())});
     std::unique_ptr<SnapshotReader> reader(new SnapshotReader(std::move(connection), std::move(what)));
     reader->version_ = *version;
-    if (reader->version_ == kSnapshotFormat2) {
-        if (Status read = reader->readRecord2(); !read) return read;
-    } else if (reader->version_ > 0) {
+    if (reader->version_ > 0)
         if (Status read = reader->readRecord(); !read) return read;
-    }
     return reader;
 }
 
@@ -241,9 +238,12 @@ Status SnapshotReader::damaged(const std::string& why) const {
     return Status::Fail(StatusCode::Damaged, "Can't read " + what_ + ": it is damaged (" + why + ").");
 }
 
+// Made, then the folders the scan did not read or left out; version 2 adds the root, the drive
+// letter, the Fingerprint list and the files it could not hash.
 Status SnapshotReader::readRecord() {
+    const bool two = version_ == kSnapshotFormat2;
     try {
-        auto made = db_->db.prepare(kMade);
+        auto made = db_->db.prepare(two ? kMade2 : kMade);
         if (!made.step()) return damaged("its record of the scan is missing");
         MadeRecord record;
         record.utc = made.integer(0);
@@ -253,46 +253,27 @@ Status SnapshotReader::readRecord() {
         record.folders = made.integer(4);
         record.bytes = made.integer(5);
         record.digest = static_cast<std::uint64_t>(made.integer(6));
-        if (!made.isNull(0)) madeUtc_ = record.utc;
-        if (made.step()) return damaged("it has more than one record of the scan");
-        made_ = std::move(record);
-
-        auto unread = db_->db.prepare(kUnread);
-        while (unread.step()) unread_.push_back({std::string(unread.text(0)), std::string(unread.text(1))});
-        auto excluded = db_->db.prepare(kExcluded);
-        while (excluded.step()) excluded_.emplace_back(excluded.text(0));
-        return Status::Ok();
-    } catch (const sqlite::Error& e) {
-        return readFailure(what_, e);
-    }
-}
-
-Status SnapshotReader::readRecord2() {
-    try {
-        auto made = db_->db.prepare(kMade2);
-        if (!made.step()) return damaged("its record of the scan is missing");
-        MadeRecord record;
-        record.utc = made.integer(0);
-        record.zone = made.text(1);
-        record.version = made.text(2);
-        record.files = made.integer(3);
-        record.folders = made.integer(4);
-        record.bytes = made.integer(5);
-        record.digest = static_cast<std::uint64_t>(made.integer(6));
-        record.root = made.blob(7);
-        record.drive = made.text(8);
+        if (two) {
+            record.root = made.blob(7);
+            record.drive = made.text(8);
+        }
         if (!made.isNull(0)) madeUtc_ = record.utc;
         if (made.step()) return damaged("it has more than one record of the scan");
         // Every stored form is made from the letter, so the rows can't be checked without it.
-        if (record.drive.size() != 1 || record.drive[0] < 'A' || record.drive[0] > 'Z')
+        if (two && (record.drive.size() != 1 || record.drive[0] < 'A' || record.drive[0] > 'Z'))
             return damaged("its record of the scan names no drive letter");
         made_ = std::move(record);
 
+        auto excluded = db_->db.prepare(kExcluded);
+        while (excluded.step()) excluded_.emplace_back(excluded.text(0));
+        if (!two) {
+            auto unread = db_->db.prepare(kUnread);
+            while (unread.step()) unread_.push_back({std::string(unread.text(0)), std::string(unread.text(1))});
+            return Status::Ok();
+        }
         auto unread = db_->db.prepare(kUnread2);
         while (unread.step())
             unread2_.push_back({std::string(unread.text(0)), std::string(unread.blob(1)), std::string(unread.text(2))});
-        auto excluded = db_->db.prepare(kExcluded);
-        while (excluded.step()) excluded_.emplace_back(excluded.text(0));
         auto fingerprinted = db_->db.prepare(kFingerprinted);
         while (fingerprinted.step()) fingerprinted_.emplace_back(fingerprinted.text(0));
         auto unhashed = db_->db.prepare(kUnhashed);

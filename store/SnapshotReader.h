@@ -127,7 +127,6 @@ private:
     SnapshotReader(std::unique_ptr<Connection> db, std::string what);
 
     Status readRecord();
-    Status readRecord2();
     Status notStoredForm() const;
     Status checkDigest2();
     Status damaged(const std::string& why) const;

@@ -1,16 +1,12 @@
 #include "store/SnapshotWriter.h"
 
-#include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <limits>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "platform/AtomicFile.h"
 #include "platform/Sqlite.h"
+#include "store/BatchPipeline.h"
 #include "store/DatabaseFormat.h"
 #include "store/RowBatch.h"
 #include "store/RowDigest.h"
@@ -20,11 +16,6 @@
 namespace quorin {
 
 namespace {
-
-// Some 6 MB of rows between two starts of the write-back.
-constexpr int kBatchesPerWriteBehind = 4;
-// Batches alive at once: one being filled, the rest queued or being inserted.
-constexpr int kBatches = 3;
 
 // Num is given, not left to SQLite, so a file's Spisok and Detail rows can't part.
 constexpr const char* kFileInsert = "INSERT INTO Spisok (Num,Put,FileName,FileSize,FileLastModified) VALUES ";
@@ -41,7 +32,7 @@ constexpr const char* kMadeInsert =
 class SnapshotWriter::Impl {
 public:
     Impl(const std::filesystem::path& path, DateTimeSeparators separators)
-        : path_(path), db_(path, sqlite::OpenMode::Create), writeBehind_(path), times_(separators) {
+        : path_(path), db_(path, sqlite::OpenMode::Create), times_(separators) {
         // The ".tmp" name is what makes an unfinished file harmless, so nothing is journalled or
         // synced until Finish, not even the first write. The page size comes first: set after the
         // other settings, it let the memory grow with the file. Large pages split less often and
@@ -61,13 +52,11 @@ public:
         files_.emplace(db_, kFileInsert, 5);
         details_.emplace(db_, kDetailInsert, 5);
         folders_.emplace(db_, kFolderInsert, 2);
-        for (int i = 0; i < kBatches; ++i) free_.push_back(std::make_unique<RowBatch>());
-        current_ = takeFree();
-        thread_ = std::thread([this] { consume(); });
+        pipeline_.emplace(path, [this](const RowBatch& batch) { insertRows(batch); });
     }
 
     ~Impl() {
-        stopThread();
+        pipeline_.reset();
         closeStatements();
         transaction_.reset();
     }
@@ -75,19 +64,19 @@ public:
     bool add(std::string_view put, std::string_view name, std::uint64_t size, std::int64_t modified,
              const FileDetail& detail) {
         if (failed()) return false;
-        current_->add(put, name, size, modified, detail);
+        pipeline_->Current().add(put, name, size, modified, detail);
         ++fileCount_;
         // Sparse files can claim nearly 2^63 bytes each: the total stops at the largest it can
         // store rather than turn negative.
         byteCount_ = size > kMostBytes - byteCount_ ? kMostBytes : byteCount_ + size;
-        return passOnIfFull();
+        return pipeline_->PassOnIfFull();
     }
 
     bool addFolder(std::string_view put, std::string_view real) {
         if (failed()) return false;
-        current_->addFolder(put, real);
+        pipeline_->Current().addFolder(put, real);
         ++folderCount_;
-        return passOnIfFull();
+        return pipeline_->PassOnIfFull();
     }
 
     // Few enough to wait for Finish.
@@ -101,9 +90,7 @@ public:
     }
 
     Status finish(const MadeRecord& given) {
-        if (current_ && !current_->empty()) submit(std::move(current_));
-        stopThread();
-        if (failed()) return Status::Fail(failureCode_, failure_);
+        if (Status drained = pipeline_->Drain(); !drained) return drained;
         try {
             closeStatements();
             writeRecord(given);
@@ -111,26 +98,14 @@ public:
             transaction_.reset();
             db_.close();
         } catch (const sqlite::Error& e) {
-            return Status::Fail(e.status(), describe(e.what()));
+            return Status::Fail(e.status(), pipeline_->Describe(e.what()));
         }
         if (Status synced = SyncFile(path_); !synced) return synced;
         return Status::Ok();
     }
 
 private:
-    std::string describe(const std::string& reason) const {
-        return "Can't write the SnapShot " + path_.string() + ": " + reason;
-    }
-
-    bool failed() const { return broken_.load(std::memory_order_relaxed); }
-
-    bool passOnIfFull() {
-        if (current_->full()) {
-            submit(std::move(current_));
-            current_ = takeFree();
-        }
-        return !failed();
-    }
+    bool failed() const { return pipeline_->Failed(); }
 
     void closeStatements() {
         files_.reset();
@@ -168,71 +143,6 @@ private:
             .bind(6, made.bytes)
             .bind(7, static_cast<std::int64_t>(made.digest))
             .run();
-    }
-
-    std::unique_ptr<RowBatch> takeFree() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !free_.empty(); });
-        auto batch = std::move(free_.back());
-        free_.pop_back();
-        batch->clear();
-        return batch;
-    }
-
-    void submit(std::unique_ptr<RowBatch> batch) {
-        {
-            std::lock_guard lock(mutex_);
-            ready_.push_back(std::move(batch));
-        }
-        changed_.notify_all();
-    }
-
-    void stopThread() {
-        if (!thread_.joinable()) return;
-        {
-            std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
-    }
-
-    // The database thread: inserts each batch, then hands it back for reuse. After a failure it
-    // keeps handing batches back unread, so the walk never waits on a dead writer.
-    void consume() {
-        for (;;) {
-            std::unique_ptr<RowBatch> batch;
-            bool broken = false;
-            {
-                std::unique_lock lock(mutex_);
-                changed_.wait(lock, [this] { return done_ || !ready_.empty(); });
-                if (ready_.empty()) return;
-                batch = std::move(ready_.front());
-                ready_.pop_front();
-                broken = !failure_.empty();
-            }
-            if (!broken) {
-                try {
-                    insertRows(*batch);
-                    // The pages SQLite has handed to the system go to disk while the walk runs,
-                    // so the flush before the ".mdb" name has little left to wait for.
-                    if (++batchesSinceWriteBehind_ == kBatchesPerWriteBehind) {
-                        batchesSinceWriteBehind_ = 0;
-                        writeBehind_.Start();
-                    }
-                } catch (const sqlite::Error& e) {
-                    std::lock_guard lock(mutex_);
-                    failure_ = describe(e.what());
-                    failureCode_ = e.status();
-                    broken_ = true;
-                }
-            }
-            {
-                std::lock_guard lock(mutex_);
-                free_.push_back(std::move(batch));
-            }
-            changed_.notify_all();
-        }
     }
 
     void insertRows(const RowBatch& batch) {
@@ -278,8 +188,6 @@ private:
 
     std::filesystem::path path_;
     sqlite::Database db_;
-    WriteBehind writeBehind_;  // used by the database thread only
-    int batchesSinceWriteBehind_ = 0;
     std::optional<sqlite::Transaction> transaction_;
     std::optional<TableInsert> files_, details_, folders_;
     ModifiedTimeText times_;  // used by the database thread only
@@ -294,16 +202,8 @@ private:
     std::vector<UnreadFolder> unread_;
     std::vector<std::string> excluded_;
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<std::unique_ptr<RowBatch>> free_;
-    std::deque<std::unique_ptr<RowBatch>> ready_;
-    std::unique_ptr<RowBatch> current_;
-    bool done_ = false;
-    std::string failure_;
-    StatusCode failureCode_ = StatusCode::Failed;
-    std::atomic<bool> broken_{false};
-    std::thread thread_;
+    // Last: its thread inserts into the statements above and stops before they go.
+    std::optional<BatchPipeline<RowBatch>> pipeline_;
 };
 
 SnapshotWriter::SnapshotWriter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

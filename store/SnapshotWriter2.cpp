@@ -1,17 +1,13 @@
 #include "store/SnapshotWriter2.h"
 
-#include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <limits>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/AtomicFile.h"
 #include "platform/Sqlite.h"
+#include "store/BatchPipeline.h"
 #include "store/DatabaseFormat.h"
 #include "store/RealPath.h"
 #include "store/RowDigest.h"
@@ -20,9 +16,6 @@
 namespace quorin {
 
 namespace {
-
-constexpr int kBatchesPerWriteBehind = 4;
-constexpr int kBatches = 3;
 
 constexpr const char* kFolderInsert = "INSERT INTO Folder (Id,Rel,Put) VALUES ";
 constexpr const char* kFileInsert =
@@ -104,7 +97,7 @@ private:
 class SnapshotWriter2::Impl {
 public:
     Impl(const std::filesystem::path& path, char letter, std::string_view root)
-        : path_(path), letter_(letter), root_(root), db_(path, sqlite::OpenMode::Create), writeBehind_(path) {
+        : path_(path), letter_(letter), root_(root), db_(path, sqlite::OpenMode::Create) {
         // As for version 1: the ".tmp" name makes an unfinished file harmless, and the page size
         // comes first.
         db_.exec(
@@ -116,13 +109,11 @@ public:
         db_.exec("PRAGMA user_version=" + std::to_string(kSnapshotFormat2) + ";");
         folders_.emplace(db_, kFolderInsert, 3);
         files_.emplace(db_, kFileInsert, kFileColumns);
-        for (int i = 0; i < kBatches; ++i) free_.push_back(std::make_unique<FactsBatch>());
-        current_ = takeFree();
-        thread_ = std::thread([this] { consume(); });
+        pipeline_.emplace(path, [this](const FactsBatch& batch) { insertRows(batch); });
     }
 
     ~Impl() {
-        stopThread();
+        pipeline_.reset();
         closeStatements();
         transaction_.reset();
     }
@@ -135,21 +126,21 @@ public:
         lastRel_.assign(rel);
         put_.clear();
         AppendPutOfRel(put_, letter_, rel);
-        current_->addFolder(++folderCount_, rel, put_);
-        return passOnIfFull() ? folderCount_ : 0;
+        pipeline_->Current().addFolder(++folderCount_, rel, put_);
+        return pipeline_->PassOnIfFull() ? folderCount_ : 0;
     }
 
     bool addFile(std::int64_t folder, const FileFacts& file) {
         if (failed()) return false;
         if (folder < 1 || folder > folderCount_) return refuse("a file's folder was not given") != 0;
         if (!IsEntryName(file.name)) return refuse("a file's name is empty or holds '/'") != 0;
-        current_->addFile(folder, file);
+        pipeline_->Current().addFile(folder, file);
         ++fileCount_;
         // Sparse files can claim nearly 2^63 bytes each: the total stops at the largest it can
         // store rather than turn negative.
         const auto size = static_cast<std::uint64_t>(file.size < 0 ? 0 : file.size);
         byteCount_ = size > kMostBytes - byteCount_ ? kMostBytes : byteCount_ + size;
-        return passOnIfFull();
+        return pipeline_->PassOnIfFull();
     }
 
     // Few enough to wait for Finish.
@@ -175,9 +166,7 @@ public:
     }
 
     Status finish(const MadeRecord& given) {
-        if (current_ && !current_->empty()) submit(std::move(current_));
-        stopThread();
-        if (failed()) return Status::Fail(failureCode_, failure_);
+        if (Status drained = pipeline_->Drain(); !drained) return drained;
         try {
             closeStatements();
             writeRecord(given);
@@ -185,35 +174,18 @@ public:
             transaction_.reset();
             db_.close();
         } catch (const sqlite::Error& e) {
-            return Status::Fail(e.status(), describe(e.what()));
+            return Status::Fail(e.status(), pipeline_->Describe(e.what()));
         }
         return SyncFile(path_);
     }
 
 private:
-    std::string describe(const std::string& reason) const {
-        return "Can't write the SnapShot " + path_.string() + ": " + reason;
-    }
-
-    bool failed() const { return broken_.load(std::memory_order_relaxed); }
+    bool failed() const { return pipeline_->Failed(); }
 
     // A row the format can't hold: the file would be refused by every reader, so none is written.
     std::int64_t refuse(const char* why) {
-        std::lock_guard lock(mutex_);
-        if (failure_.empty()) {
-            failure_ = describe(why);
-            failureCode_ = StatusCode::Failed;
-        }
-        broken_ = true;
+        pipeline_->Fail(StatusCode::Failed, why);
         return 0;
-    }
-
-    bool passOnIfFull() {
-        if (current_->full()) {
-            submit(std::move(current_));
-            current_ = takeFree();
-        }
-        return !failed();
     }
 
     void closeStatements() {
@@ -254,69 +226,6 @@ private:
             .bindBlobStatic(8, blobOf(root_))
             .bind(9, std::string_view(&letter_, 1))
             .run();
-    }
-
-    std::unique_ptr<FactsBatch> takeFree() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !free_.empty(); });
-        auto batch = std::move(free_.back());
-        free_.pop_back();
-        batch->clear();
-        return batch;
-    }
-
-    void submit(std::unique_ptr<FactsBatch> batch) {
-        {
-            std::lock_guard lock(mutex_);
-            ready_.push_back(std::move(batch));
-        }
-        changed_.notify_all();
-    }
-
-    void stopThread() {
-        if (!thread_.joinable()) return;
-        {
-            std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
-    }
-
-    // The database thread, as version 1's: inserts each batch and hands it back; after a failure
-    // it hands batches back unread, so the caller never waits on a dead writer.
-    void consume() {
-        for (;;) {
-            std::unique_ptr<FactsBatch> batch;
-            bool broken = false;
-            {
-                std::unique_lock lock(mutex_);
-                changed_.wait(lock, [this] { return done_ || !ready_.empty(); });
-                if (ready_.empty()) return;
-                batch = std::move(ready_.front());
-                ready_.pop_front();
-                broken = !failure_.empty();
-            }
-            if (!broken) {
-                try {
-                    insertRows(*batch);
-                    if (++batchesSinceWriteBehind_ == kBatchesPerWriteBehind) {
-                        batchesSinceWriteBehind_ = 0;
-                        writeBehind_.Start();
-                    }
-                } catch (const sqlite::Error& e) {
-                    std::lock_guard lock(mutex_);
-                    failure_ = describe(e.what());
-                    failureCode_ = e.status();
-                    broken_ = true;
-                }
-            }
-            {
-                std::lock_guard lock(mutex_);
-                free_.push_back(std::move(batch));
-            }
-            changed_.notify_all();
-        }
     }
 
     static void bindMaybe(sqlite::Statement& insert, int index, std::optional<std::string_view> bytes) {
@@ -368,8 +277,6 @@ private:
     char letter_;
     std::string root_;
     sqlite::Database db_;
-    WriteBehind writeBehind_;  // used by the database thread only
-    int batchesSinceWriteBehind_ = 0;
     std::optional<sqlite::Transaction> transaction_;
     std::optional<TableInsert> folders_, files_;
     RowDigest rowDigest_;  // database thread, until it has ended
@@ -384,16 +291,8 @@ private:
     std::vector<std::string> excluded_, fingerprinted_;
     std::vector<UnhashedFile> unhashed_;
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<std::unique_ptr<FactsBatch>> free_;
-    std::deque<std::unique_ptr<FactsBatch>> ready_;
-    std::unique_ptr<FactsBatch> current_;
-    bool done_ = false;
-    std::string failure_;
-    StatusCode failureCode_ = StatusCode::Failed;
-    std::atomic<bool> broken_{false};
-    std::thread thread_;
+    // Last: its thread inserts into the statements above and stops before they go.
+    std::optional<BatchPipeline<FactsBatch>> pipeline_;
 };
 
 SnapshotWriter2::SnapshotWriter2(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

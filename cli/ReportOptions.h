@@ -1,0 +1,23 @@
+#pragma once
+// The options that shape a printed comparison, the same for every subcommand that prints one.
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "compare/CompareOutput.h"
+
+namespace quorin::cli {
+
+struct ReportOptions {
+    std::string format = "text";
+    std::string paths = "stored";
+
+    // Valid once the parser has checked the options.
+    OutputFormat Format() const { return *ParseOutputFormat(format); }
+    PathForm Paths() const { return paths == "real" ? PathForm::Real : PathForm::Stored; }
+};
+
+// --format and --paths.
+void AddReportOptions(CLI::App* sub, ReportOptions& options);
+
+}  // namespace quorin::cli
