@@ -55,8 +55,12 @@ int runCompare(CliEnvironment& env, const CompareOptions& options) {
         if (InterruptSignal() != 0) stop = true;
     };
     CatchInterrupts();
-    const CompareArgs args{
-        *letter, names->first, names->second, options.report.Format(), options.report.Paths(), ReadyMountPoint(drive)};
+    const CompareArgs args{*letter,
+                           names->first,
+                           names->second,
+                           options.report.Format(),
+                           options.report.Paths(env.Settings()),
+                           ReadyMountPoint(drive)};
     ChangeCounts found;
     const Status compared =
         RunCompare(args, {env.Settings(), *store, work, std::cout, std::cerr, env.Owners(), &found});

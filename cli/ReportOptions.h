@@ -5,16 +5,17 @@
 #include <CLI/CLI.hpp>
 
 #include "compare/CompareOutput.h"
+#include "platform/SettingsStore.h"
 
 namespace quorin::cli {
 
 struct ReportOptions {
     std::string format = "text";
-    std::string paths = "stored";
+    std::string paths;  // "" when not given: the switch StoredNames decides
 
     // Valid once the parser has checked the options.
     OutputFormat Format() const { return *ParseOutputFormat(format); }
-    PathForm Paths() const { return paths == "real" ? PathForm::Real : PathForm::Stored; }
+    PathForm Paths(SettingsStore& settings) const;
 };
 
 // --format and --paths.

@@ -163,8 +163,12 @@ int runTrace(CliEnvironment& env, const TraceOptions& options) {
     for (std::size_t i = 0; i < letters.size(); ++i) {
         if (letters.size() > 1 && format == OutputFormat::Text) report << "Drive " << names[i] << '\n';
         const std::optional<Drive> drive = (*drives)->GetDrive(names[i]);
-        const CompareArgs args{letters[i], before.made[i],         after.made[i],
-                               format,     options.report.Paths(), drive ? drive->mountPoint.string() : std::string()};
+        const CompareArgs args{letters[i],
+                               before.made[i],
+                               after.made[i],
+                               format,
+                               options.report.Paths(env.Settings()),
+                               drive ? drive->mountPoint.string() : std::string()};
         const Status compared = RunCompare(args, {env.Settings(), *store, work, report, std::cerr, env.Owners()});
         if (!compared) return ExitStatus(compared, InterruptSignal());
     }

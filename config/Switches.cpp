@@ -17,8 +17,8 @@ bool WholeNumberSwitchOn(std::string_view stored) {
     return value != 0;
 }
 
-bool ReadWholeNumberSwitch(SettingsStore& settings, std::string_view key) {
-    return WholeNumberSwitchOn(settings.ReadSetting(kSettingsSection, key, kSwitchOn));
+bool ReadWholeNumberSwitch(SettingsStore& settings, std::string_view key, bool whenMissing) {
+    return WholeNumberSwitchOn(settings.ReadSetting(kSettingsSection, key, whenMissing ? kSwitchOn : kSwitchOff));
 }
 
 bool ReadExactlyOneSwitch(SettingsStore& settings, std::string_view key) {

@@ -12,8 +12,9 @@ namespace quorin {
 // are accepted.
 bool WholeNumberSwitchOn(std::string_view stored);
 
-// The stored value of `key` (missing: "1") read as a whole number, or compared with "1" exactly.
-bool ReadWholeNumberSwitch(SettingsStore& settings, std::string_view key);
+// The stored value of `key` read as a whole number (a missing one is on unless `whenMissing` says
+// otherwise), or compared with "1" exactly (missing: "1").
+bool ReadWholeNumberSwitch(SettingsStore& settings, std::string_view key, bool whenMissing = true);
 bool ReadExactlyOneSwitch(SettingsStore& settings, std::string_view key);
 
 }  // namespace quorin

@@ -18,12 +18,28 @@ constexpr int kColumns = 3;  // name, file count, size
 FolderTreeModel::FolderTreeModel(ResultTable table, ReportImages& images, FileImages& fileImages, QObject* parent)
     : QAbstractItemModel(parent), table_(table), images_(images), fileImages_(fileImages) {}
 
-void FolderTreeModel::AddLoaded(const ResultFolder& folder, const std::optional<std::string>& firstFile) {
+void FolderTreeModel::AddLoaded(const ResultFolder& folder, const std::optional<ResultFile>& firstFile) {
     Folder& added = loading_.emplace_back();
     added.path = texts_.Store(folder.put);
     added.fileCount = folder.files;
     added.bytes = folder.bytes;
-    if (firstFile) added.files.push_back({texts_.Store(*firstFile)});
+    if (!firstFile) return;
+    const std::string& real = firstFile->real;
+    const auto slash = real.rfind('/');
+    File& first = added.files.emplace_back(File{texts_.Store(firstFile->name)});
+    if (slash == std::string::npos) return;
+    first.real = texts_.Store(real);
+    added.real = texts_.Store(std::string_view(real).substr(0, slash == 0 ? 1 : slash));
+}
+
+QString FolderTreeModel::shownFolder(const Folder& folder) const {
+    return VisibleString(!storedNames_ && folder.real ? folder.real : folder.path);
+}
+
+QString FolderTreeModel::shownFile(const File& file) const {
+    if (storedNames_ || !file.real) return VisibleString(file.name);
+    const std::string_view real(file.real);
+    return VisibleString(real.substr(real.rfind('/') + 1));
 }
 
 void FolderTreeModel::EndLoad() {
@@ -166,7 +182,7 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
         const bool open = folder->expandedOnce && folder->open;
         switch (role) {
             case Qt::DisplayRole:
-                return VisibleString(folder->path);
+                return shownFolder(*folder);
             case Qt::ToolTipRole:
                 if (const auto real = RealPath(index)) return VisibleString(*real);
                 return VisibleString(folder->path);
@@ -185,7 +201,7 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
     const File& file = folders_[size_t(index.internalId() - 1)].files[size_t(index.row())];
     switch (role) {
         case Qt::DisplayRole:
-            return VisibleString(file.name);
+            return shownFile(file);
         case Qt::ToolTipRole:
             if (const auto real = RealPath(index)) return VisibleString(*real);
             return VisibleString(StoredPath(index));

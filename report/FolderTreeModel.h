@@ -1,8 +1,9 @@
 #pragma once
 // tvNewFiles and tvDeletedFiles: folders at the top level, each showing its full path, with their
-// files below. A folder starts with its first file only; its first expansion reads the others
-// from the result database, once. A folder's second and third columns give the number and total
-// size of its files there.
+// files below. Paths show as the files' real paths where the comparison wrote them, or in the
+// stored form when the user asks for it (switch StoredNames) or the SnapShots don't know them. A folder starts with its
+// first file only; its first expansion reads the others from the result database, once. A folder's second and third
+// columns give the number and total size of its files there.
 #include <QAbstractItemModel>
 #include <QIcon>
 
@@ -36,8 +37,10 @@ public:
     // Where expansion reads a folder's files; none once the report has let the database go.
     void SetReader(ResultReader* reader) { reader_ = reader; }
 
+    // Whether paths show in the stored form; set before loading.
+    void SetStoredNames(bool stored) { storedNames_ = stored; }
     // Loading: folders are gathered aside and shown all at once by EndLoad, with one reset.
-    void AddLoaded(const ResultFolder& folder, const std::optional<std::string>& firstFile);
+    void AddLoaded(const ResultFolder& folder, const std::optional<ResultFile>& firstFile);
     void EndLoad();
     // Files and bytes of every folder shown.
     long long totalFiles() const { return totalFiles_; }
@@ -70,6 +73,7 @@ private:
     };
     struct Folder {
         const char* path;
+        const char* real = nullptr;  // its first file's real folder, when known
         long long fileCount = 0;
         long long bytes = 0;
         std::vector<File> files;  // the first only, until the first expansion
@@ -78,6 +82,9 @@ private:
     };
 
     int folderRow(const QModelIndex& index) const;  // -1 for a file's index
+    // What a folder's or a file's row shows.
+    QString shownFolder(const Folder& folder) const;
+    QString shownFile(const File& file) const;
     int imageOf(const File& file) const;
     QVariant totalsData(const QModelIndex& index, int role) const;
 
@@ -90,6 +97,7 @@ private:
     std::deque<Folder> loading_;
     long long totalFiles_ = 0;
     long long totalBytes_ = 0;
+    bool storedNames_ = false;
 };
 
 }  // namespace quorin

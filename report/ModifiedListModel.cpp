@@ -56,6 +56,7 @@ int ModifiedListModel::columnCount(const QModelIndex& parent) const { return par
 
 QString ModifiedListModel::Path(int row) const {
     const Row& r = rows_[size_t(row)];
+    if (!storedNames_ && r.real) return VisibleString(r.real);
     return VisibleString(std::string(r.folder) + r.file);
 }
 

@@ -37,6 +37,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    // Whether Path shows the stored form even where the real path is known.
+    void SetStoredNames(bool stored) { storedNames_ = stored; }
+    // The path the row shows: the real one, unless the stored form is asked for or the only one.
     QString Path(int row) const;
     // The row's full path as the comparison gave it, bytes unchanged.
     std::string StoredPath(int row) const;
@@ -62,6 +65,7 @@ private:
     std::deque<Row> rows_;
     int shown_ = 0;
     bool publishQueued_ = false;
+    bool storedNames_ = false;
     const char* lastFolder_ = nullptr;
     std::size_t lastFolderSize_ = 0;
     long long files_ = 0;

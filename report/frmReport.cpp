@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+#include "config/SettingsKeys.h"
+#include "config/Switches.h"
 #include "platform/qt/Help.h"
 #include "platform/qt/VisibleString.h"
 #include "report/FolderTreeModel.h"
@@ -165,6 +167,10 @@ void frmReport::BuildTabs() {
     newModel_ = new FolderTreeModel(ResultTable::New, images_, fileImages_, this);
     deletedModel_ = new FolderTreeModel(ResultTable::Deleted, images_, fileImages_, this);
     modifiedModel_ = new ModifiedListModel(images_, this);
+    const bool storedNames = ReadWholeNumberSwitch(services_.settings, kStoredNamesKey, false);
+    newModel_->SetStoredNames(storedNames);
+    deletedModel_->SetStoredNames(storedNames);
+    modifiedModel_->SetStoredNames(storedNames);
 
     tvNewFiles = AddTreeTab(QStringLiteral("New Discovered Files"), "tvNewFiles", newModel_);
     tvDeletedFiles = AddTreeTab(QStringLiteral("Deleted Files"), "tvDeletedFiles", deletedModel_);

@@ -30,7 +30,8 @@ public:
 
     // `path` is the database file the inserts write; `insert` must be callable until Drain or
     // the destructor has stopped the thread.
-    BatchPipeline(const std::filesystem::path& path, Insert insert) : path_(path), insert_(std::move(insert)), writeBehind_(path) {
+    BatchPipeline(const std::filesystem::path& path, Insert insert)
+        : path_(path), insert_(std::move(insert)), writeBehind_(path) {
         for (int i = 0; i < kBatches; ++i) free_.push_back(std::make_unique<Batch>());
         current_ = takeFree();
         thread_ = std::thread([this] { consume(); });

@@ -169,12 +169,13 @@ Result<std::vector<ResultFile>> ResultReader::Files(ResultTable table, std::stri
     }
 }
 
-Result<std::optional<std::string>> ResultReader::FirstFile(ResultTable table, std::string_view put) {
+Result<std::optional<ResultFile>> ResultReader::FirstFile(ResultTable table, std::string_view put) {
     try {
         auto& files = impl_->lookup(impl_->firstFile[static_cast<int>(table)], table, " LIMIT 1");
         files.bind(1, put);
-        if (!files.step()) return std::optional<std::string>();
-        return std::optional<std::string>(std::string(files.text(0)));
+        if (!files.step()) return std::optional<ResultFile>();
+        return std::optional<ResultFile>(
+            ResultFile{std::string(files.text(0)), files.isNull(1) ? std::string() : std::string(files.blob(1))});
     } catch (const sqlite::Error& e) {
         return failure("Can't read the comparison result", e);
     }

@@ -76,7 +76,7 @@ public:
     // text case-insensitively.
     Result<std::vector<ResultFile>> Files(ResultTable table, std::string_view put);
     // Only the first file of a folder, for the report's lazy trees.
-    Result<std::optional<std::string>> FirstFile(ResultTable table, std::string_view put);
+    Result<std::optional<ResultFile>> FirstFile(ResultTable table, std::string_view put);
     // The real path a row was written with, or nothing (an older SnapShot's row).
     Result<std::optional<std::string>> RealPath(ResultTable table, std::string_view put, std::string_view fileName);
 

@@ -71,9 +71,14 @@ TEST(CompareCli, ShowsWhatChangedBetweenTwoScans) {
                            "/new dir/fresh.txt,,,,,\r\ndeleted,D:\\GONE\\OLD.TXT,," + d +
                            "/gone/old.txt,,,,,\r\nmodified,D:\\GROW.TXT,Size changed from 1 to 5," + d +
                            "/grow.txt,size,1,5,,\r\n");
-    const auto real = s.Run({"compare", "D", first, second, "--paths", "real"});
-    EXPECT_EQ(real.out, "+ " + d + "/new dir/fresh.txt\n- " + d + "/gone/old.txt\n* " + d +
-                            "/grow.txt\tSize changed from 1 to 5\n");
+    const std::string real =
+        "+ " + d + "/new dir/fresh.txt\n- " + d + "/gone/old.txt\n* " + d + "/grow.txt\tSize changed from 1 to 5\n";
+    EXPECT_EQ(s.Run({"compare", "D", first, second, "--paths", "real"}).out, real);
+    // Real paths are the default; the stored form only where asked for.
+    quorin::IniSettingsStore(s.dir / "config" / "Korvela Quorin" / "settings.ini")
+        .WriteSetting("Settings", "StoredNames", "0");
+    EXPECT_EQ(s.Run({"compare", "D", first, second}).out, real);
+    EXPECT_EQ(s.Run({"compare", "D", first, second, "--paths", "stored"}).out, r.out);
 }
 
 TEST(CompareCli, ExitStatuses) {

@@ -27,12 +27,13 @@ public:
     // `config` becomes XDG_CONFIG_HOME of the child, so the user's settings are never touched, and
     // `config`/cache its XDG_CACHE_HOME, where comparison results go. Unless `firstStart`, the
     // settings are those of a user whose first start is done (as the window's tests have them), so
-    // no scan adds the machine's default lists to the fake drives' runs.
+    // no scan adds the machine's default lists to the fake drives' runs, and whose paths show in the
+    // stored form, which does not depend on where the test's temporary folder lies.
     explicit Cli(std::filesystem::path config, bool firstStart = false) : config_(std::move(config)) {
         const auto settings = config_ / "Korvela Quorin" / "settings.ini";
         if (firstStart || std::filesystem::exists(settings)) return;
         std::filesystem::create_directories(settings.parent_path());
-        std::ofstream(settings) << "[Settings]\nFirstRun=NO\n";
+        std::ofstream(settings) << "[Settings]\nFirstRun=NO\nStoredNames=1\n";
     }
 
     pid_t Start(const std::vector<std::string>& args) {

@@ -89,7 +89,8 @@ TEST_F(ReportRealPath, AKnownRealPathPicksTheTwinAndIsWhatTooltipsAndCopyPathSho
     const QModelIndex file = tree.index(0, 0, folder);
     EXPECT_EQ(file.data(Qt::ToolTipRole).toString(), QString::fromStdString(Real("Docs/Note.txt")));
     EXPECT_EQ(folder.data(Qt::ToolTipRole).toString(), QString::fromStdString(Real("Docs")));
-    EXPECT_EQ(file.data().toString(), "NOTE.TXT");
+    EXPECT_EQ(file.data().toString(), "Note.txt");
+    EXPECT_EQ(folder.data().toString(), QString::fromStdString(Real("Docs")));
 
     MenuOn("tvNewFiles", file, kReportMenuOpen);
     MenuOn("tvNewFiles", file, kReportMenuProperties);
@@ -133,6 +134,18 @@ TEST_F(ReportRealPath, TwinsInOneFolderEachKeepTheirOwnRealPath) {
     const std::set<std::string> reals = {tree.RealPath(tree.index(0, 0, folder)).value_or(""),
                                          tree.RealPath(tree.index(1, 0, folder)).value_or("")};
     EXPECT_EQ(reals, (std::set<std::string>{Real("Docs/NOTE.txt"), Real("Docs/Note.txt")}));
+}
+
+// The switch StoredNames shows every path as stored, whatever real path the comparison wrote.
+TEST_F(ReportRealPath, StoredNamesShowTheStoredFormEverywhere) {
+    world.settings.WriteSetting("Settings", "StoredNames", "1");
+    Load({{"D:\\DOCS\\", "NOTE.TXT", 5, Real("Docs/Note.txt")}}, {});
+    AddSizeChange(*report, "D:\\DOCS\\NOTE.TXT", "1", "5", Real("Docs/Note.txt"));
+    Show();
+    const FolderTreeModel& tree = report->newFiles();
+    EXPECT_EQ(tree.index(0, 0).data().toString(), "D:\\DOCS\\");
+    EXPECT_EQ(tree.index(0, 0, tree.index(0, 0)).data().toString(), "NOTE.TXT");
+    EXPECT_EQ(report->modifiedFiles().index(0, 0).data().toString(), "D:\\DOCS\\NOTE.TXT");
 }
 
 TEST_F(ReportRealPath, ANameThatIsNotUtf8ReachesOpenAndPropertiesAsItsBytes) {
@@ -182,10 +195,10 @@ TEST_F(ReportRealPath, ControlCharactersShowAsEscapesWhileOpenAndCopyPathKeepThe
     const QString shown = QString::fromStdString(Real("Docs/bell\\x1b[2J\\tname.txt"));
     const FolderTreeModel& tree = report->newFiles();
     const QModelIndex file = tree.index(0, 0, tree.index(0, 0));
-    EXPECT_EQ(file.data().toString(), "BELL\\x1b[2J\\tNAME.TXT");
+    EXPECT_EQ(file.data().toString(), "bell\\x1b[2J\\tname.txt");
     EXPECT_EQ(file.data(Qt::ToolTipRole).toString(), shown);
     const ModifiedListModel& list = report->modifiedFiles();
-    EXPECT_EQ(list.index(0, 0).data().toString(), "D:\\DOCS\\BELL\\x1b[2J\\tNAME.TXT");
+    EXPECT_EQ(list.index(0, 0).data().toString(), shown);
     EXPECT_EQ(list.index(0, 0).data(Qt::ToolTipRole).toString(), shown);
     const QAbstractItemModel* notCompared = report->findChild<QTreeView*>(QStringLiteral("lvNotCompared"))->model();
     EXPECT_EQ(notCompared->index(0, 0).data().toString(), "D:\\TAB\\tDIR\\");

@@ -37,7 +37,8 @@ TEST(ResultDatabase, WrittenRowsReadBackByFolderInOrder) {
     EXPECT_EQ(names, (std::vector<std::string>{"A.TXT", "B.TXT"}));
     auto first = (*reader)->FirstFile(ResultTable::Deleted, "C:\\A\\");
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->value_or(""), "GONE");
+    ASSERT_TRUE(first->has_value());
+    EXPECT_EQ((*first)->name, "GONE");
     EXPECT_FALSE((*reader)->FirstFile(ResultTable::Deleted, "C:\\DOCS\\JOHN'S\\")->has_value());
 }
 
