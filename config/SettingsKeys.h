@@ -21,6 +21,8 @@ inline constexpr std::string_view kDateChangesKey = "DateChanges";
 inline constexpr std::string_view kExScanKey = "ExScan";
 inline constexpr std::string_view kExTrackKey = "ExTrack";
 inline constexpr std::string_view kModeChangesKey = "ModeChanges";
+// Off unless set: a file whose status alone moved (a new link, a chmod undone) is rarely news.
+inline constexpr std::string_view kStatusChangesKey = "StatusChanges";
 // The folder "Save report as..." last saved into; not a switch, never written by the first start.
 inline constexpr std::string_view kReportFolderKey = "ReportFolder";
 // The switches in the order in which the dialog and the first start write them: the four of old
