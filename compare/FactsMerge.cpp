@@ -79,8 +79,7 @@ CompareOutcome RealFiles::Write(ResultTable table, std::string_view folder, cons
     AppendUpperAscii(name_, file.name);
     const ResultIdentity identity{static_cast<std::int64_t>(file.ino), file.size, file.mtimeNs,
                                   static_cast<std::int64_t>(file.links), file.sha256};
-    if (Status added = writer_.Add(table, folder, name_, file.size, RealPath(side.Rel(), file.name), &identity);
-        !added)
+    if (Status added = writer_.Add(table, folder, name_, file.size, RealPath(side.Rel(), file.name), &identity); !added)
         return FailedOutcome(added);
     return {};
 }

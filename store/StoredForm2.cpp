@@ -39,8 +39,7 @@ struct StoredForm2::Rows {
     std::string name;
 };
 
-StoredForm2::StoredForm2(sqlite::Database& db, std::string what, const MadeRecord& made,
-                         DateTimeSeparators separators)
+StoredForm2::StoredForm2(sqlite::Database& db, std::string what, const MadeRecord& made, DateTimeSeparators separators)
     : rows_(std::make_unique<Rows>(db, made, separators)), what_(std::move(what)) {}
 
 StoredForm2::~StoredForm2() = default;
@@ -93,8 +92,9 @@ Status StoredForm2::Read(std::string& put, FolderFiles& files, std::optional<std
         const std::size_t sizeLength =
             static_cast<std::size_t>(std::to_chars(size, size + sizeof size, s.integer(2)).ptr - size);
         const std::int64_t seconds = floorSeconds(s.integer(3));
-        const std::size_t dateLength = rows_->zone ? rows_->dates.FormatAt(seconds, rows_->zone->OffsetAt(seconds), date)
-                                                   : rows_->dates.Format(seconds, date);
+        const std::size_t dateLength = rows_->zone
+                                           ? rows_->dates.FormatAt(seconds, rows_->zone->OffsetAt(seconds), date)
+                                           : rows_->dates.Format(seconds, date);
         const FileDetail detail{s.blob(1), static_cast<std::uint32_t>(s.integer(4)),
                                 static_cast<std::uint32_t>(s.integer(5)), static_cast<std::uint32_t>(s.integer(6))};
         files.Add(rows_->name, {size, sizeLength}, {date, dateLength}, &detail);

@@ -177,16 +177,15 @@ TEST_F(RealFactsCompare, EachKindOfChangeInOneFolder) {
 
 TEST_F(RealFactsCompare, FoldersPairByRealPathInTheWalksOrder) {
     // "a/b" sorts between "a" and "a-b"; "Docs" and "docs" share a stored form but are two folders.
-    const std::vector<Dir> older = {{"", {F("r")}},           {"Docs", {F("x")}},    {"a", {F("f")}},
-                                    {"a/b", {F("g")}},        {"a-b", {F("h")}},     {"gone", {F("z")}}};
-    const std::vector<Dir> newer = {{"", {F("r")}},   {"a", {F("f")}},       {"a/b", {F("g", 2)}},
-                                    {"a-b", {F("h")}}, {"docs", {F("x")}},    {"new", {F("n")}}};
+    const std::vector<Dir> older = {{"", {F("r")}},    {"Docs", {F("x")}}, {"a", {F("f")}},
+                                    {"a/b", {F("g")}}, {"a-b", {F("h")}},  {"gone", {F("z")}}};
+    const std::vector<Dir> newer = {{"", {F("r")}},    {"a", {F("f")}},    {"a/b", {F("g", 2)}},
+                                    {"a-b", {F("h")}}, {"docs", {F("x")}}, {"new", {F("n")}}};
     CompareHarness h;
     WriteFacts(h.store, kOlder, kOlderUtc, older);
     WriteFacts(h.store, kNewer, kNewerUtc, newer);
-    const ChangeSet expected{{{"C:\\A\\B\\G", "Size changed from 1 to 2"}},
-                             {"C:\\DOCS\\X", "C:\\NEW\\N"},
-                             {"C:\\DOCS\\X", "C:\\GONE\\Z"}};
+    const ChangeSet expected{
+        {{"C:\\A\\B\\G", "Size changed from 1 to 2"}}, {"C:\\DOCS\\X", "C:\\NEW\\N"}, {"C:\\DOCS\\X", "C:\\GONE\\Z"}};
     EXPECT_EQ(Compared(h), expected);
 
     // The do-not-trace list still goes by the stored form.
@@ -218,9 +217,9 @@ TEST_F(RealFactsCompare, ResultRowsKeepTheStoredFormAndTheRealPath) {
 
 TEST_F(RealFactsCompare, UnchangedTreeComparedWithItselfIsEmpty) {
     CompareHarness h;
-    WriteFacts(h.store, kOlder, kOlderUtc,
-               {{"", {F("a"), F("l", 1, [](FileFacts& f) { f.mode = 0120777, f.target = "a"; })}},
-                {"sub", {F("b", 3)}}});
+    WriteFacts(
+        h.store, kOlder, kOlderUtc,
+        {{"", {F("a"), F("l", 1, [](FileFacts& f) { f.mode = 0120777, f.target = "a"; })}}, {"sub", {F("b", 3)}}});
     EXPECT_EQ(Compared(h, kOlder, kOlder), ChangeSet{});
 }
 
@@ -247,8 +246,8 @@ TEST_F(RealFactsCompare, WithAnOlderSnapshotTheStoredFormIsCompared) {
                                           {"C:\\", "B.TXT", "2", kDate},
                                           {"C:\\OLD\\", "D.TXT", "4", kDate},
                                           {"C:\\SUB\\", "C.TXT", "3", kDate}};
-    const std::vector<Dir> before2 = {{"", {F("a.txt", 1), F("B.txt", 2)}}, {"Old", {F("d.txt", 4)}},
-                                      {"sub", {F("c.txt", 3)}}};
+    const std::vector<Dir> before2 = {
+        {"", {F("a.txt", 1), F("B.txt", 2)}}, {"Old", {F("d.txt", 4)}}, {"sub", {F("c.txt", 3)}}};
     const std::vector<FileRow> after0 = {{"C:\\", "A.TXT", "5", kDate},
                                          {"C:\\", "B.TXT", "2", "01/01/2026 11:00:00"},
                                          {"C:\\NEW\\", "E.TXT", "6", kDate},
@@ -259,10 +258,11 @@ TEST_F(RealFactsCompare, WithAnOlderSnapshotTheStoredFormIsCompared) {
         {"NEW", {F("e.txt", 6)}},
         {"SUB", {}},
         {"sub", {F("c.txt", 3)}}};
-    const ChangeSet expected{{{"C:\\A.TXT", "Size changed from 1 to 5"},
-                              {"C:\\B.TXT", "File last modified changed from 01/01/2026 10:00:00 to 01/01/2026 11:00:00"}},
-                             {"C:\\NEW\\E.TXT"},
-                             {"C:\\OLD\\D.TXT"}};
+    const ChangeSet expected{
+        {{"C:\\A.TXT", "Size changed from 1 to 5"},
+         {"C:\\B.TXT", "File last modified changed from 01/01/2026 10:00:00 to 01/01/2026 11:00:00"}},
+        {"C:\\NEW\\E.TXT"},
+        {"C:\\OLD\\D.TXT"}};
     struct Pair {
         const char* what;
         bool olderFacts, newerFacts;
@@ -294,4 +294,25 @@ TEST_F(RealFactsCompare, DamagedSnapshotReadInTheStoredFormFails) {
     const CompareOutcome outcome = h.Run();
     EXPECT_EQ(outcome.code, StatusCode::Damaged) << outcome.message;
     EXPECT_FALSE(h.resultFileExists());
+}
+
+// A folder larger than what is read at once comes in several chunks; the next folder must still
+// start where it should.
+TEST_F(RealFactsCompare, FolderLargerThanAChunk) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 5000; ++i)
+        names.push_back("f" + std::string(i < 10 ? "000" : i < 100 ? "00" : i < 1000 ? "0" : "") + std::to_string(i));
+    Dir olderBig{"big", {}}, newerBig{"big", {}};
+    for (const std::string& name : names) {
+        olderBig.files.push_back(F(name));
+        if (name != "f2500") newerBig.files.push_back(F(name, name == "f4999" ? 2 : 1));
+    }
+    newerBig.files.push_back(F("g"));
+    CompareHarness h;
+    WriteFacts(h.store, kOlder, kOlderUtc, {{"", {}}, olderBig, {"c", {F("x")}}});
+    WriteFacts(h.store, kNewer, kNewerUtc, {{"", {}}, newerBig, {"c", {F("x", 3)}}});
+    const ChangeSet expected{{{"C:\\BIG\\F4999", "Size changed from 1 to 2"}, {"C:\\C\\X", "Size changed from 1 to 3"}},
+                             {"C:\\BIG\\G"},
+                             {"C:\\BIG\\F2500"}};
+    EXPECT_EQ(Compared(h), expected);
 }
