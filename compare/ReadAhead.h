@@ -74,10 +74,11 @@ public:
         changed_.wait(lock, [this] { return folderCount_.has_value(); });
         return *folderCount_;
     }
-    // Gives back `used` and takes the next slot; none at the end, or the reader's failure.
-    Result<std::unique_ptr<Slot>> Take(std::unique_ptr<Slot> used) {
+    // Gives back the slots used and takes the next slot; none at the end, or the reader's failure.
+    Result<std::unique_ptr<Slot>> Take(std::unique_ptr<Slot> used, std::unique_ptr<Slot> alsoUsed = {}) {
         std::unique_lock lock(mutex_);
         GiveBack(std::move(used));
+        GiveBack(std::move(alsoUsed));
         changed_.wait(lock, [this] { return !ready_.empty() || done_; });
         if (ready_.empty()) {
             if (!failure_) return failure_;
