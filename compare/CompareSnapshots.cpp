@@ -24,8 +24,7 @@ Status openOlderAndNewer(const CompareRequest& request, const SnapshotStore& sto
                          std::optional<OpenedSnapshot> (&snapshots)[2]) {
     const char letter = request.driveLetter;
     const auto open = [&](const std::string& name) {
-        return OpenedSnapshot::Open(store.SnapshotPath(letter, name), name, letter, request.mountPoint,
-                                    kSnapshotFormat2);
+        return OpenedSnapshot::Open(store.SnapshotPath(letter, name), name, letter, request.mountPoint);
     };
     Result<OpenedSnapshot> opened[2] = {open(request.first), open(request.second)};
     const auto momentOf = [&](int i) {
