@@ -40,7 +40,8 @@ struct Dir {
     std::vector<FileFacts> files;
 };
 
-void WriteFacts(const SnapshotStore& store, const std::string& name, std::int64_t utc, const std::vector<Dir>& dirs) {
+void WriteFacts(const SnapshotStore& store, const std::string& name, std::int64_t utc, const std::vector<Dir>& dirs,
+                const std::string& zone = "UTC") {
     const std::filesystem::path path = store.SnapshotPath('C', name);
     std::filesystem::create_directories(path.parent_path());
     std::filesystem::remove(path);
@@ -50,7 +51,7 @@ void WriteFacts(const SnapshotStore& store, const std::string& name, std::int64_
         const std::int64_t id = (*writer)->AddFolder(dir.rel);
         for (const FileFacts& f : dir.files) ASSERT_TRUE((*writer)->AddFile(id, f));
     }
-    ASSERT_TRUE((*writer)->Finish(MadeRecord{utc, "UTC", "2.0.0"}));
+    ASSERT_TRUE((*writer)->Finish(MadeRecord{utc, zone, "2.0.0"}));
 }
 
 // Dates read in one zone and with the separators of the C locale, whatever the machine's.
@@ -109,9 +110,16 @@ TEST_F(RealFactsCompare, EachKindOfChangeInOneFolder) {
          {F("README")},
          {{}, {"C:\\README"}, {"C:\\README"}}},
         {"two files swapped",
-         {F("a", 1, [](FileFacts& f) { f.ino = 1; }),
-          F("b", 2, [](FileFacts& f) { f.ino = 2, f.mtimeNs = kT + kSecond; })},
-         {F("a", 2, [](FileFacts& f) { f.ino = 2, f.mtimeNs = kT + kSecond; }),
+         {F("a", 1, [](FileFacts& f) { f.ino = 1; }), F("b", 2,
+                                                        [](FileFacts& f) {
+                                                            f.ino = 2;
+                                                            f.mtimeNs = kT + kSecond;
+                                                        })},
+         {F("a", 2,
+            [](FileFacts& f) {
+                f.ino = 2;
+                f.mtimeNs = kT + kSecond;
+            }),
           F("b", 1, [](FileFacts& f) { f.ino = 1; })},
          {{{"C:\\A", "Size changed from 1 to 2"},
            {"C:\\A", "File last modified changed from 01/01/2026 10:00:00 to 01/01/2026 10:00:01"},
@@ -120,8 +128,16 @@ TEST_F(RealFactsCompare, EachKindOfChangeInOneFolder) {
           {},
           {}}},
         {"a link retargeted, same length",
-         {F("l", 4, [](FileFacts& f) { f.mode = 0120777, f.target = "aaaa"; })},
-         {F("l", 4, [](FileFacts& f) { f.mode = 0120777, f.target = "bbbb"; })},
+         {F("l", 4,
+            [](FileFacts& f) {
+                f.mode = 0120777;
+                f.target = "aaaa";
+            })},
+         {F("l", 4,
+            [](FileFacts& f) {
+                f.mode = 0120777;
+                f.target = "bbbb";
+            })},
          {{{"C:\\L", "Link target changed from aaaa to bbbb"}}, {}, {}}},
         {"a rewrite within the same second shows milliseconds",
          {F("f", 1, [](FileFacts& f) { f.mtimeNs = kT + 100'000'000; })},
@@ -129,14 +145,22 @@ TEST_F(RealFactsCompare, EachKindOfChangeInOneFolder) {
          {{{"C:\\F", "File last modified changed from 01/01/2026 10:00:00.100 to 01/01/2026 10:00:00.900"}}, {}, {}}},
         {"chmod and chown",
          {F("f")},
-         {F("f", 1, [](FileFacts& f) { f.mode = 0100600, f.uid = 0; })},
+         {F("f", 1,
+            [](FileFacts& f) {
+                f.mode = 0100600;
+                f.uid = 0;
+            })},
          {{{"C:\\F", "Permissions changed from rw-r--r-- to rw-------"},
            {"C:\\F", "Owner changed from 1000:1000 to root:1000"}},
           {},
           {}}},
         {"a file replaced by a link",
          {F("f")},
-         {F("f", 1, [](FileFacts& f) { f.mode = 0120777, f.target = "x"; })},
+         {F("f", 1,
+            [](FileFacts& f) {
+                f.mode = 0120777;
+                f.target = "x";
+            })},
          {{{"C:\\F", "Type changed from file to link"}}, {}, {}}},
         {"status alone moved, not asked for",
          {F("f")},
@@ -149,7 +173,11 @@ TEST_F(RealFactsCompare, EachKindOfChangeInOneFolder) {
          "1"},
         {"a new link moves the status too: only the links are told",
          {F("f")},
-         {F("f", 1, [](FileFacts& f) { f.links = 2, f.ctimeNs = kT + 5 * kSecond; })},
+         {F("f", 1,
+            [](FileFacts& f) {
+                f.links = 2;
+                f.ctimeNs = kT + 5 * kSecond;
+            })},
          {{{"C:\\F", "Links changed from 1 to 2"}}, {}, {}},
          "1"},
         {"content changed, size and date kept",
@@ -217,9 +245,14 @@ TEST_F(RealFactsCompare, ResultRowsKeepTheStoredFormAndTheRealPath) {
 
 TEST_F(RealFactsCompare, UnchangedTreeComparedWithItselfIsEmpty) {
     CompareHarness h;
-    WriteFacts(
-        h.store, kOlder, kOlderUtc,
-        {{"", {F("a"), F("l", 1, [](FileFacts& f) { f.mode = 0120777, f.target = "a"; })}}, {"sub", {F("b", 3)}}});
+    WriteFacts(h.store, kOlder, kOlderUtc,
+               {{"",
+                 {F("a"), F("l", 1,
+                            [](FileFacts& f) {
+                                f.mode = 0120777;
+                                f.target = "a";
+                            })}},
+                {"sub", {F("b", 3)}}});
     EXPECT_EQ(Compared(h, kOlder, kOlder), ChangeSet{});
 }
 
@@ -315,4 +348,19 @@ TEST_F(RealFactsCompare, FolderLargerThanAChunk) {
                              {"C:\\BIG\\G"},
                              {"C:\\BIG\\F2500"}};
     EXPECT_EQ(Compared(h), expected);
+}
+
+// The stored form's dates are local time in the zone the scan ran in, whatever this machine's is,
+// with the offset in force at each moment; a moment before 1970 is cut towards the past.
+TEST_F(RealFactsCompare, StoredFormDatesAreInTheZoneOfTheScan) {
+    CompareHarness h;
+    h.Write(kOlder, {{"C:\\", "BEFORE", "1", "01/01/1970 00:59:59"},
+                     {"C:\\", "SUMMER", "1", "01/07/2026 12:00:00"},
+                     {"C:\\", "WINTER", "1", "01/01/2026 11:00:00"}});
+    WriteFacts(h.store, kNewer, kNewerUtc,
+               {{"",
+                 {F("before", 1, [](FileFacts& f) { f.mtimeNs = -1; }),
+                  F("summer", 1, [](FileFacts& f) { f.mtimeNs = 1'782'900'000 * kSecond; }), F("winter")}}},
+               "Europe/Berlin");
+    EXPECT_EQ(Compared(h), ChangeSet{});
 }
