@@ -24,6 +24,8 @@ struct Change {
     // size and date, permissions as `ls -l` shows them, owners as "user:group".
     ChangeField field = ChangeField::None;
     std::string_view oldValue = {}, newValue = {};
+    // Content: the file kept its size and its modified time, so only a fingerprint shows the change.
+    bool contentOnly = false;
 };
 
 }  // namespace quorin

@@ -9,6 +9,7 @@
 #include "compare/Change.h"
 #include "platform/OwnerNames.h"
 #include "platform/PermissionText.h"
+#include "store/SnapshotTexts.h"
 
 namespace quorin {
 
@@ -22,6 +23,18 @@ std::string ChangeText(const Change& change);
 
 // "user:group", names where known, numbers else.
 std::string OwnerText(OwnerNames& names, std::uint32_t uid, std::uint32_t gid);
+
+// What the mode's type bits make of an entry: "file", "link", "FIFO", "socket", "device",
+// "folder"; "unknown" for bits no system gives.
+std::string_view TypeName(std::uint32_t mode);
+// Whether two modes differ in their type bits.
+inline bool TypeDiffers(std::uint32_t a, std::uint32_t b) { return ((a ^ b) & 0170000u) != 0; }
+
+// Two moments (nanoseconds since 1970 UTC) of a change, as `format` writes the stored last-modified
+// texts (local time on this machine, the locale's separators), to the second; each with ".mmm"
+// when the seconds agree, so that a rewrite within one second still shows two values.
+void MomentTexts(ModifiedTimeText& format, std::int64_t olderNs, std::int64_t newerNs, std::string& olderText,
+                 std::string& newerText);
 
 // The permission bits a change report compares: not the file type.
 inline std::uint32_t PermissionBits(std::uint32_t mode) { return mode & 07777u; }

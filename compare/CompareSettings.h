@@ -12,6 +12,8 @@ struct CompareSettings {
     bool sizeChanges = true;
     bool dateChanges = true;
     bool modeChanges = true;  // permissions and owner, where both SnapShots recorded them
+    // A file whose status time alone moved; only SnapShots of format 2 record it.
+    bool statusChanges = false;
     // The do-not-trace locations in force: empty unless ExTrack is exactly "1".
     std::vector<std::string> excluded;
 

@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "compare/CompareSettings.h"
+#include "compare/FactsFeed.h"
 #include "compare/FolderFeed.h"
 #include "compare/SnapshotMerge.h"
+#include "compare/StoredFormFeed.h"
 #include "store/DriveLock.h"
 #include "store/OpenedSnapshot.h"
 #include "store/ResultDatabase.h"
@@ -38,6 +40,42 @@ Status openOlderAndNewer(const CompareRequest& request, const SnapshotStore& sto
     return Status::Ok();
 }
 
+// Two SnapShots of format 2 merge by their real facts; one of them with an older SnapShot is read
+// in the stored form, and the merge is that of two older SnapShots. Each feed reads on a thread of
+// its own where it can, and counts its folders there while the window works; a stop asked for
+// meanwhile is honoured before the merge.
+CompareOutcome mergeBoth(OpenedSnapshot& older, OpenedSnapshot& newer, ResultWriter& writer,
+                         const MergeContext& context, const WorkContext& work) {
+    const auto started = [&work] {
+        work.doYield();
+        return !work.stopRequested();
+    };
+    const bool olderFacts = older.FormatVersion() == kSnapshotFormat2;
+    const bool newerFacts = newer.FormatVersion() == kSnapshotFormat2;
+    if (olderFacts && newerFacts) {
+        FactsFeed olderFeed(older);
+        if (!started()) return StoppedOutcome();
+        FactsFeed newerFeed(newer);
+        if (!started()) return StoppedOutcome();
+        return MergeSnapshots(olderFeed, newerFeed, writer, context);
+    }
+    std::optional<FolderFeed> olderFeed, newerFeed;
+    std::optional<StoredFormFeed> olderForm, newerForm;
+    MergeInput* olderInput = nullptr;
+    MergeInput* newerInput = nullptr;
+    if (olderFacts)
+        olderInput = &olderForm.emplace(older);
+    else
+        olderInput = &olderFeed.emplace(older);
+    if (!started()) return StoppedOutcome();
+    if (newerFacts)
+        newerInput = &newerForm.emplace(newer);
+    else
+        newerInput = &newerFeed.emplace(newer);
+    if (!started()) return StoppedOutcome();
+    return MergeSnapshots(*olderInput, *newerInput, writer, context);
+}
+
 // Lets the window work while both SnapShots are read, each on a thread of its own.
 CompareOutcome compare(const CompareRequest& request, const std::filesystem::path& resultPath,
                        const CompareSettings& settings, CompareReport& report, CompareServices& services) {
@@ -52,20 +90,10 @@ CompareOutcome compare(const CompareRequest& request, const std::filesystem::pat
     {
         auto writer = ResultWriter::Create(resultPath);
         if (!writer) return FailedOutcome(writer.status());
-        // Each feed counts its folders on its own thread while the window works; a stop asked for
-        // meanwhile is honoured before the merge.
-        const auto started = [&services] {
-            services.work.doYield();
-            return !services.work.stopRequested();
-        };
-        FolderFeed olderFeed(older);
-        if (!started()) return StoppedOutcome();
-        FolderFeed newerFeed(newer);
-        if (!started()) return StoppedOutcome();
-        // Real paths are those of the drive as it is now.
+        // Real paths are those of the drive as it is now, never the mount point a SnapShot recorded.
         const MergeContext context{settings,      report,          services.progress,
-                                   services.work, services.owners, newer.DriveRoot()};
-        if (auto merged = MergeSnapshots(olderFeed, newerFeed, **writer, context); !Going(merged)) return merged;
+                                   services.work, services.owners, request.mountPoint};
+        if (auto merged = mergeBoth(older, newer, **writer, context, services.work); !Going(merged)) return merged;
         if (Status finished = (*writer)->Finish(); !finished) return FailedOutcome(finished);
     }
     for (auto& snapshot : snapshots) snapshot.reset();

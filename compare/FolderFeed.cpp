@@ -10,9 +10,6 @@ namespace {
 // chunks, sorted by the database.
 constexpr std::size_t kWholeFolderRows = 8 * 1024;
 constexpr std::size_t kChunkRows = 2 * 1024;
-// Enough read-ahead to keep both threads busy.
-constexpr std::size_t kReadyRows = 8 * 1024;
-constexpr std::size_t kReadySlots = 8;
 // A slot keeps its buffers for the next folder only up to this size, so that slots which once held
 // a large folder don't add up.
 constexpr std::size_t kKeptRows = kChunkRows;
@@ -25,34 +22,12 @@ FolderFeed::FolderFeed(OpenedSnapshot& snapshot)
       thread_([this] { Read(); }) {}
 
 FolderFeed::~FolderFeed() {
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    changed_.notify_all();
+    queue_.Stop();
     thread_.join();
 }
 
-bool FolderFeed::Full() const { return !ready_.empty() && (readyRows_ >= kReadyRows || ready_.size() >= kReadySlots); }
-
-std::unique_ptr<FolderFeed::Slot> FolderFeed::TakeFreeSlot() {
-    std::lock_guard lock(mutex_);
-    if (free_.empty()) return std::make_unique<Slot>();
-    auto slot = std::move(free_.back());
-    free_.pop_back();
-    return slot;
-}
-
-// False when the feed is being stopped.
-bool FolderFeed::Push(std::unique_ptr<Slot> slot) {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return stop_ || !Full(); });
-    if (stop_) return false;
-    readyRows_ += slot->files.size();
-    ready_.push_back(std::move(slot));
-    lock.unlock();
-    changed_.notify_all();
-    return true;
+void FolderFeed::Slot::Trim() {
+    if (files.capacity() > kKeptRows) files.Release();
 }
 
 Status FolderFeed::ReadLargeFolder(std::unique_ptr<Slot> slot) {
@@ -65,8 +40,8 @@ Status FolderFeed::ReadLargeFolder(std::unique_ptr<Slot> slot) {
         if (Status read = (*chunks)->Read(slot->files, kChunkRows); !read) return read;
         slot->continues = !(*chunks)->AtEnd();
         const bool more = slot->continues;
-        if (!Push(std::move(slot)) || !more) return Status::Ok();
-        slot = TakeFreeSlot();
+        if (!queue_.Push(std::move(slot)) || !more) return Status::Ok();
+        slot = queue_.TakeFreeSlot();
         slot->folder = folder;
         slot->fileCount = fileCount;
         slot->real = real;
@@ -78,11 +53,7 @@ void FolderFeed::Read() {
     try {
         auto count = reader_.FolderCount();
         status = count.status();
-        {
-            std::lock_guard lock(mutex_);
-            folderCount_ = std::move(count);
-        }
-        changed_.notify_all();
+        queue_.SetFolderCount(std::move(count));
         // The count read the index already; the pass needs what it learned about the table's order.
         FolderScan* folders = nullptr;
         if (status) {
@@ -91,7 +62,7 @@ void FolderFeed::Read() {
             if (started) folders = *started;
         }
         while (status && !folders->AtEnd()) {
-            auto slot = TakeFreeSlot();
+            auto slot = queue_.TakeFreeSlot();
             status = folders->Read(slot->folder, slot->files, kWholeFolderRows, slot->fileCount);
             slot->continues = false;
             if (!status) break;
@@ -108,55 +79,28 @@ void FolderFeed::Read() {
             }
             if (slot->fileCount > kWholeFolderRows) {
                 status = ReadLargeFolder(std::move(slot));
-            } else if (!Push(std::move(slot))) {
+            } else if (!queue_.Push(std::move(slot))) {
                 return;
             }
-            std::lock_guard lock(mutex_);
-            if (stop_) return;
+            if (queue_.Stopping()) return;
         }
     } catch (const sqlite::Error& e) {
         status = Status::Fail(e.status(), std::string("Can't read ") + reader_.what() + ": " + e.what());
     } catch (const std::exception& e) {
         status = Status::Fail(StatusCode::Failed, std::string("Can't read ") + reader_.what() + ": " + e.what());
     }
-    {
-        std::lock_guard lock(mutex_);
-        if (!folderCount_) folderCount_ = Result<std::int64_t>(status);
-        failure_ = status;
-        done_ = true;
-    }
-    changed_.notify_all();
-}
-
-Result<std::int64_t> FolderFeed::FolderCount() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return folderCount_.has_value(); });
-    return *folderCount_;
-}
-
-// Under the lock.
-void FolderFeed::GiveBack(std::unique_ptr<Slot> slot) {
-    if (!slot) return;
-    if (slot->files.capacity() > kKeptRows) slot->files.Release();
-    free_.push_back(std::move(slot));
+    queue_.Finish(status);
 }
 
 // Takes the next slot read, or none at the end. The slot in hand is kept while the next one holds
 // more files of its folder, so the last file read from it stays valid one step longer.
 Status FolderFeed::Pull() {
-    std::unique_lock lock(mutex_);
-    GiveBack(std::move(previous_));
-    if (current_ && current_->continues)
-        previous_ = std::move(current_);
-    else
-        GiveBack(std::move(current_));
-    changed_.wait(lock, [this] { return !ready_.empty() || done_; });
-    if (ready_.empty()) return failure_;
-    current_ = std::move(ready_.front());
-    ready_.pop_front();
-    readyRows_ -= current_->files.size();
-    lock.unlock();
-    changed_.notify_all();
+    std::unique_ptr<Slot> kept;
+    if (current_ && current_->continues) kept = std::move(current_);
+    auto next = queue_.Take(std::move(previous_), std::move(current_));
+    previous_ = std::move(kept);
+    if (!next) return next.status();
+    current_ = std::move(*next);
     index_ = 0;
     return Status::Ok();
 }
@@ -173,11 +117,7 @@ Status FolderFeed::Next() {
 }
 
 Status FolderFeed::CheckDigest() {
-    {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return done_; });
-        if (!failure_) return failure_;
-    }
+    if (Status read = queue_.Done(); !read) return read;
     return reader_.CheckDigest();
 }
 

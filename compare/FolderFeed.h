@@ -4,18 +4,16 @@
 // Files come in name order, a folder at a time, or in chunks for a folder too large to hold. Only
 // a bounded number of rows waits in between, so memory grows neither with the size of the
 // SnapShot nor with the size of its largest folder.
-#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
-#include <vector>
 
 #include "compare/MergeInput.h"
+#include "compare/ReadAhead.h"
 #include "platform/Result.h"
 #include "store/FolderFiles.h"
 #include "store/OpenedSnapshot.h"
@@ -34,7 +32,7 @@ public:
 
     const SnapshotRecords& Records() const override { return records_; }
     // The feed's thread counts the folders before it reads ahead.
-    Result<std::int64_t> FolderCount() override;
+    Result<std::int64_t> FolderCount() override { return queue_.FolderCount(); }
 
     // Waits for the next folder if it is not read yet.
     Status Next() override;
@@ -57,17 +55,16 @@ private:
         std::size_t fileCount = 0;
         std::optional<std::string> real;
         bool continues = false;  // more files of the same folder follow in the next slot
+        std::size_t Rows() const { return files.size(); }
+        void Trim();
     };
     void Read();
     Status ReadLargeFolder(std::unique_ptr<Slot> first);
-    bool Push(std::unique_ptr<Slot> slot);
-    std::unique_ptr<Slot> TakeFreeSlot();
-    bool Full() const;
     Status Pull();
-    void GiveBack(std::unique_ptr<Slot> slot);
 
     SnapshotReader& reader_;
     const SnapshotRecords records_;
+    ReadAhead<Slot> queue_;
 
     // The merge's side.
     std::unique_ptr<Slot> current_;
@@ -75,16 +72,6 @@ private:
     std::string folder_;
     std::size_t fileCount_ = 0;
     std::size_t index_ = 0;
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::unique_ptr<Slot>> ready_;
-    std::vector<std::unique_ptr<Slot>> free_;
-    std::size_t readyRows_ = 0;
-    std::optional<Result<std::int64_t>> folderCount_;
-    bool done_ = false;
-    bool stop_ = false;
-    Status failure_ = Status::Ok();
 
     std::thread thread_;  // last, so it starts after everything it uses
 };

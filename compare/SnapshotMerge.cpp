@@ -2,17 +2,16 @@
 
 #include <array>
 #include <charconv>
-#include <climits>
+#include <string>
 
 #include "compare/ChangeTexts.h"
+#include "compare/TwinPairs.h"
+#include "compare/ZoneDates.h"
 #include "store/Collation.h"
 
 namespace quorin {
 
 namespace {
-
-constexpr int kFolderStepsPerYield = 100;
-constexpr int kFileRowsPerYield = 500;
 
 // The stored size is a decimal text; one that isn't counts as 0 bytes in the report's sums.
 long long sizeOf(std::string_view text) {
@@ -21,55 +20,61 @@ long long sizeOf(std::string_view text) {
     return error == std::errc() && end == text.data() + text.size() && bytes >= 0 ? bytes : 0;
 }
 
-int barValue(std::size_t count) { return count > INT_MAX ? INT_MAX : static_cast<int>(count); }
+// Files of SnapShots in the stored form: folders and files in NOCASE order, files paired by stored
+// name, twins (names equal but for case) by real name where both know it.
+class StoredFiles {
+public:
+    using Input = MergeInput;
+    using Walk = FolderWalk<StoredFiles>;
+
+    StoredFiles(ResultWriter& writer, const MergeContext& context, const ZoneDates& zones)
+        : writer_(writer), context_(context), settings_(context.settings), zones_(zones), mount_(context.mountPoint) {
+        while (!mount_.empty() && mount_.back() == '/') mount_.remove_suffix(1);
+    }
+
+    static int CompareFolders(const MergeInput& older, const MergeInput& newer) {
+        return NoCaseCompare(older.Folder(), newer.Folder());
+    }
+    CompareOutcome Write(ResultTable table, std::string_view folder, const MergeInput& side) {
+        return Write(table, folder, side.File(), side);
+    }
+    CompareOutcome MergeFolder(MergeInput& older, MergeInput& newer, Walk& walk);
+
+private:
+    // The files of both sides under one stored name; leaves both inputs past them.
+    CompareOutcome MatchName(std::string_view folder, MergeInput& older, MergeInput& newer);
+    CompareOutcome MatchTwins(std::string_view folder, MergeInput& older, MergeInput& newer);
+    void ReportChanges(std::string_view folder, const SnapshotFile& older, const SnapshotFile& newer,
+                       const MergeInput& newerSide);
+    CompareOutcome Write(ResultTable table, std::string_view folder, const SnapshotFile& file, const MergeInput& side);
+    // The file's real path on this machine, or "" when its SnapShot did not record it.
+    std::string_view RealPath(const SnapshotFile& file, const MergeInput& side);
+
+    ResultWriter& writer_;
+    const MergeContext& context_;
+    const CompareSettings& settings_;
+    const ZoneDates& zones_;
+    std::string_view mount_;                               // without a trailing "/"
+    std::string path_;                                     // reused for every modified file
+    std::string oldMode_, newMode_, oldOwner_, newOwner_;  // their values, as the report shows them
+    std::string real_;                                     // reused for every real path
+    FileRun olderRun_, newerRun_;                          // reused for every run of twins
+};
 
 }  // namespace
 
 CompareOutcome MergeSnapshots(MergeInput& older, MergeInput& newer, ResultWriter& writer, const MergeContext& context) {
-    std::int64_t total = 0;
-    for (MergeInput* input : {&older, &newer}) {
-        auto count = input->FolderCount();
-        if (!count) return FailedOutcome(count.status());
-        total += *count;
-    }
-    context.progress.SetTotalMaximum(barValue(static_cast<std::size_t>(total)));
-
-    const NotCompared notCompared(older.Records(), newer.Records());
-    for (const NotComparedFolder& folder : notCompared.Tops()) context.report.AddNotCompared(folder.put, folder.reason);
-    const ZoneDates zones(older.Records(), newer.Records());
-    SnapshotMerge merge(writer, context, notCompared, zones);
-    if (auto merged = merge.Run(older, newer); !Going(merged)) return merged;
-    // Only now has every row been read: a SnapShot changed behind SQLite's back fails here, and
-    // nothing of what was found is kept.
-    for (MergeInput* input : {&older, &newer})
-        if (Status sound = input->CheckDigest(); !sound) return FailedOutcome(sound);
-    return {};
-}
-
-SnapshotMerge::SnapshotMerge(ResultWriter& writer, const MergeContext& context, const NotCompared& notCompared,
-                             const ZoneDates& zones)
-    : writer_(writer),
-      context_(context),
-      settings_(context.settings),
-      notCompared_(notCompared),
-      zones_(zones),
-      mount_(context.mountPoint) {
-    while (!mount_.empty() && mount_.back() == '/') mount_.remove_suffix(1);
-}
-
-CompareOutcome SnapshotMerge::Advance(MergeInput& folders) {
-    if (Status moved = folders.Next(); !moved) return FailedOutcome(moved);
-    return {};
-}
-
-CompareOutcome SnapshotMerge::AdvanceFile(MergeInput& files) {
-    if (Status moved = files.NextFile(); !moved) return FailedOutcome(moved);
-    return {};
+    return MergeWhole(older, newer, context, [&](const NotCompared& notCompared) {
+        const ZoneDates zones(older.Records(), newer.Records());
+        StoredFiles files(writer, context, zones);
+        FolderWalk<StoredFiles> walk(files, context, notCompared);
+        return walk.Run(older, newer);
+    });
 }
 
 // Mount point, folder and name joined by single slashes: the root's folder is "", and "/" as the
 // mount point must not double the first one.
-std::string_view SnapshotMerge::RealPath(const SnapshotFile& file, const MergeInput& side) {
+std::string_view StoredFiles::RealPath(const SnapshotFile& file, const MergeInput& side) {
     const std::optional<std::string>& folder = side.RealFolder();
     if (!file.detailed || !folder || context_.mountPoint.empty()) return {};
     real_.assign(mount_).append("/");
@@ -78,84 +83,18 @@ std::string_view SnapshotMerge::RealPath(const SnapshotFile& file, const MergeIn
     return real_;
 }
 
-CompareOutcome SnapshotMerge::Write(ResultTable table, std::string_view folder, const SnapshotFile& file,
-                                    const MergeInput& side) {
+CompareOutcome StoredFiles::Write(ResultTable table, std::string_view folder, const SnapshotFile& file,
+                                  const MergeInput& side) {
     if (Status added = writer_.Add(table, folder, file.name, sizeOf(file.size), RealPath(file, side)); !added)
         return FailedOutcome(added);
     return {};
 }
 
-CompareOutcome SnapshotMerge::Run(MergeInput& older, MergeInput& newer) {
-    if (auto first = Advance(older); !Going(first)) return first;
-    if (auto first = Advance(newer); !Going(first)) return first;
-    YieldCounter folderSteps(context_.work, kFolderStepsPerYield);
-    while (!older.AtEnd() && !newer.AtEnd()) {
-        if (auto skipped = SkipExcluded(older); !Going(skipped)) return skipped;
-        if (auto skipped = SkipExcluded(newer); !Going(skipped)) return skipped;
-        if (!folderSteps.Step()) return StoppedOutcome();
-        if (older.AtEnd() || newer.AtEnd()) break;
-
-        const int order = NoCaseCompare(older.Folder(), newer.Folder());
-        YieldCounter rows(context_.work, kFileRowsPerYield);
-        CompareOutcome done = order > 0   ? CopyFolder(newer, ResultTable::New, rows)
-                              : order < 0 ? CopyFolder(older, ResultTable::Deleted, rows)
-                                          : MergeFolder(older, newer);
-        if (!Going(done)) return done;
-        if (order >= 0)
-            if (auto moved = Advance(newer); !Going(moved)) return moved;
-        if (order <= 0)
-            if (auto moved = Advance(older); !Going(moved)) return moved;
-        context_.progress.AdvanceTotal(order == 0 ? 2 : 1);
-    }
-    if (auto tail = Tail(older, ResultTable::Deleted, nullptr); !Going(tail)) return tail;
-    // In the newer tail the row count runs on from folder to folder.
-    YieldCounter newerTailRows(context_.work, kFileRowsPerYield);
-    return Tail(newer, ResultTable::New, &newerTailRows);
-}
-
-// Excluded by the do-not-trace list, or not compared: a test per folder, never per file.
-CompareOutcome SnapshotMerge::SkipExcluded(MergeInput& folders) {
-    if (settings_.excluded.empty() && notCompared_.empty()) return {};
-    while (!folders.AtEnd() && (settings_.IsExcluded(folders.Folder()) || notCompared_.Covers(folders.Folder()))) {
-        if (auto moved = Advance(folders); !Going(moved)) return moved;
-        context_.progress.AdvanceTotal(1);
-    }
-    return {};
-}
-
-CompareOutcome SnapshotMerge::Tail(MergeInput& folders, ResultTable table, YieldCounter* sharedRows) {
-    while (!folders.AtEnd()) {
-        if (auto skipped = SkipExcluded(folders); !Going(skipped)) return skipped;
-        if (folders.AtEnd()) break;
-        YieldCounter ownRows(context_.work, kFileRowsPerYield);
-        if (auto copied = CopyFolder(folders, table, sharedRows ? *sharedRows : ownRows); !Going(copied)) return copied;
-        if (auto moved = Advance(folders); !Going(moved)) return moved;
-        context_.progress.AdvanceTotal(1);
-    }
-    return {};
-}
-
-CompareOutcome SnapshotMerge::CopyFolder(MergeInput& folder, ResultTable table, YieldCounter& rows) {
-    context_.progress.StartFiles(barValue(folder.FileCount()));
-    return CopyRest(folder, folder.Folder(), table, rows);
-}
-
-CompareOutcome SnapshotMerge::CopyRest(MergeInput& files, std::string_view folder, ResultTable table,
-                                       YieldCounter& rows) {
-    while (!files.FilesAtEnd()) {
-        if (auto written = Write(table, folder, files.File(), files); !Going(written)) return written;
-        if (auto moved = AdvanceFile(files); !Going(moved)) return moved;
-        context_.progress.AdvanceFiles(1);
-        if (!rows.Step()) return StoppedOutcome();
-    }
-    return {};
-}
-
 // Each side holds the files whose folder text equals its own case-insensitively, which is what a
 // lookup by either text finds; every row written carries the older SnapShot's folder text.
-CompareOutcome SnapshotMerge::MergeFolder(MergeInput& older, MergeInput& newer) {
+CompareOutcome StoredFiles::MergeFolder(MergeInput& older, MergeInput& newer, Walk& walk) {
     const std::string_view folder = older.Folder();
-    context_.progress.StartFiles(barValue(older.FileCount() + newer.FileCount()));
+    context_.progress.StartFiles(BarValue(older.FileCount() + newer.FileCount()));
 
     YieldCounter steps(context_.work, kFileRowsPerYield);
     while (!older.FilesAtEnd() && !newer.FilesAtEnd()) {
@@ -173,14 +112,14 @@ CompareOutcome SnapshotMerge::MergeFolder(MergeInput& older, MergeInput& newer) 
         context_.progress.AdvanceFiles(1);
     }
     YieldCounter oldRest(context_.work, kFileRowsPerYield);
-    if (auto rest = CopyRest(older, folder, ResultTable::Deleted, oldRest); !Going(rest)) return rest;
+    if (auto rest = walk.CopyRest(older, folder, ResultTable::Deleted, oldRest); !Going(rest)) return rest;
     YieldCounter newRest(context_.work, kFileRowsPerYield);
-    return CopyRest(newer, folder, ResultTable::New, newRest);
+    return walk.CopyRest(newer, folder, ResultTable::New, newRest);
 }
 
 // Nearly always one file on each side. Both stay valid one step past them, long enough to see
 // whether a twin follows on either side.
-CompareOutcome SnapshotMerge::MatchName(std::string_view folder, MergeInput& older, MergeInput& newer) {
+CompareOutcome StoredFiles::MatchName(std::string_view folder, MergeInput& older, MergeInput& newer) {
     const SnapshotFile a = older.File();
     const SnapshotFile b = newer.File();
     if (auto moved = AdvanceFile(older); !Going(moved)) return moved;
@@ -204,14 +143,14 @@ CompareOutcome SnapshotMerge::MatchName(std::string_view folder, MergeInput& old
     return {};
 }
 
-CompareOutcome SnapshotMerge::MatchTwins(std::string_view folder, MergeInput& older, MergeInput& newer) {
+CompareOutcome StoredFiles::MatchTwins(std::string_view folder, MergeInput& older, MergeInput& newer) {
     for (auto [input, run] : {std::pair{&older, &olderRun_}, std::pair{&newer, &newerRun_}}) {
         while (!input->FilesAtEnd() && NoCaseCompare(input->File().name, (*run)[0].name) == 0) {
             run->Add(input->File());
             if (auto moved = AdvanceFile(*input); !Going(moved)) return moved;
         }
     }
-    context_.progress.AdvanceFiles(barValue(olderRun_.size() + newerRun_.size()));
+    context_.progress.AdvanceFiles(BarValue(olderRun_.size() + newerRun_.size()));
     const TwinPairing pairing = PairTwins(olderRun_, newerRun_);
     for (const auto& [i, k] : pairing.pairs) ReportChanges(folder, olderRun_[i], newerRun_[k], newer);
     for (std::size_t i : pairing.olderAlone)
@@ -223,8 +162,8 @@ CompareOutcome SnapshotMerge::MatchTwins(std::string_view folder, MergeInput& ol
 
 // In the order size, date, permissions, owner; the path is the older SnapShot's, the real path the
 // newer's.
-void SnapshotMerge::ReportChanges(std::string_view folder, const SnapshotFile& older, const SnapshotFile& newer,
-                                  const MergeInput& newerSide) {
+void StoredFiles::ReportChanges(std::string_view folder, const SnapshotFile& older, const SnapshotFile& newer,
+                                const MergeInput& newerSide) {
     const bool size = settings_.sizeChanges && older.size != newer.size;
     // The texts are parsed only when they differ: nearly every row of a merge has equal ones.
     const bool date =

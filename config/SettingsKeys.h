@@ -24,6 +24,8 @@ inline constexpr std::string_view kModeChangesKey = "ModeChanges";
 // Paths shown in the stored form ("C:\USR\BIN\LS") instead of as the files' real paths; off when
 // missing, and not written by the first start.
 inline constexpr std::string_view kStoredNamesKey = "StoredNames";
+// Off unless set: a file whose status alone moved (a new link, a chmod undone) is rarely news.
+inline constexpr std::string_view kStatusChangesKey = "StatusChanges";
 // The folder "Save report as..." last saved into; not a switch, never written by the first start.
 inline constexpr std::string_view kReportFolderKey = "ReportFolder";
 // The switches in the order in which the dialog and the first start write them: the four of old

@@ -113,6 +113,13 @@ std::optional<TimeZone> TimeZone::Parse(std::string_view bytes) {
     return zone;
 }
 
+// offsets_[i] holds from changes_[i - 1] on: the span of a moment is the number of changes at or
+// before it.
+std::int32_t TimeZone::OffsetAt(std::int64_t utc) const {
+    return offsets_[static_cast<std::size_t>(std::upper_bound(changes_.begin(), changes_.end(), utc) -
+                                             changes_.begin())];
+}
+
 // Each span between two changes has one offset; the local time stands for the moment
 // local - offset of every span that moment falls in. Offsets stay within a day, so only the spans
 // near the local time can hold it.

@@ -31,6 +31,8 @@ public:
     static std::optional<TimeZone> Parse(std::string_view bytes);
 
     LocalInstants Instants(const DateTime& local) const;
+    // The offset from UTC in force at a moment (seconds since 1970, UTC), in seconds.
+    std::int32_t OffsetAt(std::int64_t utc) const;
 
 private:
     std::vector<std::int64_t> changes_;  // moments the offset changes, ascending

@@ -1,5 +1,6 @@
 #include "store/SnapshotReader.h"
 
+#include "platform/LocaleSeparators.h"
 #include "platform/Sqlite.h"
 #include "store/Collation.h"
 #include "store/DatabaseFormat.h"
@@ -53,6 +54,7 @@ constexpr const char* kFingerprinted = "SELECT Put FROM Fingerprinted;";
 constexpr const char* kUnhashed = "SELECT Folder,Name,Reason FROM Unhashed;";
 constexpr const char* kFileCount2 = "SELECT COUNT(*) FROM File;";
 constexpr const char* kFolderCount2 = "SELECT COUNT(*) FROM Folder;";
+constexpr const char* kFolderFileCount2 = "SELECT COUNT(*) FROM File WHERE Folder = ?;";
 
 Status readFailure(const std::string& what, const sqlite::Error& e) {
     // The statements are fixed, so one that fails on its own means the file is not as it should be.
@@ -384,6 +386,30 @@ Result<FolderScan*> SnapshotReader::Folders() {
     }
     if (Status started = folders_->Start(); !started) return started;
     return &*folders_;
+}
+
+Result<StoredForm2*> SnapshotReader::StoredForm() {
+    if (version_ != kSnapshotFormat2) return notStoredForm();
+    try {
+        // The separators a scan on this machine would write: the texts meet those of an older
+        // SnapShot made here.
+        if (!stored2_) stored2_.emplace(db_->db, what_, *made_, LocaleSeparators());
+    } catch (const sqlite::Error& e) {
+        return readFailure(what_, e);
+    }
+    if (Status started = stored2_->Start(); !started) return started;
+    return &*stored2_;
+}
+
+Result<std::int64_t> SnapshotReader::FolderFileCount(std::int64_t folderId) {
+    try {
+        auto count = db_->db.prepare(kFolderFileCount2);
+        count.bind(1, folderId);
+        count.step();
+        return count.integer(0);
+    } catch (const sqlite::Error& e) {
+        return readFailure(what_, e);
+    }
 }
 
 Result<FileChunks*> SnapshotReader::LargeFolder(std::string_view put) {

@@ -15,6 +15,7 @@
 #include "store/FolderFiles.h"
 #include "store/RowDigest.h"
 #include "store/SnapshotRecord.h"
+#include "store/StoredForm2.h"
 
 namespace quorin {
 
@@ -94,6 +95,10 @@ public:
     Result<FolderScan*> Folders();
     // Version 2: starts the pass over the folders and their files with every fact.
     Result<FactsPass*> RealFacts();
+    // Version 2, read as version 1 reads (store/StoredForm2.h): standing on the first row.
+    Result<StoredForm2*> StoredForm();
+    // Version 2: how many files the folder of this Id holds.
+    Result<std::int64_t> FolderFileCount(std::int64_t folderId);
     // Starts one folder's files in name order; the folder text matches case-insensitively. Only
     // one such pass is open at a time.
     Result<FileChunks*> LargeFolder(std::string_view put);
@@ -158,6 +163,7 @@ private:
     std::vector<std::string> fingerprinted_;
     std::vector<UnhashedFile> unhashed_;
     std::optional<FactsPass> facts2_;
+    std::optional<StoredForm2> stored2_;
 };
 
 }  // namespace quorin

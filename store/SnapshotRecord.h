@@ -14,8 +14,8 @@ inline constexpr int kSnapshotFormatVersion = 1;
 // The format whose tables hold the real facts themselves (store/SnapshotWriter2.h).
 inline constexpr int kSnapshotFormat2 = 2;
 // The newest format a reader accepts unless its caller asks for more; a higher one is refused as
-// made by a newer version. Version 2 is read only where asked for until the comparison takes it.
-inline constexpr int kNewestReadableFormat = 1;
+// made by a newer version.
+inline constexpr int kNewestReadableFormat = 2;
 
 // The one row of table Made.
 struct MadeRecord {

@@ -73,7 +73,11 @@ long ModifiedTimeText::offsetAt(std::int64_t seconds) {
 }
 
 std::size_t ModifiedTimeText::Format(std::int64_t secondsUtc, char* out) {
-    const std::int64_t local = secondsUtc + offsetAt(secondsUtc);
+    return FormatAt(secondsUtc, offsetAt(secondsUtc), out);
+}
+
+std::size_t ModifiedTimeText::FormatAt(std::int64_t secondsUtc, long offset, char* out) const {
+    const std::int64_t local = secondsUtc + offset;
     const std::int64_t days = floorDiv(local, 86400);
     const int secondOfDay = static_cast<int>(local - days * 86400);
     const Civil c = civilFromDays(days);

@@ -24,6 +24,8 @@ public:
     explicit ModifiedTimeText(DateTimeSeparators separators);
     // Returns the length (19 for years 0 to 9999).
     std::size_t Format(std::int64_t secondsUtc, char* out);
+    // The same with the offset from UTC given, for a zone other than this machine's.
+    std::size_t FormatAt(std::int64_t secondsUtc, long offset, char* out) const;
 
 private:
     long offsetAt(std::int64_t secondsUtc);

@@ -262,7 +262,7 @@ TEST(ChangeSetCli, OlderAndNewerFormats) {
 
     {
         quorin::sqlite::Database db(s.Snapshot(newer), quorin::sqlite::OpenMode::ReadWrite);
-        db.exec("PRAGMA user_version = 2;");
+        db.exec("PRAGMA user_version = 3;");
     }
     const auto refused = s.Run({"compare", "D", older, newer});
     EXPECT_EQ(refused.exitCode, 3) << refused.err;

@@ -168,17 +168,18 @@ TEST(SnapshotFormat2, WrittenFactsReadBackWhole) {
     EXPECT_EQ(db.applicationId(), kSnapshotAppId);
 }
 
-TEST(SnapshotFormat2, ReadOnlyWhereAskedForAndNoNewer) {
+TEST(SnapshotFormat2, ReadButNoNewer) {
     TempDir dir;
     const auto path = dir / "v2.mdb";
     writeFixture(path);
-    auto plain = SnapshotReader::Open(path, "x");
-    ASSERT_FALSE(plain);
-    EXPECT_EQ(plain.status().code(), StatusCode::NewerFormat);
-    EXPECT_NE(plain.message().find("made by a newer version of Quorin (format 2)"), std::string::npos);
+    {
+        auto plain = SnapshotReader::Open(path, "x");
+        ASSERT_TRUE(plain) << plain.message();
+        EXPECT_EQ((*plain)->FormatVersion(), kSnapshotFormat2);
+    }
 
     sqlite::Database(path, sqlite::OpenMode::ReadWrite).exec("PRAGMA user_version = 3;");
-    auto newer = SnapshotReader::Open(path, "x", kSnapshotFormat2);
+    auto newer = SnapshotReader::Open(path, "x");
     ASSERT_FALSE(newer);
     EXPECT_EQ(newer.status().code(), StatusCode::NewerFormat);
     EXPECT_NE(newer.message().find("(format 3)"), std::string::npos);

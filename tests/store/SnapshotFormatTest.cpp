@@ -192,7 +192,7 @@ TEST(SnapshotFormat, RefusesNewerFormatsAndIncompleteRecords) {
     const auto good = dir / "good.mdb";
     writeFixture(good);
     const std::pair<const char*, StatusCode> cases[] = {
-        {"PRAGMA user_version=2;", StatusCode::NewerFormat},
+        {"PRAGMA user_version=3;", StatusCode::NewerFormat},
         {"DROP TABLE Detail;", StatusCode::Damaged},
         {"DELETE FROM Made;", StatusCode::Damaged},
         {"INSERT INTO Made SELECT * FROM Made;", StatusCode::Damaged},

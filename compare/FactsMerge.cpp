@@ -1,0 +1,194 @@
+// The merge of two SnapShots of format version 2: folders pair by real path in the walk's order,
+// files by the bytes of their names (no case folding, so no twins), and a pair is compared fact by
+// fact, numbers with numbers.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "compare/ChangeTexts.h"
+#include "compare/SnapshotMerge.h"
+#include "platform/LocaleSeparators.h"
+#include "store/Collation.h"
+#include "store/RealPath.h"
+#include "store/SnapshotTexts.h"
+
+namespace quorin {
+
+namespace {
+
+std::string hexOf(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        out += kDigits[b >> 4];
+        out += kDigits[b & 15];
+    }
+    return out;
+}
+
+class RealFiles {
+public:
+    using Input = FactsInput;
+    using Walk = FolderWalk<RealFiles>;
+
+    RealFiles(ResultWriter& writer, const MergeContext& context)
+        : writer_(writer),
+          context_(context),
+          settings_(context.settings),
+          mount_(context.mountPoint),
+          dates_(std::make_unique<ModifiedTimeText>(LocaleSeparators())) {
+        while (!mount_.empty() && mount_.back() == '/') mount_.remove_suffix(1);
+    }
+
+    static int CompareFolders(const FactsInput& older, const FactsInput& newer) {
+        return CompareRel(older.Rel(), newer.Rel());
+    }
+    CompareOutcome Write(ResultTable table, std::string_view folder, const FactsInput& side);
+    CompareOutcome MergeFolder(FactsInput& older, FactsInput& newer, Walk& walk);
+
+private:
+    void ReportChanges(std::string_view folder, const FileFacts& older, const FileFacts& newer,
+                       std::string_view newerRel);
+    // Mount point, folder and name joined by single slashes; "" when the mount point is not known.
+    std::string_view RealPath(std::string_view rel, std::string_view name);
+
+    ResultWriter& writer_;
+    const MergeContext& context_;
+    const CompareSettings& settings_;
+    std::string_view mount_;  // without a trailing "/"
+    // The values of date changes, as this machine writes dates; its table of offsets is large.
+    std::unique_ptr<ModifiedTimeText> dates_;
+    std::string name_, path_, real_;
+    std::array<std::array<std::string, 2>, 9> values_;  // a change's old and new values, by field
+};
+
+std::string_view RealFiles::RealPath(std::string_view rel, std::string_view name) {
+    if (context_.mountPoint.empty()) return {};
+    real_.assign(mount_).append("/");
+    if (!rel.empty()) real_.append(rel).append("/");
+    real_.append(name);
+    return real_;
+}
+
+// A row of the result keeps the stored form, as a version-1 scan writes it, and the file's identity.
+CompareOutcome RealFiles::Write(ResultTable table, std::string_view folder, const FactsInput& side) {
+    const FileFacts file = side.File();
+    name_.clear();
+    AppendUpperAscii(name_, file.name);
+    const ResultIdentity identity{static_cast<std::int64_t>(file.ino), file.size, file.mtimeNs,
+                                  static_cast<std::int64_t>(file.links), file.sha256};
+    if (Status added = writer_.Add(table, folder, name_, file.size, RealPath(side.Rel(), file.name), &identity); !added)
+        return FailedOutcome(added);
+    return {};
+}
+
+// Rows written for a folder both hold carry the older SnapShot's folder text, as in the stored form.
+CompareOutcome RealFiles::MergeFolder(FactsInput& older, FactsInput& newer, Walk& walk) {
+    const std::string folder(older.Folder());
+    context_.progress.StartFiles(BarValue(older.FileCount() + newer.FileCount()));
+
+    YieldCounter steps(context_.work, kFileRowsPerYield);
+    while (!older.FilesAtEnd() && !newer.FilesAtEnd()) {
+        if (!steps.Step()) return StoppedOutcome();
+        const FileFacts a = older.File();
+        const FileFacts b = newer.File();
+        // Byte order, as unsigned chars, the shorter first on a tie: the order of File's key.
+        const int order = a.name.compare(b.name);
+        if (order == 0) {
+            ReportChanges(folder, a, b, newer.Rel());
+            if (auto moved = AdvanceFile(older); !Going(moved)) return moved;
+            if (auto moved = AdvanceFile(newer); !Going(moved)) return moved;
+            context_.progress.AdvanceFiles(2);
+            continue;
+        }
+        FactsInput& side = order > 0 ? newer : older;
+        if (auto written = Write(order > 0 ? ResultTable::New : ResultTable::Deleted, folder, side); !Going(written))
+            return written;
+        if (auto moved = AdvanceFile(side); !Going(moved)) return moved;
+        context_.progress.AdvanceFiles(1);
+    }
+    YieldCounter oldRest(context_.work, kFileRowsPerYield);
+    if (auto rest = walk.CopyRest(older, folder, ResultTable::Deleted, oldRest); !Going(rest)) return rest;
+    YieldCounter newRest(context_.work, kFileRowsPerYield);
+    return walk.CopyRest(newer, folder, ResultTable::New, newRest);
+}
+
+// In the order of ChangeField: size, date, permissions, owner, type, target, content, links, then
+// status, which stands alone. The path is the older SnapShot's, the real path the newer's.
+void RealFiles::ReportChanges(std::string_view folder, const FileFacts& older, const FileFacts& newer,
+                              std::string_view newerRel) {
+    const bool type = TypeDiffers(older.mode, newer.mode);
+    const bool sizeMoved = older.size != newer.size;
+    const bool dateMoved = older.mtimeNs != newer.mtimeNs;
+    const bool modeMoved = PermissionBits(older.mode) != PermissionBits(newer.mode);
+    const bool ownerMoved = older.uid != newer.uid || older.gid != newer.gid;
+    // A target or a fingerprint counts only where both sides have one: a type change says the rest.
+    const bool target = older.target && newer.target && *older.target != *newer.target;
+    const bool content = older.sha256 && newer.sha256 && *older.sha256 != *newer.sha256;
+    const bool links = older.links != newer.links;
+    const bool statusOnly = older.ctimeNs != newer.ctimeNs && !type && !sizeMoved && !dateMoved && !modeMoved &&
+                            !ownerMoved && !target && !content && !links;
+
+    const bool size = settings_.sizeChanges && sizeMoved;
+    const bool date = settings_.dateChanges && dateMoved;
+    // A link's permission bits mean nothing: across a change of type only the type is told.
+    const bool mode = settings_.modeChanges && modeMoved && !type;
+    const bool owner = settings_.modeChanges && ownerMoved;
+    const bool status = settings_.statusChanges && statusOnly;
+    if (!size && !date && !mode && !owner && !type && !target && !content && !links && !status) return;
+
+    path_.assign(folder);
+    AppendUpperAscii(path_, older.name);
+    const Change file{.kind = ChangeKind::Modified, .path = path_, .real = RealPath(newerRel, newer.name)};
+    std::array<Change, 9> changes;
+    std::size_t count = 0;
+    const auto add = [&](ChangeField field) -> std::array<std::string, 2>& {
+        Change& change = changes[count];
+        change = file;
+        change.field = field;
+        return values_[count++];
+    };
+    if (size) {
+        auto& v = add(ChangeField::Size);
+        v = {std::to_string(older.size), std::to_string(newer.size)};
+    }
+    if (date) {
+        auto& v = add(ChangeField::Modified);
+        MomentTexts(*dates_, older.mtimeNs, newer.mtimeNs, v[0], v[1]);
+    }
+    if (mode) add(ChangeField::Permissions) = {PermissionText(older.mode), PermissionText(newer.mode)};
+    if (owner)
+        add(ChangeField::Owner) = {OwnerText(context_.owners, older.uid, older.gid),
+                                   OwnerText(context_.owners, newer.uid, newer.gid)};
+    if (type) add(ChangeField::Type) = {std::string(TypeName(older.mode)), std::string(TypeName(newer.mode))};
+    if (target) add(ChangeField::Target) = {std::string(*older.target), std::string(*newer.target)};
+    if (content) {
+        add(ChangeField::Content) = {hexOf(*older.sha256), hexOf(*newer.sha256)};
+        changes[count - 1].contentOnly = !sizeMoved && !dateMoved;
+    }
+    if (links) add(ChangeField::Links) = {std::to_string(older.links), std::to_string(newer.links)};
+    if (status) {
+        auto& v = add(ChangeField::Status);
+        MomentTexts(*dates_, older.ctimeNs, newer.ctimeNs, v[0], v[1]);
+    }
+    // The values are in place only now: the array of them does not move.
+    for (std::size_t i = 0; i < count; ++i) {
+        changes[i].oldValue = values_[i][0];
+        changes[i].newValue = values_[i][1];
+    }
+    context_.report.AddModified(std::span<const Change>(changes.data(), count));
+}
+
+}  // namespace
+
+CompareOutcome MergeSnapshots(FactsInput& older, FactsInput& newer, ResultWriter& writer, const MergeContext& context) {
+    return MergeWhole(older, newer, context, [&](const NotCompared& notCompared) {
+        RealFiles files(writer, context);
+        FolderWalk<RealFiles> walk(files, context, notCompared);
+        return walk.Run(older, newer);
+    });
+}
+
+}  // namespace quorin
