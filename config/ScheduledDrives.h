@@ -7,10 +7,17 @@
 
 #include "platform/SettingsStore.h"
 
-namespace quorin::cli {
+namespace quorin {
 
 inline constexpr const char* kScheduledSection = "Scheduled";
 
 std::vector<std::string> ScheduledDrives(SettingsStore& settings);
 
-}  // namespace quorin::cli
+// The letters of the drives the section names ("C", "c" and "C:" are C), each once, in order;
+// none when it names none (the timer then takes C:). A value that is no letter is left out.
+std::string ScheduledLetters(SettingsStore& settings);
+
+// The section anew: drive1=C, drive2=D ... for `letters` in order; no section for none.
+Status WriteScheduledLetters(SettingsStore& settings, const std::string& letters);
+
+}  // namespace quorin
