@@ -40,9 +40,8 @@ Status SwitchDailyTimer(CommandRunner& commands, bool on) {
     if (!ran) return ran.status();
     if (ran->exitStatus != 0) {
         const std::string said = trimmed(ran->output);
-        return Status::Fail(StatusCode::Failed, said.empty() ? "systemctl ended with status " +
-                                                                   std::to_string(ran->exitStatus)
-                                                             : said);
+        return Status::Fail(StatusCode::Failed,
+                            said.empty() ? "systemctl ended with status " + std::to_string(ran->exitStatus) : said);
     }
     return Status::Ok();
 }

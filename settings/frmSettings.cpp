@@ -94,6 +94,7 @@ void frmSettings::CreateControls() {
         new QLabel(QStringLiteral("Drives to take a SnapShot of every day (C: when none is ticked):"), fmeSchedule),
         "lblScheduled");
     lblScheduled->setWordWrap(true);
+    lblScheduled->setAlignment(Qt::AlignLeft | Qt::AlignBottom);  // with its list, whatever room is left over
     lstScheduled = named(new QListWidget(fmeSchedule), "lstScheduled");
     lstScheduled->setFixedHeight(76);
     lblTimer = named(new QLabel(fmeSchedule), "lblTimer");
@@ -148,7 +149,7 @@ void frmSettings::CreateControls() {
     connect(cmdScan, &QPushButton::clicked, this, &frmSettings::ScanListCommand);
     connect(cmdTrace, &QPushButton::clicked, this, &frmSettings::TraceListCommand);
     connect(cmdTimer, &QPushButton::clicked, this, &frmSettings::TimerCommand);
-    setFixedSize(440, 680);
+    setFixedSize(440, 640);
 }
 
 void frmSettings::ReadSwitches() {

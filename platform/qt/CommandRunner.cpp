@@ -28,8 +28,8 @@ public:
         if (!process.waitForFinished(kWaitMs)) {
             process.kill();
             process.waitForFinished();
-            return Status::Fail(StatusCode::Failed, arguments[0] + " did not finish within " +
-                                                        std::to_string(kWaitMs / 1000) + " seconds");
+            return Status::Fail(StatusCode::Failed,
+                                arguments[0] + " did not finish within " + std::to_string(kWaitMs / 1000) + " seconds");
         }
         CommandOutcome outcome;
         outcome.exitStatus = process.exitStatus() == QProcess::CrashExit ? 128 + 9 : process.exitCode();
