@@ -56,6 +56,7 @@ std::unique_ptr<AppContext> MakeSystemContext() {
     });
     ctx->drives = std::move(drives);
     ctx->mountNotifier = MakeMountNotifier();
+    ctx->dataNotifier = MakeFolderNotifier();
     ctx->clock = std::make_unique<SystemClock>();
     ctx->listing = std::make_unique<LinuxFolderListing>();
     ctx->ownerNames = [] { return std::make_unique<LinuxOwnerNames>(); };
@@ -65,11 +66,12 @@ std::unique_ptr<AppContext> MakeSystemContext() {
     ctx->fileIcons = std::make_unique<SystemFileTypeIcons>();
     ctx->folderPicker = std::make_unique<QtFolderPicker>();
     ctx->savePicker = std::make_unique<QtSaveFilePicker>();
+    ctx->commands = MakeCommandRunner();
     return ctx;
 }
 
 SettingsServices SettingsServicesOf(AppContext& ctx) {
-    return SettingsServices{*ctx.settings, *ctx.drives, *ctx.messages, *ctx.help, *ctx.folderPicker};
+    return SettingsServices{*ctx.settings, *ctx.drives, *ctx.messages, *ctx.help, *ctx.folderPicker, *ctx.commands};
 }
 
 }  // namespace quorin

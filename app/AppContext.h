@@ -12,7 +12,9 @@
 #include "platform/OwnerNames.h"
 #include "platform/Result.h"
 #include "platform/SettingsStore.h"
+#include "platform/qt/CommandRunner.h"
 #include "platform/qt/FileTypeIcons.h"
+#include "platform/qt/FolderNotifier.h"
 #include "platform/qt/FolderPicker.h"
 #include "platform/qt/Help.h"
 #include "platform/qt/Messages.h"
@@ -32,6 +34,7 @@ struct AppContext {
     std::string settingsNotice;                    // a damaged settings file found at start, told once the window shows
     std::unique_ptr<DriveInfo> drives;             // the one drive-information component of the run
     std::unique_ptr<MountNotifier> mountNotifier;  // mounts and unmounts while the window runs; may be unset
+    std::unique_ptr<FolderNotifier> dataNotifier;  // SnapShots added or deleted by other programs; may be unset
     std::unique_ptr<SnapshotStore> snapshots;      // set by PrepareDataFolder
     std::unique_ptr<Clock> clock;
     std::unique_ptr<FolderListing> listing;  // how the Scan command reads folders
@@ -44,6 +47,7 @@ struct AppContext {
     std::unique_ptr<FileTypeIcons> fileIcons;    // pictures of file types in the report
     std::unique_ptr<FolderPicker> folderPicker;  // Add... of the exclusion dialogs
     std::unique_ptr<SaveFilePicker> savePicker;  // "Save report as..."
+    std::unique_ptr<CommandRunner> commands;     // other programs, such as systemctl for the daily timer
     // StopFlag: the user's request to stop the running scan or comparison. The engine reads it
     // through WorkContext::stopFlag.
     bool stopFlag = false;

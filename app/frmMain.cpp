@@ -16,6 +16,7 @@
 #include <string>
 #include <utility>
 
+#include "app/DataFollower.h"
 #include "app/DriveIcons.h"
 #include "app/ExitSequence.h"
 #include "app/Hints.h"
@@ -204,6 +205,7 @@ bool frmMain::Load(frmSplash* splash) {
     }
     FillDrives();
     if (ctx_.mountNotifier) new MountFollower(*this, *ctx_.mountNotifier);
+    if (ctx_.dataNotifier) new DataFollower(*this, *ctx_.dataNotifier, ctx_.dataFolder);
     // A settings file salvaged from damage may have lost FirstRun: its surviving values stay.
     const bool salvaged = !ctx_.settingsNotice.empty();
     const Result<bool> defaults =
@@ -336,6 +338,26 @@ void frmMain::RefreshSnapshots() {
     // A current row from the start, so that Enter, Stats and the menu key always have one; left
     // unselected, so that Delete and Compare act on no SnapShot the user did not pick.
     if (!rows.isEmpty()) listSnaps->setCurrentItem(rows.front(), 0, QItemSelectionModel::NoUpdate);
+}
+
+void frmMain::ReloadSnapshots() {
+    const char letter = SelectedDriveLetter();
+    std::vector<std::string> selected;
+    std::string current;
+    if (letter && letter == model_.listedLetter) {
+        for (QTreeWidgetItem* row : listSnaps->selectedItems())
+            if (const int i = listSnaps->indexOfTopLevelItem(row); i >= 0 && std::size_t(i) < model_.snapshots.size())
+                selected.push_back(model_.snapshots[std::size_t(i)].displayName);
+        if (const int i = listSnaps->indexOfTopLevelItem(listSnaps->currentItem());
+            i >= 0 && std::size_t(i) < model_.snapshots.size())
+            current = model_.snapshots[std::size_t(i)].displayName;
+    }
+    RefreshSnapshots();
+    if (current.empty() && selected.empty()) return;
+    if (QTreeWidgetItem* row = listSnaps->topLevelItem(model_.SnapshotIndex(current)))
+        listSnaps->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
+    for (const std::string& name : selected)
+        if (QTreeWidgetItem* row = listSnaps->topLevelItem(model_.SnapshotIndex(name))) row->setSelected(true);
 }
 
 void frmMain::MakeSnapshotRowCurrent(const std::string& displayName) {

@@ -79,6 +79,9 @@ public:
 
     // The SnapShot list refresh (the Click of tabSnapShots).
     void RefreshSnapshots();
+    // The list read again for SnapShots made or deleted elsewhere: the rows the user selected and
+    // the current row stay where their SnapShots remain.
+    void ReloadSnapshots();
     // One row and one tab per drive. Listed again after a mount or an unmount, the drives that
     // remain keep their ticks, the current row and the selected tab; otherwise C: is selected.
     void FillDrives();

@@ -1,4 +1,5 @@
-// Start-up: one instance, help, the splash window, the main window, the event loop.
+// Start-up: one instance, help, the splash window, the main window, the event loop; with
+// `--compare LETTER [FIRST SECOND]`, the Trace Report of those SnapShots at once.
 #include <QApplication>
 #include <QStyleFactory>
 
@@ -7,10 +8,20 @@
 #include <memory>
 
 #include "app/AppContext.h"
+#include "app/CompareAtStart.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
+#include "cli/ExitStatus.h"
+#include "platform/qt/QtMessages.h"
 #include "platform/qt/SingleInstance.h"
 #include "resources/Resources.h"
+
+namespace {
+
+const QString kAlreadyRunning =
+    QStringLiteral("Quorin is already running. Close it to open a comparison from the command line.");
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // The locale's date and time separators are read through the C library.
@@ -21,8 +32,19 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("example.korvela.Quorin"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
+    auto compareAtStart = quorin::ParseCompareAtStart(QApplication::arguments());
+    if (!compareAtStart) {
+        quorin::QtMessages().Show(QString::fromStdString(compareAtStart.message()), quorin::MessageIcon::Error);
+        return quorin::cli::ExitStatus(compareAtStart.status());
+    }
+
     auto instance = std::make_unique<quorin::SingleInstance>();
-    if (!instance->acquired()) return 0;
+    if (!instance->acquired()) {
+        if (!*compareAtStart) return 0;
+        // The running window can't be handed the request; a silent end would look like success.
+        quorin::QtMessages().Show(kAlreadyRunning, quorin::MessageIcon::Error);
+        return quorin::cli::ExitStatus(quorin::StatusCode::Busy);
+    }
 
     quorin::InitResources();
     const auto context = quorin::MakeSystemContext();
@@ -40,6 +62,8 @@ int main(int argc, char** argv) {
     });
     if (!window.Load(splash.get())) return 1;
     splash.reset();
+    if (*compareAtStart)
+        if (const auto refused = quorin::StartCompareAtStart(window, **compareAtStart)) return *refused;
     window.show();
     quorin::ShowSettingsNotice(*context);
     return app.exec();

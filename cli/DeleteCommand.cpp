@@ -8,8 +8,8 @@
 
 #include "cli/Commands.h"
 #include "cli/DriveSnapshots.h"
-#include "cli/ScheduledDrives.h"
 #include "cli/SnapshotNames.h"
+#include "config/ScheduledDrives.h"
 #include "store/DriveLock.h"
 
 namespace quorin::cli {

@@ -5,7 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/Interrupt.h"
 #include "cli/ScanRun.h"
-#include "cli/ScheduledDrives.h"
+#include "config/ScheduledDrives.h"
 
 namespace quorin::cli {
 

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "compare/SizeText.h"
+
 namespace quorin {
 
 namespace {
@@ -42,7 +44,13 @@ std::string ChangeText(const Change& change) {
     const FieldTexts& field = kFields[static_cast<std::size_t>(change.field)];
     std::string text(field.caption);
     if (change.field == ChangeField::Content && change.contentOnly) text.append(", size and date kept");
-    if (field.values) text.append(" from ").append(change.oldValue).append(" to ").append(change.newValue);
+    if (!field.values) return text;
+    if (change.field == ChangeField::Size)
+        return text.append(" from ")
+            .append(SizeWords(change.oldValue))
+            .append(" to ")
+            .append(SizeWords(change.newValue));
+    text.append(" from ").append(change.oldValue).append(" to ").append(change.newValue);
     return text;
 }
 

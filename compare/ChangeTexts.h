@@ -18,7 +18,7 @@ std::string_view KindName(ChangeKind kind);
 // "size", "modified", "permissions", "owner", "type", "target", "content", "links", "status";
 // "" for None.
 std::string_view FieldName(ChangeField field);
-// The sentence of a modification, such as "Size changed from 1 to 2"; "" for any other kind.
+// The sentence of a modification, such as "Size changed from 1 byte to 2 bytes"; "" for any other kind.
 std::string ChangeText(const Change& change);
 
 // "user:group", names where known, numbers else.

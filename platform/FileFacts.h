@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace quorin {
 
@@ -17,6 +18,7 @@ struct FileFacts {
     std::uint32_t uid = 0;
     std::uint32_t gid = 0;
     std::uint32_t mode = 0;  // permission bits as `ls -l` reads them (PermissionText.h)
+    std::string target;      // a link's target as the link holds it, bytes unchanged
 };
 
 // nullopt when there is no such entry or it can't be read.

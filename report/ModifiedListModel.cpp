@@ -4,10 +4,12 @@
 
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 #include "compare/ChangeTexts.h"
 #include "platform/qt/VisibleString.h"
 #include "report/ReportImages.h"
+#include "report/ReportNumbers.h"
 
 namespace quorin {
 
@@ -67,6 +69,29 @@ std::string ModifiedListModel::StoredPath(int row) const {
 
 QString ModifiedListModel::Modification(int row) const { return VisibleString(ChangeText(Values(row))); }
 
+namespace {
+
+// The exact count the shown sentence rounds, digits grouped as the user reads them.
+QString ExactBytes(std::string_view value) {
+    bool number = !value.empty();
+    long long bytes = 0;
+    for (const char c : value) {
+        if (c < '0' || c > '9' || bytes > (std::numeric_limits<long long>::max() - 9) / 10) number = false;
+        if (!number) break;
+        bytes = bytes * 10 + (c - '0');
+    }
+    if (!number) return VisibleString(std::string(value));
+    return CountText(bytes) + (bytes == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
+}
+
+}  // namespace
+
+QString ModifiedListModel::ModificationTip(int row) const {
+    const Change change = Values(row);
+    if (change.field != ChangeField::Size) return Modification(row);
+    return QStringLiteral("Size changed from %1 to %2").arg(ExactBytes(change.oldValue), ExactBytes(change.newValue));
+}
+
 Change ModifiedListModel::ChangeAt(int row, std::string& path) const {
     path = StoredPath(row);
     Change change = Values(row);
@@ -96,6 +121,7 @@ QVariant ModifiedListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
     if (role == Qt::ToolTipRole && index.column() == 0 && rows_[size_t(index.row())].real)
         return VisibleString(rows_[size_t(index.row())].real);
+    if (role == Qt::ToolTipRole && index.column() == 1) return ModificationTip(index.row());
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return index.column() == 0 ? Path(index.row()) : Modification(index.row());
     if (role == Qt::DecorationRole && index.column() == 0) return images_.Icon(kDocument);

@@ -44,6 +44,8 @@ public:
     // The row's full path as the comparison gave it, bytes unchanged.
     std::string StoredPath(int row) const;
     QString Modification(int row) const;
+    // The sentence with a size's exact byte counts, which the shown one rounds to KiB and up.
+    QString ModificationTip(int row) const;
     // The row's change as the comparison gave it, bytes unchanged; its path is `path`, which the
     // caller keeps while it uses the record.
     Change ChangeAt(int row, std::string& path) const;

@@ -6,12 +6,18 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "config/ScheduledDrives.h"
 #include "config/SettingsKeys.h"
 #include "config/Switches.h"
+#include "platform/qt/VisibleString.h"
 #include "resources/Pictures.h"
+#include "settings/DailyTimer.h"
 #include "settings/frmExclude.h"
 
 namespace quorin {
@@ -42,6 +48,8 @@ frmSettings::frmSettings(SettingsServices services, QWidget* parent)
     setWindowTitle(QStringLiteral("Settings"));
     CreateControls();
     ReadSwitches();
+    ReadSchedule();
+    ShowTimer();
 }
 
 void frmSettings::CreateControls() {
@@ -81,6 +89,26 @@ void frmSettings::CreateControls() {
     // All the boxes are checked by design: the state a box keeps when its stored value can't be shown.
     for (QCheckBox* box : Boxes()) box->setChecked(true);
 
+    fmeSchedule = named(new QGroupBox(QStringLiteral("Daily SnapShot"), this), "fmeSchedule");
+    lblScheduled = named(
+        new QLabel(QStringLiteral("Drives to take a SnapShot of every day (C: when none is ticked):"), fmeSchedule),
+        "lblScheduled");
+    lblScheduled->setWordWrap(true);
+    lblScheduled->setAlignment(Qt::AlignLeft | Qt::AlignBottom);  // with its list, whatever room is left over
+    lstScheduled = named(new QListWidget(fmeSchedule), "lstScheduled");
+    lstScheduled->setFixedHeight(76);
+    lblTimer = named(new QLabel(fmeSchedule), "lblTimer");
+    lblTimer->setWordWrap(true);
+    cmdTimer = named(new QPushButton(fmeSchedule), "cmdTimer");
+    cmdTimer->setAutoDefault(false);
+    auto* timer = new QHBoxLayout;
+    timer->addWidget(lblTimer, 1);
+    timer->addWidget(cmdTimer);
+    auto* schedule = new QVBoxLayout(fmeSchedule);
+    schedule->addWidget(lblScheduled);
+    schedule->addWidget(lstScheduled);
+    schedule->addLayout(timer);
+
     cmdHelp = named(new QPushButton(this), "cmdHelp");
     cmdHelp->setIcon(QIcon(QString::fromLatin1(pictures::kHelp)));
     cmdHelp->setIconSize(QSize(28, 28));
@@ -109,6 +137,7 @@ void frmSettings::CreateControls() {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fmeTrace);
     layout->addWidget(fmeExclude);
+    layout->addWidget(fmeSchedule);
     layout->addLayout(help);
     layout->addLayout(buttons);
 
@@ -119,7 +148,8 @@ void frmSettings::CreateControls() {
     connect(cmdHelp, &QPushButton::clicked, this, &frmSettings::HelpCommand);
     connect(cmdScan, &QPushButton::clicked, this, &frmSettings::ScanListCommand);
     connect(cmdTrace, &QPushButton::clicked, this, &frmSettings::TraceListCommand);
-    setFixedSize(440, 470);
+    connect(cmdTimer, &QPushButton::clicked, this, &frmSettings::TimerCommand);
+    setFixedSize(440, 640);
 }
 
 void frmSettings::ReadSwitches() {
@@ -128,12 +158,79 @@ void frmSettings::ReadSwitches() {
         boxes[i]->setChecked(ReadWholeNumberSwitch(services_.settings, kSwitchKeys[i]));
 }
 
+void frmSettings::ReadSchedule() {
+    scheduled_ = ScheduledLetters(services_.settings);
+    // Every drive the machine knows, and a scheduled one it does not know now (unplugged), so
+    // that OK keeps it.
+    std::string letters;
+    for (const Drive& drive : services_.drives.Drives()) {
+        letters += drive.letter;
+        auto* row = new QListWidgetItem(VisibleString(drive.path() + "  " + drive.mountPoint.native()), lstScheduled);
+        row->setData(Qt::UserRole, QChar::fromLatin1(drive.letter));
+        row->setCheckState(scheduled_.find(drive.letter) != std::string::npos ? Qt::Checked : Qt::Unchecked);
+    }
+    for (const char letter : scheduled_) {
+        if (letters.find(letter) != std::string::npos) continue;
+        auto* row = new QListWidgetItem(QStringLiteral("%1:").arg(QChar::fromLatin1(letter)), lstScheduled);
+        row->setData(Qt::UserRole, QChar::fromLatin1(letter));
+        row->setCheckState(Qt::Checked);
+    }
+}
+
+std::string frmSettings::TickedLetters() const {
+    std::string letters;
+    for (int i = 0; i < lstScheduled->count(); ++i)
+        if (lstScheduled->item(i)->checkState() == Qt::Checked)
+            letters += lstScheduled->item(i)->data(Qt::UserRole).toChar().toLatin1();
+    return letters;
+}
+
+void frmSettings::ShowTimer() {
+    const TimerReading timer = ReadDailyTimer(services_.commands);
+    timerOn_ = timer.state == TimerState::On;
+    cmdTimer->setText(timerOn_ ? QStringLiteral("Turn off") : QStringLiteral("Turn on"));
+    cmdTimer->setEnabled(timer.state != TimerState::Unavailable);
+    switch (timer.state) {
+        case TimerState::On:
+            lblTimer->setText(QStringLiteral("The daily SnapShot is on."));
+            break;
+        case TimerState::Off:
+            lblTimer->setText(QStringLiteral("The daily SnapShot is off."));
+            break;
+        case TimerState::Unavailable:
+            lblTimer->setText(QStringLiteral("The daily SnapShot can't be turned on here: ") +
+                              QString::fromStdString(timer.reason) + QLatin1Char('.'));
+            break;
+    }
+}
+
+void frmSettings::TimerCommand() {
+    const bool on = !timerOn_;
+    const Status switched = SwitchDailyTimer(services_.commands, on);
+    if (!switched)
+        services_.messages.Show((on ? QStringLiteral("The daily SnapShot could not be turned on: ")
+                                    : QStringLiteral("The daily SnapShot could not be turned off: ")) +
+                                    QString::fromStdString(switched.message()),
+                                MessageIcon::Error);
+    ShowTimer();
+}
+
 void frmSettings::OkCommand() {
     const auto boxes = Boxes();
     for (std::size_t i = 0; i < kSwitchKeys.size(); ++i) {
         const Status saved = services_.settings.WriteSetting(kSettingsSection, kSwitchKeys[i],
                                                              boxes[i]->isChecked() ? kSwitchOn : kSwitchOff);
         if (!saved) return ShowSaveFailure(services_.messages, saved);
+    }
+    // Written only when the ticks changed, so a section written by hand stays as it was.
+    const std::string ticked = TickedLetters();
+    std::string before = scheduled_, after = ticked;
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    if (after != before) {
+        const Status saved = WriteScheduledLetters(services_.settings, ticked);
+        if (!saved) return ShowSaveFailure(services_.messages, saved);
+        scheduled_ = ticked;
     }
     accept();
 }

@@ -1,16 +1,19 @@
 #pragma once
 // The Settings dialog: the three trace switches, the two exclusion switches with the "..." buttons
-// that open the exclusion dialogs, Help, OK (saves), Cancel (writes nothing) and Defaults.
+// that open the exclusion dialogs, the drives of the daily SnapShot with the button that turns its
+// timer on or off, Help, OK (saves), Cancel (writes nothing) and Defaults.
 #include <QDialog>
 
 #include <array>
 #include <functional>
+#include <string>
 
 #include "settings/SettingsServices.h"
 
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QListWidget;
 class QPushButton;
 
 namespace quorin {
@@ -28,6 +31,9 @@ public:
     void HelpCommand();
     void ScanListCommand();
     void TraceListCommand();
+    // Turns the daily SnapShot's timer on or off at once (no OK needed): it is no setting of the
+    // file but the user's systemd timer.
+    void TimerCommand();
 
 private:
     QGroupBox* fmeTrace = nullptr;
@@ -42,6 +48,11 @@ private:
     QPushButton* cmdScan = nullptr;
     QCheckBox* chkTrace = nullptr;
     QPushButton* cmdTrace = nullptr;
+    QGroupBox* fmeSchedule = nullptr;
+    QLabel* lblScheduled = nullptr;
+    QListWidget* lstScheduled = nullptr;
+    QLabel* lblTimer = nullptr;
+    QPushButton* cmdTimer = nullptr;
     QLabel* lblHelp = nullptr;
     QPushButton* cmdHelp = nullptr;
     QPushButton* cmdOK = nullptr;
@@ -50,10 +61,16 @@ private:
 
     void CreateControls();
     void ReadSwitches();
+    void ReadSchedule();
+    void ShowTimer();
+    // The letters ticked in lstScheduled, in list order.
+    std::string TickedLetters() const;
     // The boxes in the order of their keys: SizeChanges, DateChanges, ExScan, ExTrack, ModeChanges.
     std::array<QCheckBox*, 5> Boxes() const { return {chkSize, chkDate, chkScan, chkTrace, chkMode}; }
 
     SettingsServices services_;
+    std::string scheduled_;  // the letters the settings named when the dialog opened
+    bool timerOn_ = false;
     std::function<void(QDialog&)> dialogRunner_;
 };
 

@@ -34,6 +34,7 @@
 #include "platform/qt/QtMessages.h"
 #include "platform/testing/MemorySettingsStore.h"
 #include "platform/testing/qt/RecordingShell.h"
+#include "platform/testing/qt/ScriptedCommands.h"
 #include "platform/testing/qt/ScriptedMessages.h"
 #include "report/ReportHost.h"
 #include "report/frmReport.h"
@@ -230,6 +231,10 @@ int main(int argc, char** argv) {
     ctx->fileIcons = std::make_unique<SystemFileTypeIcons>();
     ctx->folderPicker = std::make_unique<QueuedFolderPicker>();
     ctx->savePicker = std::make_unique<QueuedSaveFilePicker>();
+    // The daily timer as a machine that installed it but never turned it on answers.
+    auto commands = std::make_unique<ScriptedCommands>();
+    for (int i = 0; i < 4; ++i) commands->answers.push_back(CommandOutcome{1, "disabled\n"});
+    ctx->commands = std::move(commands);
     if (!ctx->PrepareDataFolder()) return 1;
     std::filesystem::create_directories(ctx->snapshots->DriveFolder('C'));
     {
@@ -332,6 +337,7 @@ int main(int argc, char** argv) {
     unchosen.close();
 
     // The first-run defaults of the load have written both lists.
+    (void)ctx->settings->WriteSetting("Scheduled", "drive1", "C");
     frmSettings settings(SettingsServicesOf(*ctx), &main);
     settings.findChild<QCheckBox*>(QStringLiteral("chkSize"))->setChecked(false);
     settings.show();

@@ -1,6 +1,10 @@
 #include "platform/FileFacts.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quorin {
 
@@ -22,6 +26,16 @@ std::optional<FileFacts> ReadFileFacts(const std::filesystem::path& path) {
     facts.uid = info.st_uid;
     facts.gid = info.st_gid;
     facts.mode = info.st_mode;
+    if (facts.kind == FileKind::Link) {
+        // The size a link reports is its target's length, but some file systems report 0, and a
+        // link may be replaced meanwhile.
+        std::string target(std::max<std::size_t>(static_cast<std::size_t>(info.st_size) + 1, 4096), '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length >= 0 && static_cast<std::size_t>(length) < target.size()) {
+            target.resize(static_cast<std::size_t>(length));
+            facts.target = std::move(target);
+        }
+    }
     return facts;
 }
 

@@ -78,6 +78,7 @@ PropertyRows PathPropertyRows(const std::filesystem::path& path, OwnerNames& own
         return rows;
     }
     rows.emplace_back(QStringLiteral("Kind"), kindText(facts->kind));
+    if (facts->kind == FileKind::Link) rows.emplace_back(QStringLiteral("Target"), VisibleString(facts->target));
     if (facts->kind != FileKind::Folder) rows.emplace_back(QStringLiteral("Size"), SizeText(qint64(facts->size)));
     const QDateTime modified =
         QDateTime::fromMSecsSinceEpoch(qint64(facts->modifiedSeconds) * 1000 + facts->modifiedNanoseconds / 1000000);

@@ -21,7 +21,8 @@ struct DriveSpace {
     qint64 free = 0;
 };
 
-// Path, kind, size, modified time, owner (named by `owners`) and permissions of a file or folder.
+// Path, kind (with the target of a link), size, modified time, owner (named by `owners`) and permissions of a file or
+// folder.
 PropertyRows PathPropertyRows(const std::filesystem::path& path, OwnerNames& owners);
 // Drive, mount point, file-system type, label, and used/free/total space when the drive is ready.
 PropertyRows DrivePropertyRows(const Drive& drive);

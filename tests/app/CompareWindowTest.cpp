@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "app/CompareAtStart.h"
 #include "report/FolderTreeModel.h"
 #include "report/ReportHost.h"
 #include "report/frmReport.h"
@@ -191,6 +192,69 @@ TEST_F(CompareWindow, ThePreviousAndTheLatestComeFirstAndLatestChangesComparesTh
     EXPECT_EQ(report->findChild<QLabel*>(QStringLiteral("lblChanges"))->text(),
               QString::fromStdString("Changes since " + older + " to " + newer));
     report->close();
+}
+
+// `quorin --compare C previous latest`: SnapShots named as quorin-cli names them open the report
+// at once; a drive or SnapShot that isn't there is told in a box, with quorin-cli's exit status.
+TEST_F(CompareWindow, TheCommandLineOpensTheReportOfTwoNamedSnapShots) {
+    const struct {
+        CompareAtStart request;
+        const char* message;
+    } refused[] = {
+        {{"Q", "previous", "latest"}, "Drive Q: is unknown"},
+        {{"CC", "", ""}, "\"CC\" is not a drive letter"},
+        {{"C", "9", "latest"}, "Drive C: has no SnapShot 9 (it has 2)"},
+        {{"C", "previous", "tomorrow"}, "Drive C: has no SnapShot \"tomorrow\""},
+    };
+    for (const auto& r : refused) {
+        messages->shown.clear();
+        EXPECT_EQ(StartCompareAtStart(*window, r.request), 2) << r.message;
+        ASSERT_EQ(messages->shown.size(), 1u) << r.message;
+        EXPECT_EQ(messages->shown[0].text, QString::fromLatin1(r.message));
+        EXPECT_EQ(messages->shown[0].icon, MessageIcon::Error);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Reports().current(), nullptr);
+
+    messages->shown.clear();
+    EXPECT_EQ(StartCompareAtStart(*window, {"c:", "-1", "1"}), std::nullopt);  // either order
+    ASSERT_TRUE(WaitFor([&] { return window->Reports().current() != nullptr; }));
+    frmReport* report = window->Reports().current();
+    EXPECT_EQ(report->findChild<QLabel*>(QStringLiteral("lblChanges"))->text(),
+              QString::fromStdString("Changes since " + older + " to " + newer));
+    EXPECT_TRUE(messages->shown.empty());
+    report->close();
+}
+
+TEST(CompareAtStartArguments, ADriveAndTwoSnapShotsOrADriveAlone) {
+    const auto parse = [](QStringList words) {
+        words.prepend(QStringLiteral("quorin"));
+        return ParseCompareAtStart(words);
+    };
+    EXPECT_EQ(parse({}).value(), std::nullopt);
+    EXPECT_EQ(parse({"C"}).value(), std::nullopt);  // the program's name is no option
+    const struct {
+        QStringList words;
+        std::string letter, first, second;
+    } accepted[] = {
+        {{"--compare", "C", "previous", "latest"}, "C", "previous", "latest"},
+        {{"--compare", "d:"}, "d:", "", ""},
+        {{"--compare", "C", "-2", "-1"}, "C", "-2", "-1"},
+        {{"--compare", "C", "01/03/2026 09:00:00", "1", "--other"}, "C", "01/03/2026 09:00:00", "1"},
+    };
+    for (const auto& a : accepted) {
+        auto request = parse(a.words);
+        ASSERT_TRUE(request && *request) << a.words.join(' ').toStdString();
+        EXPECT_EQ((*request)->letter, a.letter);
+        EXPECT_EQ((*request)->first, a.first);
+        EXPECT_EQ((*request)->second, a.second);
+    }
+    for (const QStringList& words : {QStringList{"--compare"}, QStringList{"--compare", "C", "latest"},
+                                     QStringList{"--compare", "C", "1", "2", "3"}}) {
+        const auto request = parse(words);
+        ASSERT_FALSE(request) << words.join(' ').toStdString();
+        EXPECT_EQ(request.code(), StatusCode::BadRequest);
+    }
 }
 
 // The report and the help by keyboard alone, each control found by its name: Enter on a file no

@@ -21,6 +21,7 @@
 #include "platform/testing/MemorySettingsStore.h"
 #include "platform/testing/qt/RecordingHelp.h"
 #include "platform/testing/qt/RecordingShell.h"
+#include "platform/testing/qt/ScriptedCommands.h"
 #include "platform/testing/qt/ScriptedMessages.h"
 #include "tests/TempDir.h"
 
@@ -52,6 +53,7 @@ protected:
         shell = static_cast<RecordingShell*>(ctx.shell.get());
         ctx.folderPicker = std::make_unique<QueuedFolderPicker>();
         ctx.savePicker = std::make_unique<QueuedSaveFilePicker>();
+        ctx.commands = std::make_unique<ScriptedCommands>();
         picker = static_cast<QueuedFolderPicker*>(ctx.folderPicker.get());
     }
 

@@ -51,7 +51,8 @@ TEST(CompareCli, ShowsWhatChangedBetweenTwoScans) {
 
     const auto r = s.Run({"compare", "d:", second, first});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "+ D:\\NEW DIR\\FRESH.TXT\n- D:\\GONE\\OLD.TXT\n* D:\\GROW.TXT\tSize changed from 1 to 5\n");
+    EXPECT_EQ(r.out,
+              "+ D:\\NEW DIR\\FRESH.TXT\n- D:\\GONE\\OLD.TXT\n* D:\\GROW.TXT\tSize changed from 1 byte to 5 bytes\n");
     EXPECT_NE(r.err.find("D: 1 new, 1 deleted, 1 modified"), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(s.dir / "home" / "Data" / "D" / "tempcomp.tmp"));
 
@@ -69,10 +70,10 @@ TEST(CompareCli, ShowsWhatChangedBetweenTwoScans) {
     const std::string d = (s.dir / "d").string();
     EXPECT_EQ(csv.out, "kind,path,change,real,field,old,new,to_path,to_real\r\nnew,D:\\NEW DIR\\FRESH.TXT,," + d +
                            "/new dir/fresh.txt,,,,,\r\ndeleted,D:\\GONE\\OLD.TXT,," + d +
-                           "/gone/old.txt,,,,,\r\nmodified,D:\\GROW.TXT,Size changed from 1 to 5," + d +
+                           "/gone/old.txt,,,,,\r\nmodified,D:\\GROW.TXT,Size changed from 1 byte to 5 bytes," + d +
                            "/grow.txt,size,1,5,,\r\n");
     const std::string real =
-        "+ " + d + "/new dir/fresh.txt\n- " + d + "/gone/old.txt\n* " + d + "/grow.txt\tSize changed from 1 to 5\n";
+        "+ " + d + "/new dir/fresh.txt\n- " + d + "/gone/old.txt\n* " + d + "/grow.txt\tSize changed from 1 byte to 5 bytes\n";
     EXPECT_EQ(s.Run({"compare", "D", first, second, "--paths", "real"}).out, real);
     // Real paths are the default; the stored form only where asked for.
     quorin::IniSettingsStore(s.dir / "config" / "Korvela Quorin" / "settings.ini")

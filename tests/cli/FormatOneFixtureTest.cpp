@@ -36,7 +36,8 @@ TEST(FormatOneFixture, ComparesToTheExactChangeSet) {
         "/gone.txt\"}], \"modified\": ["
         "{\"path\": \"D:\\\\GROW.TXT\", \"real\": \"" +
         r +
-        "/grow.txt\", \"change\": \"Size changed from 1 to 3\", \"field\": \"size\", \"old\": \"1\", \"new\": "
+        "/grow.txt\", \"change\": \"Size changed from 1 byte to 3 bytes\", \"field\": \"size\", \"old\": \"1\", "
+        "\"new\": "
         "\"3\"}, "
         "{\"path\": \"D:\\\\RUN.SH\", \"real\": \"" +
         r +
@@ -49,7 +50,8 @@ TEST(FormatOneFixture, ComparesToTheExactChangeSet) {
         // Of the twins twin.txt and TWIN.txt only the second grew: paired by real name.
         "{\"path\": \"D:\\\\TWIN.TXT\", \"real\": \"" +
         r +
-        "/TWIN.txt\", \"change\": \"Size changed from 2 to 6\", \"field\": \"size\", \"old\": \"2\", \"new\": "
+        "/TWIN.txt\", \"change\": \"Size changed from 2 bytes to 6 bytes\", \"field\": \"size\", \"old\": \"2\", "
+        "\"new\": "
         "\"6\"}], "
         "\"not_compared\": [{\"path\": \"D:\\\\SECRET\\\\\", \"reason\": \"could not be read in the SnapShot " +
         kNewer + ": Permission denied\"}]}\n";

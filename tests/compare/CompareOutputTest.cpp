@@ -58,12 +58,12 @@ TEST(CompareOutput, EachFormatWritesTheSameChanges) {
         "\"older_utc\": \"2026-03-01T09:00:00Z\", \"newer_utc\": null}\n";
     const Case cases[] = {
         {OutputFormat::Text, PathForm::Stored, true,
-         "+ C:\\NEW,1.TXT\n+ C:\\X\\N\\nEWLINE\n- C:\\GONE \"Q\"\n* C:\\M\\F\tSize changed from 1 to 2\n"
+         "+ C:\\NEW,1.TXT\n+ C:\\X\\N\\nEWLINE\n- C:\\GONE \"Q\"\n* C:\\M\\F\tSize changed from 1 byte to 2 bytes\n"
          "* C:\\M\\F\tFile last modified changed from 01,07,2026 12.00.00 to 02/07/2026 12:00:00\n"
          "\nFolders not compared:\n  C:\\TMP\\\texcluded from the scan of A\n"},
         // Real paths where known, the stored form elsewhere.
         {OutputFormat::Text, PathForm::Real, true,
-         "+ C:\\NEW,1.TXT\n+ /x/N\\nEwline\n- C:\\GONE \"Q\"\n* /m/f\tSize changed from 1 to 2\n"
+         "+ C:\\NEW,1.TXT\n+ /x/N\\nEwline\n- C:\\GONE \"Q\"\n* /m/f\tSize changed from 1 byte to 2 bytes\n"
          "* /m/f\tFile last modified changed from 01,07,2026 12.00.00 to 02/07/2026 12:00:00\n"
          "\nFolders not compared:\n  C:\\TMP\\\texcluded from the scan of A\n"},
         {OutputFormat::Text, PathForm::Stored, false, ""},
@@ -72,7 +72,7 @@ TEST(CompareOutput, EachFormatWritesTheSameChanges) {
          "new,\"C:\\NEW,1.TXT\",,,,,,,\r\n"
          "new,\"C:\\X\\N\nEWLINE\",,\"/x/N\nEwline\",,,,,\r\n"
          "deleted,\"C:\\GONE \"\"Q\"\"\",,,,,,,\r\n"
-         "modified,C:\\M\\F,Size changed from 1 to 2,/m/f,size,1,2,,\r\n"
+         "modified,C:\\M\\F,Size changed from 1 byte to 2 bytes,/m/f,size,1,2,,\r\n"
          "modified,C:\\M\\F,\"File last modified changed from 01,07,2026 12.00.00 to 02/07/2026 12:00:00\",/m/f,"
          "modified,\"01,07,2026 12.00.00\",02/07/2026 12:00:00,,\r\n"
          "not compared,C:\\TMP\\,excluded from the scan of A,,,,,,\r\n"},
@@ -83,7 +83,8 @@ TEST(CompareOutput, EachFormatWritesTheSameChanges) {
          "\"new\": [{\"path\": \"C:\\\\NEW,1.TXT\"}, {\"path\": \"C:\\\\X\\\\N\\nEWLINE\", \"real\": "
          "\"/x/N\\nEwline\"}], "
          "\"deleted\": [{\"path\": \"C:\\\\GONE \\\"Q\\\"\"}], "
-         "\"modified\": [{\"path\": \"C:\\\\M\\\\F\", \"real\": \"/m/f\", \"change\": \"Size changed from 1 to 2\", "
+         "\"modified\": [{\"path\": \"C:\\\\M\\\\F\", \"real\": \"/m/f\", \"change\": \"Size changed from 1 byte to 2 "
+         "bytes\", "
          "\"field\": \"size\", \"old\": \"1\", \"new\": \"2\"}, "
          "{\"path\": \"C:\\\\M\\\\F\", \"real\": \"/m/f\", \"change\": \"File last modified changed from "
          "01,07,2026 12.00.00 to 02/07/2026 12:00:00\", \"field\": \"modified\", \"old\": \"01,07,2026 12.00.00\", "

@@ -56,11 +56,11 @@ TEST(CompareSnapshots, FindsNewDeletedAndModifiedFilesWhicheverOrderIsChosen) {
         EXPECT_EQ(report.deletedFiles, (Paths{"C:\\GONE.TXT", "C:\\OLDONLY\\A", "C:\\OLDONLY\\B"}));
         EXPECT_EQ(report.modified,
                   (std::vector<Modified>{
-                      {"C:\\BOTH.TXT", "Size changed from 5 to 6"},
+                      {"C:\\BOTH.TXT", "Size changed from 5 bytes to 6 bytes"},
                       {"C:\\BOTH.TXT", "File last modified changed from 01/01/2026 10:00:00 to 02/03/2026 11:12:13"},
                       {"C:\\DATE.TXT", "File last modified changed from 01/01/2026 10:00:00 to 02/03/2026 11:12:13"},
-                      {"C:\\SIZE.TXT", "Size changed from 10 to 20"},
-                      {"C:\\Mixed\\f1", "Size changed from 1 to 2"},
+                      {"C:\\SIZE.TXT", "Size changed from 10 bytes to 20 bytes"},
+                      {"C:\\Mixed\\f1", "Size changed from 1 byte to 2 bytes"},
                   }));
         EXPECT_EQ(report.modifiedFiles, 4) << "BOTH.TXT is one file with two changes";
 
@@ -116,7 +116,7 @@ TEST(CompareSnapshots, TraceSwitchesChooseTheModifications) {
         {"2", "00", true, false},
         {"not a number", "-1", true, true},
     };
-    const std::string sizeRow = "Size changed from 1 to 2";
+    const std::string sizeRow = "Size changed from 1 byte to 2 bytes";
     const std::string dateRow = "File last modified changed from 01/01/2026 10:00:00 to 01/01/2026 10:00:01";
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.sizeChanges ? c.sizeChanges : "-") + " / " + (c.dateChanges ? c.dateChanges : "-"));
@@ -187,7 +187,7 @@ TEST(CompareSnapshots, ExcludedLocationsAreNeitherComparedNorCopied) {
             if (c.excludedFolders.count(folder)) continue;
             news.insert(folder + "NEW");
             deleted.insert(folder + "OLD");
-            modified.emplace_back(folder + "CHG", "Size changed from 1 to 2");
+            modified.emplace_back(folder + "CHG", "Size changed from 1 byte to 2 bytes");
         }
         if (!c.excludedFolders.count("C:\\TEMP\\ONLYNEW\\")) news.insert("C:\\TEMP\\ONLYNEW\\N");
         if (!c.excludedFolders.count("C:\\ZZ\\OLDONLY\\")) deleted.insert("C:\\ZZ\\OLDONLY\\O");

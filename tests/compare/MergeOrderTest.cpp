@@ -56,8 +56,8 @@ TEST(MergeOrder, TrickyNamesMatchAsTheStatementsOrderThem) {
         if (n.older) older.push_back({olderFolder, "F", "1"});
         if (n.newer) newer.push_back({newerFolder, "F", "2"});
         if (n.older && n.newer) {
-            modified.insert({std::string("C:\\MIX\\") + n.older, "Size changed from 1 to 2"});
-            modified.insert({olderFolder + "F", "Size changed from 1 to 2"});
+            modified.insert({std::string("C:\\MIX\\") + n.older, "Size changed from 1 byte to 2 bytes"});
+            modified.insert({olderFolder + "F", "Size changed from 1 byte to 2 bytes"});
         } else if (n.older) {
             deleted.insert({std::string("C:\\MIX\\") + n.older});
             deleted.insert(olderFolder + "F");

@@ -160,7 +160,7 @@ TEST(MergeRecords, ChangeSets) {
          {{"C:\\A\\", {}, {{"X", "2"}, {"Z"}}}},
          {"C:\\A\\Z"},
          {"C:\\A\\Y"},
-         {{"C:\\A\\X", "Size changed from 1 to 2"}},
+         {{"C:\\A\\X", "Size changed from 1 byte to 2 bytes"}},
          {}},
         {"unread in the older: nothing new below it",
          {"A", {}, {{"C:\\HOME\\", "Permission denied"}}, {}},
@@ -208,7 +208,7 @@ TEST(MergeRecords, ChangeSets) {
          {{"C:\\D\\", {}, {{"M", "2"}, {"M", "3"}}}},
          {},
          {},
-         {{"C:\\D\\M", "Size changed from 1 to 3"}},
+         {{"C:\\D\\M", "Size changed from 1 byte to 3 bytes"}},
          {}},
         {"a case rename is one file gone and one come",
          {"A"},
@@ -327,13 +327,13 @@ TEST(MergeRecords, AFileHandsOnAllItsChangesAsValuesAtOnce) {
                                "size 2 > 4",
                            }));
     EXPECT_EQ(out.modified, (std::vector<Modified>{
-                                {"C:\\F", "Size changed from 1 to 2"},
+                                {"C:\\F", "Size changed from 1 byte to 2 bytes"},
                                 {"C:\\F", "File last modified changed from 01/07/2026 12:00:00 to 02/07/2026 12:00:00"},
                                 {"C:\\F", "Permissions changed from rw-r--r-- to rwxr-xr-x"},
                                 {"C:\\F", "Owner changed from root:root to nobody:nogroup"},
-                                {"C:\\G", "Size changed from 5 to 6"},
-                                {"C:\\D\\M", "Size changed from 1 to 3"},
-                                {"C:\\D\\M", "Size changed from 2 to 4"},
+                                {"C:\\G", "Size changed from 5 bytes to 6 bytes"},
+                                {"C:\\D\\M", "Size changed from 1 byte to 3 bytes"},
+                                {"C:\\D\\M", "Size changed from 2 bytes to 4 bytes"},
                             }));
 }
 

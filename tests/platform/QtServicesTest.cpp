@@ -19,6 +19,7 @@
 #include "platform/qt/HelpWindow.h"
 #include "platform/qt/PropertiesDialog.h"
 #include "platform/qt/QtShell.h"
+#include "platform/qt/VisibleString.h"
 #include "platform/testing/FakeOwnerNames.h"
 #include "tests/TempDir.h"
 
@@ -181,6 +182,13 @@ TEST(Properties, OfAFileAFolderAndAMissingPath) {
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     EXPECT_EQ(Value(PathPropertyRows(dir / "link", owners), QStringLiteral("Kind")), QStringLiteral("Symbolic link"));
     EXPECT_TRUE(Labels(PathPropertyRows(dir / "link", owners)).contains(QStringLiteral("Size")));
+    // ... and names what it points to, even where nothing is.
+    EXPECT_EQ(Value(PathPropertyRows(dir / "link", owners), QStringLiteral("Target")),
+              VisibleString(dir.path().native()));
+    std::filesystem::create_symlink("../nowhere", dir / "dangling");
+    EXPECT_EQ(Value(PathPropertyRows(dir / "dangling", owners), QStringLiteral("Target")),
+              QStringLiteral("../nowhere"));
+    EXPECT_FALSE(Labels(fileRows).contains(QStringLiteral("Target")));
     EXPECT_EQ(Value(PathPropertyRows(dir / "fifo", owners), QStringLiteral("Kind")), QStringLiteral("Special file"));
 
     EXPECT_EQ(Labels(PathPropertyRows(dir / "gone", owners)), QStringList({"Path", "Kind"}));

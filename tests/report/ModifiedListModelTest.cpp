@@ -17,7 +17,7 @@ TEST(ModifiedList, KeepsEachChangeAsAValue) {
     ReportImages images;
     ModifiedListModel list(images);
     const Change changes[] = {
-        {.path = "C:\\A\\B.TXT", .real = "/a/b.txt", .field = ChangeField::Size, .oldValue = "10", .newValue = "20"},
+        {.path = "C:\\A\\B.TXT", .real = "/a/b.txt", .field = ChangeField::Size, .oldValue = "10", .newValue = "1536"},
         {.path = "C:\\A\\B.TXT",
          .real = "/a/b.txt",
          .field = ChangeField::Modified,
@@ -31,12 +31,15 @@ TEST(ModifiedList, KeepsEachChangeAsAValue) {
          .newValue = "root:root"},
     };
     const char* shown[] = {
-        "Size changed from 10 to 20",
+        "Size changed from 10 bytes to 1.5 KiB",
         "File last modified changed from 01/02/2024 10:00:00 to 02.02.2024 11.00.00",
         "Size changed from  to ",
         "Permissions changed from rw-r--r-- to rwsr-xr-x",
         "Owner changed from caf\\xe9:staff to root:root",
     };
+    // The whole sentence, for a column too narrow to show it, and a size to the byte.
+    const char* tips[] = {"Size changed from 10 bytes to 1,536 bytes", shown[1], shown[2], shown[3], shown[4]};
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     list.Append(std::span(changes, 2));  // one file, two rows
     for (std::size_t i = 2; i < std::size(changes); ++i) list.Append(std::span(&changes[i], 1));
     list.Publish();
@@ -47,8 +50,7 @@ TEST(ModifiedList, KeepsEachChangeAsAValue) {
         const Change& in = changes[row];
         EXPECT_EQ(list.index(row, 0).data().toString().toStdString(), in.path) << row;
         EXPECT_EQ(list.index(row, 1).data().toString().toStdString(), shown[row]) << row;
-        // The whole sentence, for a column too narrow to show it.
-        EXPECT_EQ(list.index(row, 1).data(Qt::ToolTipRole).toString().toStdString(), shown[row]) << row;
+        EXPECT_EQ(list.index(row, 1).data(Qt::ToolTipRole).toString().toStdString(), tips[row]) << row;
         EXPECT_FALSE(list.index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
         const Change out = list.ChangeAt(row, path);
         EXPECT_EQ(out.kind, ChangeKind::Modified);
@@ -58,6 +60,7 @@ TEST(ModifiedList, KeepsEachChangeAsAValue) {
         EXPECT_EQ(out.oldValue, in.oldValue) << row;
         EXPECT_EQ(out.newValue, in.newValue) << row;
     }
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST(ModifiedList, RowsJoinTheViewInOneInsertionPerBatch) {

@@ -160,7 +160,7 @@ TEST(ReportSave, EachFormatIsWhatTheCommandLinePrintsAndParsesBack) {
         {"new", "C:\\NEW\\\xc3\xa9T\xc3\xa9.TXT", "", "", "", "", "", "", ""},
         {"deleted", "C:\\GONE", "", "", "", "", "", "", ""},
         {"deleted", "C:\\OLD\\X, \"QUOTED\"", "", "", "", "", "", "", ""},
-        {"modified", "C:\\F", "Size changed from 1 to 2", "", "size", "1", "2", "", ""},
+        {"modified", "C:\\F", "Size changed from 1 byte to 2 bytes", "", "size", "1", "2", "", ""},
         {"modified", "C:\\F", "File last modified changed from 01/01/2026 10:00:00 to 02/01/2026 10:00:00", "",
          "modified", "01/01/2026 10:00:00", "02/01/2026 10:00:00", "", ""}};
     EXPECT_EQ(rows, expected);
@@ -178,7 +178,7 @@ TEST(ReportSave, EachFormatIsWhatTheCommandLinePrintsAndParsesBack) {
     EXPECT_EQ(object["deleted"].toArray()[1].toObject()["path"].toString(), "C:\\OLD\\X, \"QUOTED\"");
     const QJsonArray modified = object["modified"].toArray();
     ASSERT_EQ(modified.size(), 2);
-    EXPECT_EQ(modified[0].toObject()["change"].toString(), "Size changed from 1 to 2");
+    EXPECT_EQ(modified[0].toObject()["change"].toString(), "Size changed from 1 byte to 2 bytes");
     EXPECT_EQ(modified[1].toObject()["field"].toString(), "modified");
     EXPECT_EQ(modified[1].toObject()["old"].toString(), "01/01/2026 10:00:00");
     EXPECT_EQ(modified[1].toObject()["new"].toString(), "02/01/2026 10:00:00");

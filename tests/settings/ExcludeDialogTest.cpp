@@ -229,7 +229,7 @@ TEST_F(ExcludeDialog, AnEntryThatIsNotUtf8ShowsEscapedAndSurvivesOkAndRemove) {
     ASSERT_TRUE(WriteEntries(ini, "ExcludeS", {"C:\\TMP\\", latin1}));
     const std::string before = ReadAll(dir / "settings.ini");
     ASSERT_NE(before.find(latin1), std::string::npos) << before;
-    frmExclude d(kExcludeS, SettingsServices{ini, drives, messages, help, picker});
+    frmExclude d(kExcludeS, SettingsServices{ini, drives, messages, help, picker, commands});
     EXPECT_EQ(Items(*List(d)), (QStringList{"C:\\TMP\\", "C:\\CAF\\xc9\\"}));
     d.OkCommand();
     EXPECT_EQ(d.result(), QDialog::Accepted);

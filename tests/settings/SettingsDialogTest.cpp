@@ -2,6 +2,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -41,6 +42,8 @@ TEST_F(SettingsDialog, ShowsTheCaptionsOfTheDialog) {
         {Named<QPushButton>(d, "cmdScan")->text(), "..."},
         {Named<QCheckBox>(d, "chkTrace")->text(), "Do NOT trace changes under these locations"},
         {Named<QPushButton>(d, "cmdTrace")->text(), "..."},
+        {Named<QGroupBox>(d, "fmeSchedule")->title(), "Daily SnapShot"},
+        {Named<QLabel>(d, "lblScheduled")->text(), "Drives to take a SnapShot of every day (C: when none is ticked):"},
         {Named<QLabel>(d, "lblHelp")->text(), "Refer to the Help topics for a more detailed explanation"},
         {Named<QPushButton>(d, "cmdOK")->text(), "&OK"},
         {Named<QPushButton>(d, "cmdCancel")->text(), "&Cancel"},
@@ -50,8 +53,9 @@ TEST_F(SettingsDialog, ShowsTheCaptionsOfTheDialog) {
     EXPECT_EQ(Named<QPushButton>(d, "cmdHelp")->accessibleName(), "Help");  // a picture alone says nothing to a reader
     EXPECT_TRUE(Named<QPushButton>(d, "cmdOK")->isDefault());
     for (const char* name :
-         {"fmeTrace", "chkDate", "lblDate", "chkSize", "lblSize", "chkMode", "lblMode", "fmeExclude", "chkScan",
-          "cmdScan", "chkTrace", "cmdTrace", "cmdHelp", "cmdOK", "cmdCancel", "cmdDefaults"})
+         {"fmeTrace",     "chkDate",  "lblDate",  "chkSize",  "lblSize",  "chkMode",     "lblMode",
+          "fmeExclude",   "chkScan",  "cmdScan",  "chkTrace", "cmdTrace", "fmeSchedule", "lblScheduled",
+          "lstScheduled", "lblTimer", "cmdTimer", "cmdHelp",  "cmdOK",    "cmdCancel",   "cmdDefaults"})
         EXPECT_NE(d.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_TRUE(Named<QGroupBox>(d, "fmeTrace")->isAncestorOf(Named<QCheckBox>(d, "chkMode")));
     // The dialog grew to hold the third trace switch: its layout needs no more room than it has.
@@ -163,3 +167,92 @@ TEST_F(SettingsDialog, TheDotButtonsOpenTheirListsWhichSaveThemselvesWhateverSet
 }
 
 }  // namespace
+
+// The drives of the daily SnapShot: every drive of the machine, and one the settings name that is not
+// there now; OK writes the ticks as drive1, drive2 ... only when they changed, Cancel never.
+TEST_F(SettingsDialog, TheScheduledDrivesAreTickedAndOkWritesThemWhenChanged) {
+    drives.drives() = {MakeDrive('C', kDriveFixed), MakeDrive('D', kDriveRemovable), MakeDrive('E', kDriveNetwork)};
+    settings.WriteSection("Scheduled", {{"nightly", "d"}, {"old", "Q:"}, {"bad", "not a drive"}});
+    const auto rows = [](const frmSettings& d) {
+        QStringList texts;
+        const auto* list = Named<QListWidget>(d, "lstScheduled");
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text().left(2) + (list->item(i)->checkState() == Qt::Checked ? "+" : "");
+        return texts;
+    };
+    {
+        frmSettings d(Services());
+        EXPECT_EQ(rows(d), (QStringList{"C:", "D:+", "E:", "Q:+"}));
+        EXPECT_EQ(Named<QListWidget>(d, "lstScheduled")->item(0)->text(),
+                  QStringLiteral("C:  ") + QString::fromStdString(Root('C').string()));
+        d.OkCommand();  // nothing changed: the section stays as written by hand
+    }
+    const SettingPairs byHand = {{"nightly", "d"}, {"old", "Q:"}, {"bad", "not a drive"}};
+    EXPECT_EQ(settings.ReadSection("Scheduled"), byHand);
+
+    frmSettings d(Services());
+    auto* list = Named<QListWidget>(d, "lstScheduled");
+    list->item(0)->setCheckState(Qt::Checked);
+    list->item(3)->setCheckState(Qt::Unchecked);
+    d.reject();
+    EXPECT_EQ(settings.ReadSection("Scheduled"), byHand);
+    d.OkCommand();
+    EXPECT_EQ(settings.ReadSection("Scheduled"), (SettingPairs{{"drive1", "C"}, {"drive2", "D"}}));
+}
+
+// The timer's state as systemctl tells it; the button runs systemctl with an argument vector and
+// reads the state again; systemd missing, or a refusal, is said in words.
+TEST_F(SettingsDialog, TheTimerButtonTurnsTheDailySnapShotOnAndOff) {
+    const std::vector<std::string> isEnabled = {"systemctl", "--user", "is-enabled", "quorin-scan.timer"};
+    const struct {
+        Result<CommandOutcome> answer;
+        const char* label;
+        const char* button;
+        bool enabled;
+    } states[] = {
+        {CommandOutcome{0, "enabled\n"}, "The daily SnapShot is on.", "Turn off", true},
+        {CommandOutcome{1, "disabled\n"}, "The daily SnapShot is off.", "Turn on", true},
+        {CommandOutcome{1, "Failed to connect to bus: No medium found\n"},
+         "The daily SnapShot can't be turned on here: systemd is not running here (Failed to connect to bus: No "
+         "medium found).",
+         "Turn on", false},
+        {CommandOutcome{1, "System has not been booted with systemd as init system (PID 1). Can't operate.\n"},
+         "The daily SnapShot can't be turned on here: systemd is not running here (System has not been booted with "
+         "systemd as init system (PID 1). Can't operate.).",
+         "Turn on", false},
+        {CommandOutcome{1, "Failed to get unit file state for quorin-scan.timer: No such file or directory\n"},
+         "The daily SnapShot can't be turned on here: the timer quorin-scan.timer is not installed.", "Turn on", false},
+        {Status::Fail(StatusCode::NotFound, "No such file or directory"),
+         "The daily SnapShot can't be turned on here: systemctl could not be run (No such file or directory).",
+         "Turn on", false},
+    };
+    for (const auto& s : states) {
+        commands.runs.clear();
+        commands.answers = {s.answer};
+        frmSettings d(Services());
+        EXPECT_EQ(commands.runs, std::vector<std::vector<std::string>>{isEnabled});
+        EXPECT_EQ(Named<QLabel>(d, "lblTimer")->text().toStdString(), s.label);
+        EXPECT_EQ(Named<QPushButton>(d, "cmdTimer")->text().toStdString(), s.button) << s.label;
+        EXPECT_EQ(Named<QPushButton>(d, "cmdTimer")->isEnabled(), s.enabled) << s.label;
+    }
+
+    commands.runs.clear();
+    commands.answers = {CommandOutcome{1, "disabled\n"}, CommandOutcome{0, ""}, CommandOutcome{0, "enabled\n"}};
+    frmSettings d(Services());
+    QTest::mouseClick(Named<QPushButton>(d, "cmdTimer"), Qt::LeftButton);
+    const std::vector<std::string> enable = {"systemctl", "--user", "enable", "--now", "quorin-scan.timer"};
+    EXPECT_EQ(commands.runs, (std::vector<std::vector<std::string>>{isEnabled, enable, isEnabled}));
+    EXPECT_EQ(Named<QLabel>(d, "lblTimer")->text(), QStringLiteral("The daily SnapShot is on."));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(settings.writes(), 0);  // the timer is no setting of the file
+
+    commands.runs.clear();
+    commands.answers = {CommandOutcome{1, "Failed to disable unit: Access denied\n"}, CommandOutcome{0, "enabled\n"}};
+    d.TimerCommand();
+    const std::vector<std::string> disable = {"systemctl", "--user", "disable", "--now", "quorin-scan.timer"};
+    EXPECT_EQ(commands.runs, (std::vector<std::vector<std::string>>{disable, isEnabled}));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              QStringLiteral("The daily SnapShot could not be turned off: Failed to disable unit: Access denied"));
+    EXPECT_EQ(Named<QPushButton>(d, "cmdTimer")->text(), QStringLiteral("Turn off"));
+}

@@ -8,6 +8,7 @@
 
 #include "platform/testing/MemorySettingsStore.h"
 #include "platform/testing/qt/RecordingHelp.h"
+#include "platform/testing/qt/ScriptedCommands.h"
 #include "platform/testing/qt/ScriptedMessages.h"
 #include "settings/SettingsServices.h"
 #include "tests/TempDir.h"
@@ -31,7 +32,7 @@ protected:
         return QString::fromStdString(p.string());
     }
 
-    SettingsServices Services() { return SettingsServices{settings, drives, messages, help, picker}; }
+    SettingsServices Services() { return SettingsServices{settings, drives, messages, help, picker, commands}; }
 
     TempDir dir;
     MemorySettingsStore settings;
@@ -39,6 +40,7 @@ protected:
     ScriptedMessages messages;
     RecordingHelp help;
     QueuedFolderPicker picker;
+    ScriptedCommands commands;
 };
 
 inline QStringList Items(const QTreeWidget& list) {

@@ -1,0 +1,30 @@
+#include "compare/SizeText.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+
+namespace quorin {
+
+std::string SizeWords(std::string_view bytes) {
+    std::uint64_t count = 0;
+    const char* end = bytes.data() + bytes.size();
+    const auto [stop, error] = std::from_chars(bytes.data(), end, count);
+    if (bytes.empty() || error != std::errc() || stop != end) return std::string(bytes);
+    if (count < 1024) return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+    static constexpr const char* kUnits[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
+    double value = static_cast<double>(count);
+    std::size_t unit = 0;
+    value /= 1024.0;
+    // 1023.96 KiB would read "1024.0 KiB": such a value goes to the next unit.
+    while (unit + 1 < std::size(kUnits) && value >= 1023.95) {
+        value /= 1024.0;
+        ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %s", value, kUnits[unit]);
+    return text;
+}
+
+}  // namespace quorin
