@@ -11,6 +11,7 @@ CompareSettings CompareSettings::Read(SettingsStore& settings) {
     out.sizeChanges = ReadWholeNumberSwitch(settings, kSizeChangesKey);
     out.dateChanges = ReadWholeNumberSwitch(settings, kDateChangesKey);
     out.modeChanges = ReadWholeNumberSwitch(settings, kModeChangesKey);
+    out.movedFiles = ReadWholeNumberSwitch(settings, kMovedFilesKey);
     const ExclusionEntries locations = ReadEntries(settings, kTraceListSection);
     if (ReadExactlyOneSwitch(settings, kExTrackKey))
         for (const std::string& location : locations)

@@ -12,6 +12,7 @@ struct CompareSettings {
     bool sizeChanges = true;
     bool dateChanges = true;
     bool modeChanges = true;  // permissions and owner, where both SnapShots recorded them
+    bool movedFiles = true;   // a deleted and a new file that are one file show as a move
     // The do-not-trace locations in force: empty unless ExTrack is exactly "1".
     std::vector<std::string> excluded;
 

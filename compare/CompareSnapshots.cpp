@@ -66,6 +66,11 @@ CompareOutcome compare(const CompareRequest& request, const std::filesystem::pat
         const MergeContext context{settings,      report,          services.progress,
                                    services.work, services.owners, newer.DriveRoot()};
         if (auto merged = MergeSnapshots(olderFeed, newerFeed, **writer, context); !Going(merged)) return merged;
+        if (settings.movedFiles) {
+            services.progress.SetProgressText("Finding moved files...");
+            services.work.doYield();
+            if (Status paired = (*writer)->PairMoves(); !paired) return FailedOutcome(paired);
+        }
         if (Status finished = (*writer)->Finish(); !finished) return FailedOutcome(finished);
     }
     for (auto& snapshot : snapshots) snapshot.reset();
