@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
             name = "FILE" + std::to_string(i) + ".DAT";
             real = "/" + std::string(side == 0 ? "old/" : "new/") + std::to_string(i / 50) + "/file" +
                    std::to_string(i) + ".dat";
-            quorin::ResultIdentity identity{.ino = 0, .size = 1000 + i % 977, .mtimeNs = 1'700'000'000'000'000'000 + i,
-                                            .links = 1};
+            quorin::ResultIdentity identity{
+                .ino = 0, .size = 1000 + i % 977, .mtimeNs = 1'700'000'000'000'000'000 + i, .links = 1};
             switch (i % 6) {
                 case 0:
                 case 1:  // moved: the same inode on both sides
