@@ -66,7 +66,8 @@ CompareOutcome compare(const CompareRequest& request, const std::filesystem::pat
         const MergeContext context{settings,      report,          services.progress,
                                    services.work, services.owners, newer.DriveRoot()};
         if (auto merged = MergeSnapshots(olderFeed, newerFeed, **writer, context); !Going(merged)) return merged;
-        if (settings.movedFiles) {
+        // Older SnapShots record no identities: no phase of its own to show.
+        if (settings.movedFiles && (*writer)->MayHoldMoves()) {
             services.progress.SetProgressText("Finding moved files...");
             services.work.doYield();
             if (Status paired = (*writer)->PairMoves(); !paired) return FailedOutcome(paired);

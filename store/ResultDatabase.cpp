@@ -140,8 +140,10 @@ constexpr const char* kPairMoves =
 
 }  // namespace
 
+bool ResultWriter::MayHoldMoves() const { return impl_->identities[0] && impl_->identities[1]; }
+
 Status ResultWriter::PairMoves() {
-    if (!impl_->identities[0] || !impl_->identities[1]) return Status::Ok();
+    if (!MayHoldMoves()) return Status::Ok();
     try {
         impl_->db.exec(kPairMoves);
         return Status::Ok();

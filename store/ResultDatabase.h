@@ -50,6 +50,8 @@ public:
     // among the rows left, the same Sha256 and size, that fingerprint on no other row of either
     // table. Each pair leaves Spisok and SpisokDel for Moved.
     Status PairMoves();
+    // Whether both tables hold a row with an identity: without, PairMoves has nothing to pair.
+    bool MayHoldMoves() const;
     // Commits and closes; the file is complete and may be opened by the report.
     Status Finish();
 
