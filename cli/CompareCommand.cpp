@@ -68,7 +68,7 @@ int runCompare(CliEnvironment& env, const CompareOptions& options) {
     if (InterruptSignal() == SIGPIPE) return 128 + SIGPIPE;
     if (!compared) return ExitStatus(compared, InterruptSignal());
     // Folders not compared are no changes: a script asks whether files changed.
-    const bool changed = found.added + found.deleted + found.modified > 0;
+    const bool changed = found.added + found.deleted + found.modified + found.moved > 0;
     return options.exitCode && changed ? kChangesFound : 0;
 }
 
@@ -88,9 +88,10 @@ void RegisterCompareCommand(CLI::App& app, CliEnvironment& env) {
         ->needs(first)
         ->check(SnapshotNumber());
     AddReportOptions(sub, options->report);
-    sub->add_flag("--exit-code", options->exitCode,
-                  "Exit with 5 when new, deleted or modified files were found, 0 when none (folders not compared "
-                  "are no changes)");
+    sub->add_flag(
+        "--exit-code", options->exitCode,
+        "Exit with 5 when new, deleted, modified or moved files were found, 0 when none (folders not compared "
+        "are no changes)");
     sub->callback([&env, options] {
         if (!options->first.empty() && options->second.empty()) throw CLI::RequiredError("SECOND");
         env.exitCode = runCompare(env, *options);

@@ -46,8 +46,8 @@ Status RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
         const ChangeCounts& n = reports.report()->counts();
         if (env.found != nullptr) *env.found = n;
         const CompareHeading& compared = reports.report()->heading();
-        env.err << drive << " " << n.added << " new, " << n.deleted << " deleted, " << n.modified << " modified ("
-                << compared.older << " to " << compared.newer << ")\n";
+        env.err << drive << " " << n.added << " new, " << n.deleted << " deleted, " << n.modified << " modified, "
+                << n.moved << " moved (" << compared.older << " to " << compared.newer << ")\n";
     }
     reports.Close();
     if (Status deleted = DeleteResultFile(resultPath); !deleted) {

@@ -7,7 +7,7 @@ namespace quorin::cli {
 // 0 done; 1 failed (I/O, a full disk, anything else); 2 a request that can't be met (a bad option,
 // an unknown or not-ready drive, a missing SnapShot); 3 a damaged SnapShot or one of a newer
 // format; 4 a file held by another run; 128 + the signal (130 for Ctrl+C) when stopped.
-// `compare --exit-code` when the comparison found new, deleted or modified files.
+// `compare --exit-code` when the comparison found new, deleted, modified or moved files.
 inline constexpr int kChangesFound = 5;
 
 int ExitStatus(StatusCode code, int signal = 0);

@@ -44,6 +44,7 @@ void PrintedReport::Show() {
                            .field = row.field,
                            .oldValue = row.oldValue,
                            .newValue = row.newValue});
+    if (printed_) printed_ = WriteResultMoves(*result_, output_, counts_.moved);
     for (const auto& [put, reason] : notCompared_) output_.AddNotCompared(put, reason);
     output_.End();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The command line's stand-in for the report window: it loads the result database as the window
-// would and, when shown, prints the new, deleted and modified files through a CompareOutput.
+// would and, when shown, prints the new, deleted, modified and moved files through a CompareOutput.
 // Modified files are the only rows held, because the engine hands them over before the result
 // database is complete.
 #include <cstdint>
@@ -20,6 +20,7 @@ namespace quorin::cli {
 struct ChangeCounts {
     long long added = 0, deleted = 0;
     long long modified = 0;  // files, however many changes each has
+    long long moved = 0;
 };
 
 class PrintedReport : public CompareReport {

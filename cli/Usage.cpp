@@ -19,7 +19,7 @@ constexpr const char* kExitStatuses =
     "  2    a request that can't be met: a bad option, an unknown or not-ready drive, a missing SnapShot\n"
     "  3    a SnapShot that is damaged, not one of ours, of another drive, or of a newer format\n"
     "  4    the drive is busy: another window or command holds it\n"
-    "  5    compare --exit-code: new, deleted or modified files were found\n"
+    "  5    compare --exit-code: new, deleted, modified or moved files were found\n"
     "  130  stopped by Ctrl+C; 128 + N for signal N, such as 143 for SIGTERM, or 141 when the\n"
     "       reader of the output went away\n"
     "trace ends with the status of its command when its SnapShots and comparisons succeed.";

@@ -96,8 +96,8 @@ std::string JsonUtc(const std::optional<std::int64_t>& seconds) {
     return seconds ? "\"" + UtcText(*seconds) + "\"" : std::string("null");
 }
 
-// The kinds these formats write; a move is not one of them yet.
-bool Written(ChangeKind kind) { return kind <= ChangeKind::Modified; }
+// The kinds Add takes; the folders not compared come through AddNotCompared.
+bool Written(ChangeKind kind) { return kind <= ChangeKind::Moved; }
 
 class TextOutput : public CompareOutput {
 public:
@@ -105,10 +105,10 @@ public:
     void Begin(const CompareHeading&) override {}
     void Add(const Change& change) override {
         if (!Written(change.kind)) return;
-        static constexpr const char* marks[] = {"+ ", "- ", "* "};
-        out_ << marks[static_cast<int>(change.kind)]
-             << VisibleText(paths_ == PathForm::Real && !change.real.empty() ? change.real : change.path);
+        static constexpr const char* marks[] = {"+ ", "- ", "* ", "> "};
+        out_ << marks[static_cast<int>(change.kind)] << VisibleText(Shown(change.path, change.real));
         if (change.kind == ChangeKind::Modified) out_ << '\t' << VisibleText(ChangeText(change));
+        if (change.kind == ChangeKind::Moved) out_ << '\t' << VisibleText(Shown(change.toPath, change.toReal));
         out_ << '\n';
     }
     void AddNotCompared(std::string_view put, std::string_view reason) override {
@@ -119,6 +119,10 @@ public:
     void End() override { out_.flush(); }
 
 private:
+    std::string_view Shown(std::string_view path, std::string_view real) const {
+        return paths_ == PathForm::Real && !real.empty() ? real : path;
+    }
+
     std::ostream& out_;
     PathForm paths_;
     bool notCompared_ = false;
@@ -158,6 +162,14 @@ public:
     void Add(const Change& change) override {
         if (!Written(change.kind)) return;
         Entry(static_cast<int>(change.kind));
+        if (change.kind == ChangeKind::Moved) {
+            out_ << "{\"from\": ";
+            File(change.path, change.real);
+            out_ << ", \"to\": ";
+            File(change.toPath, change.toReal);
+            out_ << '}';
+            return;
+        }
         out_ << "{\"path\": \"" << JsonEscape(change.path) << '"';
         if (!change.real.empty()) out_ << ", \"real\": \"" << JsonEscape(change.real) << '"';
         if (change.kind == ChangeKind::Modified)
@@ -177,8 +189,13 @@ public:
     }
 
 private:
-    static constexpr int kNotCompared = 3;
-    static constexpr int kSections = 4;
+    static constexpr int kNotCompared = 4;
+    static constexpr int kSections = 5;
+    void File(std::string_view path, std::string_view real) {
+        out_ << "{\"path\": \"" << JsonEscape(path) << '"';
+        if (!real.empty()) out_ << ", \"real\": \"" << JsonEscape(real) << '"';
+        out_ << '}';
+    }
     void Entry(int section) {
         OpenUpTo(section);
         out_ << (first_ ? "" : ", ");
@@ -186,7 +203,7 @@ private:
     }
     // Closes the array in hand and opens (and closes, if skipped) those up to `section`.
     void OpenUpTo(int section) {
-        static constexpr const char* names[] = {"new", "deleted", "modified", "not_compared"};
+        static constexpr const char* names[] = {"new", "deleted", "modified", "moved", "not_compared"};
         while (open_ < section) {
             if (open_ >= 0) out_ << "]";
             ++open_;
@@ -213,11 +230,10 @@ public:
     void Add(const Change& change) override {
         if (!Written(change.kind)) return;
         out_ << "{\"kind\": \"" << KindName(change.kind) << "\", \"path\": \"" << JsonEscape(change.path)
-             << "\", \"real\": ";
-        if (change.real.empty())
-            out_ << "null";
-        else
-            out_ << '"' << JsonEscape(change.real) << '"';
+             << "\", \"real\": " << StringOrNull(change.real);
+        if (change.kind == ChangeKind::Moved)
+            out_ << ", \"to_path\": \"" << JsonEscape(change.toPath)
+                 << "\", \"to_real\": " << StringOrNull(change.toReal);
         if (change.kind == ChangeKind::Modified)
             out_ << ", \"field\": \"" << FieldName(change.field) << "\", \"old\": \"" << JsonEscape(change.oldValue)
                  << "\", \"new\": \"" << JsonEscape(change.newValue) << '"';
@@ -230,6 +246,10 @@ public:
     void End() override { out_.flush(); }
 
 private:
+    static std::string StringOrNull(std::string_view text) {
+        return text.empty() ? std::string("null") : '"' + JsonEscape(text) + '"';
+    }
+
     std::ostream& out_;
     std::string compared_;  // the end of every line
 };

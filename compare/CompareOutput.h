@@ -1,6 +1,6 @@
 #pragma once
 // How a comparison is written out, by `quorin-cli compare` and by the report's "Save report as...":
-// one writer per format, fed the new files, then the deleted files, then the modified files, so
+// one writer per format, fed the new files, then the deleted, the modified and the moved files, so
 // that nothing needs to be held to print them.
 #include <cstdint>
 #include <memory>
@@ -32,8 +32,8 @@ class CompareOutput {
 public:
     virtual ~CompareOutput() = default;
     virtual void Begin(const CompareHeading& heading) = 0;
-    // Calls come grouped by kind, in the order New, Deleted, Modified; a modified file gives one
-    // call per change. No format has a place for a move yet: a Moved change is not written.
+    // Calls come grouped by kind, in the order New, Deleted, Modified, Moved; a modified file gives
+    // one call per change, a moved file one call with both paths.
     virtual void Add(const Change& change) = 0;
     // After every file: a folder whose files were not compared, and why.
     virtual void AddNotCompared(std::string_view put, std::string_view reason) = 0;

@@ -12,6 +12,7 @@ CompareSettings CompareSettings::Read(SettingsStore& settings) {
     out.dateChanges = ReadWholeNumberSwitch(settings, kDateChangesKey);
     out.modeChanges = ReadWholeNumberSwitch(settings, kModeChangesKey);
     out.statusChanges = ReadWholeNumberSwitch(settings, kStatusChangesKey, false);
+    out.movedFiles = ReadWholeNumberSwitch(settings, kMovedFilesKey);
     const ExclusionEntries locations = ReadEntries(settings, kTraceListSection);
     if (ReadExactlyOneSwitch(settings, kExTrackKey))
         for (const std::string& location : locations)

@@ -94,6 +94,12 @@ CompareOutcome compare(const CompareRequest& request, const std::filesystem::pat
         const MergeContext context{settings,      report,          services.progress,
                                    services.work, services.owners, request.mountPoint};
         if (auto merged = mergeBoth(older, newer, **writer, context, services.work); !Going(merged)) return merged;
+        // Older SnapShots record no identities: no phase of its own to show.
+        if (settings.movedFiles && (*writer)->MayHoldMoves()) {
+            services.progress.SetProgressText("Finding moved files...");
+            services.work.doYield();
+            if (Status paired = (*writer)->PairMoves(); !paired) return FailedOutcome(paired);
+        }
         if (Status finished = (*writer)->Finish(); !finished) return FailedOutcome(finished);
     }
     for (auto& snapshot : snapshots) snapshot.reset();

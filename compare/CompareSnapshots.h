@@ -1,7 +1,8 @@
 #pragma once
 // The comparison of two SnapShots of one drive: a merge of their sorted folder lists and, per
 // common folder, of the sorted file lists. New and deleted files go to the drive's result database
-// ("tempcomp.tmp" in the results folder), modified files straight to the report.
+// ("tempcomp.tmp" in the results folder), where a deleted and a new file that are one file become a
+// move (MovedFiles); modified files go straight to the report.
 #include <filesystem>
 #include <string>
 
@@ -26,7 +27,7 @@ struct CompareRequest {
 };
 
 struct CompareServices {
-    SettingsStore& settings;  // SizeChanges, DateChanges, ExTrack, ExcludeT: read afresh
+    SettingsStore& settings;  // the trace switches, ExTrack, ExcludeT: read afresh
     const SnapshotStore& store;
     CompareReportHost& reports;
     CompareProgress& progress;

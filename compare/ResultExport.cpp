@@ -24,4 +24,16 @@ Status WriteResultTable(ResultReader& result, ResultTable table, CompareOutput& 
     return walked ? listed : walked;
 }
 
+Status WriteResultMoves(ResultReader& result, CompareOutput& output, long long& count) {
+    return result.ForEachMove([&](const ResultMove& move) {
+        output.Add(Change{.kind = ChangeKind::Moved,
+                          .path = move.oldPath,
+                          .real = move.oldReal,
+                          .toPath = move.newPath,
+                          .toReal = move.newReal});
+        ++count;
+        return true;
+    });
+}
+
 }  // namespace quorin

@@ -1,5 +1,5 @@
 #pragma once
-// Every new or deleted file of a comparison result, read folder by folder in the report's order and
+// Every new, deleted or moved file of a comparison result, read folder by folder in the report's order and
 // handed to a CompareOutput. The command line and the report's "Save report as..." both use it, so
 // a saved report and a printed one are the same.
 #include "compare/CompareOutput.h"
@@ -10,5 +10,7 @@ namespace quorin {
 
 // Adds each file of `table` as New or Deleted; `count` grows by the number written.
 Status WriteResultTable(ResultReader& result, ResultTable table, CompareOutput& output, long long& count);
+// Adds each moved file as Moved, in the order of its old path; `count` grows by the number written.
+Status WriteResultMoves(ResultReader& result, CompareOutput& output, long long& count);
 
 }  // namespace quorin

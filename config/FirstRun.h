@@ -13,7 +13,7 @@ namespace quorin {
 bool FirstRunPending(SettingsStore& settings);
 
 // When FirstRun is pending, in one change of the store (so two programs starting at once write
-// them once): "1" under SizeChanges, DateChanges, ExScan, ExTrack and ModeChanges, in this order,
+// them once): "1" under SizeChanges, DateChanges, ExScan, ExTrack, ModeChanges and MovedFiles, in this order,
 // then the default do-not-scan and do-not-trace lists (DefaultEntries of `drives` and
 // `cacheFolder`), then "NO" under FirstRun. Returns whether the defaults were written.
 // A switch or a list already stored keeps its value when FirstRun is missing (it was written by

@@ -26,12 +26,13 @@ inline constexpr std::string_view kModeChangesKey = "ModeChanges";
 inline constexpr std::string_view kStoredNamesKey = "StoredNames";
 // Off unless set: a file whose status alone moved (a new link, a chmod undone) is rarely news.
 inline constexpr std::string_view kStatusChangesKey = "StatusChanges";
+inline constexpr std::string_view kMovedFilesKey = "MovedFiles";
 // The folder "Save report as..." last saved into; not a switch, never written by the first start.
 inline constexpr std::string_view kReportFolderKey = "ReportFolder";
 // The switches in the order in which the dialog and the first start write them: the four of old
-// first, in their order, then the later one.
-inline constexpr std::array<std::string_view, 5> kSwitchKeys = {kSizeChangesKey, kDateChangesKey, kExScanKey,
-                                                                kExTrackKey, kModeChangesKey};
+// first, in their order, then the later ones.
+inline constexpr std::array<std::string_view, 6> kSwitchKeys = {kSizeChangesKey, kDateChangesKey, kExScanKey,
+                                                                kExTrackKey,     kModeChangesKey, kMovedFilesKey};
 
 // FirstRun reads "YES" until the first start has written its defaults, then "NO".
 inline constexpr std::string_view kFirstRunPending = "YES";

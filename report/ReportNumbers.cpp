@@ -28,9 +28,10 @@ QString FilesText(long long count, const QLocale& locale) {
 }
 
 QString SummaryText(const ReportTotals& totals, const QLocale& locale) {
-    return QStringLiteral("%1 new (%2), %3 deleted (%4), %5 modified")
+    return QStringLiteral("%1 new (%2), %3 deleted (%4), %5 modified, %6 moved")
         .arg(CountText(totals.added, locale), SizeText(totals.addedBytes, locale), CountText(totals.deleted, locale),
-             SizeText(totals.deletedBytes, locale), CountText(totals.modified, locale));
+             SizeText(totals.deletedBytes, locale), CountText(totals.modified, locale),
+             CountText(totals.moved, locale));
 }
 
 }  // namespace quorin

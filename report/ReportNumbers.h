@@ -15,10 +15,11 @@ struct ReportTotals {
     long long added = 0, addedBytes = 0;
     long long deleted = 0, deletedBytes = 0;
     long long modified = 0;
-    bool empty() const { return added == 0 && deleted == 0 && modified == 0; }
+    long long moved = 0;
+    bool empty() const { return added == 0 && deleted == 0 && modified == 0 && moved == 0; }
 };
 
-// "1,931 new (48.2 MiB), 118 deleted (3.1 MiB), 26 modified".
+// "1,931 new (48.2 MiB), 118 deleted (3.1 MiB), 26 modified, 4 moved".
 QString SummaryText(const ReportTotals& totals, const QLocale& locale = QLocale());
 
 }  // namespace quorin

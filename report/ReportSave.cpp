@@ -55,7 +55,8 @@ SaveTarget SaveTargetOf(const QString& path, const QString& filter) {
 }
 
 Status SaveReport(const std::filesystem::path& file, OutputFormat format, ResultReader& result,
-                  const CompareHeading& heading, const std::function<void(CompareOutput&)>& addModified) {
+                  const CompareHeading& heading, const std::function<void(CompareOutput&)>& addModified,
+                  const std::function<void(CompareOutput&)>& addNotCompared) {
     std::ostringstream text;
     const std::unique_ptr<CompareOutput> output = MakeCompareOutput(format, text);
     output->Begin(heading);
@@ -63,6 +64,8 @@ Status SaveReport(const std::filesystem::path& file, OutputFormat format, Result
     if (Status added = WriteResultTable(result, ResultTable::New, *output, written); !added) return added;
     if (Status deleted = WriteResultTable(result, ResultTable::Deleted, *output, written); !deleted) return deleted;
     if (addModified) addModified(*output);
+    if (Status moved = WriteResultMoves(result, *output, written); !moved) return moved;
+    if (addNotCompared) addNotCompared(*output);
     output->End();
     return WriteFileAtomically(file, text.str());
 }

@@ -31,9 +31,11 @@ struct SaveTarget {
 // format; a name without one of those takes the filter's format, and its extension is added.
 SaveTarget SaveTargetOf(const QString& path, const QString& filter);
 
-// Writes the new files, the deleted files (both read from `result`), then the modified rows that
-// `addModified` hands to the writer; the file appears whole or not at all.
+// Writes the new files, the deleted files (both read from `result`), the modified rows that
+// `addModified` hands to the writer, the moved files (from `result`), then the folders not compared
+// that `addNotCompared` hands to it; the file appears whole or not at all.
 Status SaveReport(const std::filesystem::path& file, OutputFormat format, ResultReader& result,
-                  const CompareHeading& heading, const std::function<void(CompareOutput&)>& addModified);
+                  const CompareHeading& heading, const std::function<void(CompareOutput&)>& addModified,
+                  const std::function<void(CompareOutput&)>& addNotCompared = {});
 
 }  // namespace quorin

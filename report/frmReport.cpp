@@ -22,6 +22,7 @@
 #include "platform/qt/VisibleString.h"
 #include "report/FolderTreeModel.h"
 #include "report/ModifiedListModel.h"
+#include "report/MovedListModel.h"
 #include "report/ReportNumbers.h"
 #include "report/ReportPictures.h"
 #include "report/TreeLoader.h"
@@ -38,7 +39,8 @@ constexpr QSize kHelpSize(81, 57);
 constexpr int kSecondWidth = 213;
 constexpr int kHelpMargin = 10;
 constexpr QColor kBackground(254, 255, 239);
-constexpr int kNotComparedTab = 3;
+constexpr int kMovedTab = 3;
+constexpr int kNotComparedTab = 4;
 
 QFont captionFont() {
     QFont font(QStringLiteral("Trebuchet MS"));
@@ -64,6 +66,9 @@ QLabel* caption(QWidget* parent, const char* name, QPoint at, const QString& tex
     label->adjustSize();
     return label;
 }
+
+// Moved files are read in one go; the window serves its events now and then meanwhile.
+constexpr long long kMovesPerYield = 10000;
 
 QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
@@ -167,14 +172,17 @@ void frmReport::BuildTabs() {
     newModel_ = new FolderTreeModel(ResultTable::New, images_, fileImages_, this);
     deletedModel_ = new FolderTreeModel(ResultTable::Deleted, images_, fileImages_, this);
     modifiedModel_ = new ModifiedListModel(images_, this);
+    movedModel_ = new MovedListModel(images_, this);
     const bool storedNames = ReadWholeNumberSwitch(services_.settings, kStoredNamesKey, false);
     newModel_->SetStoredNames(storedNames);
     deletedModel_->SetStoredNames(storedNames);
     modifiedModel_->SetStoredNames(storedNames);
+    movedModel_->SetStoredNames(storedNames);
 
     tvNewFiles = AddTreeTab(QStringLiteral("New Discovered Files"), "tvNewFiles", newModel_);
     tvDeletedFiles = AddTreeTab(QStringLiteral("Deleted Files"), "tvDeletedFiles", deletedModel_);
     lvModifiedFiles = AddTreeTab(QStringLiteral("Modified Files"), "lvModifiedFiles", modifiedModel_);
+    lvMovedFiles = AddTreeTab(QStringLiteral("Moved Files"), "lvMovedFiles", movedModel_);
 
     for (QTreeView* tree : {tvNewFiles, tvDeletedFiles}) {
         // Files and Size stay in view however long a path is: the path gives way, shortened in the
@@ -202,6 +210,12 @@ void frmReport::BuildTabs() {
     });
     connect(modifiedModel_, &QAbstractItemModel::rowsInserted, this, &frmReport::FitModifications);
     connect(modifiedModel_, &QAbstractItemModel::modelReset, this, &frmReport::FitModifications);
+    // Both paths matter alike; each gives way in the middle, as the trees' paths do.
+    lvMovedFiles->setRootIsDecorated(false);
+    lvMovedFiles->setAllColumnsShowFocus(true);
+    lvMovedFiles->setTextElideMode(Qt::ElideMiddle);
+    lvMovedFiles->header()->setStretchLastSection(false);
+    lvMovedFiles->header()->setSectionResizeMode(QHeaderView::Stretch);
     BuildNotComparedTab();
     SSTab1->setCurrentIndex(0);
 
@@ -297,9 +311,11 @@ void frmReport::ShowTotals() {
     totals.deleted = deletedModel_->totalFiles();
     totals.deletedBytes = deletedModel_->totalBytes();
     totals.modified = modifiedModel_->files();
+    totals.moved = movedModel_->rowCount();
     SSTab1->setTabText(0, QStringLiteral("New Discovered Files (%1)").arg(CountText(totals.added)));
     SSTab1->setTabText(1, QStringLiteral("Deleted Files (%1)").arg(CountText(totals.deleted)));
     SSTab1->setTabText(2, QStringLiteral("Modified Files (%1)").arg(CountText(totals.modified)));
+    SSTab1->setTabText(kMovedTab, QStringLiteral("Moved Files (%1)").arg(CountText(totals.moved)));
     const int notCompared = notComparedModel_->rowCount();
     SSTab1->setTabText(kNotComparedTab, QStringLiteral("Not compared (%1)").arg(CountText(notCompared)));
     SSTab1->setTabVisible(kNotComparedTab, notCompared > 0);
@@ -351,6 +367,15 @@ Status frmReport::GetData(char driveLetter) {
     const LoadProgress progress{services_.progressText, services_.yield};
     Status loaded = LoadTree(*reader_, *newModel_, progress);
     if (loaded) loaded = LoadTree(*reader_, *deletedModel_, progress);
+    if (loaded) {
+        long long rows = 0;
+        loaded = reader_->ForEachMove([&](const ResultMove& move) {
+            movedModel_->Append(move);
+            if (++rows % kMovesPerYield == 0 && services_.yield) services_.yield();
+            return true;
+        });
+        movedModel_->Publish();
+    }
     ShowTotals();
     return loaded;
 }

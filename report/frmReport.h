@@ -1,6 +1,6 @@
 #pragma once
-// The Trace Report: folders with new files, folders with deleted files, and the modified files
-// of one comparison. The comparison fills it while it is hidden, then GetData loads the trees and
+// The Trace Report: folders with new files, folders with deleted files, the modified files and the
+// moved files of one comparison. The comparison fills it while it is hidden, then GetData loads the trees and
 // Show shows it. It keeps the drive's result database open while it lives and deletes the file
 // when it closes.
 #include <QPoint>
@@ -32,6 +32,7 @@ namespace quorin {
 
 class FolderTreeModel;
 class ModifiedListModel;
+class MovedListModel;
 class ResultReader;
 
 // Ids of the popup menu items; the gap in the file menu is its separator.
@@ -63,6 +64,7 @@ public:
     FolderTreeModel& newFiles() const { return *newModel_; }
     FolderTreeModel& deletedFiles() const { return *deletedModel_; }
     ModifiedListModel& modifiedFiles() const { return *modifiedModel_; }
+    MovedListModel& movedFiles() const { return *movedModel_; }
 
     QMenu* FileMenu() const { return fileMenu_.get(); }
     QMenu* MissingMenu() const { return missingMenu_.get(); }
@@ -142,6 +144,7 @@ private:
     FolderTreeModel* newModel_ = nullptr;
     FolderTreeModel* deletedModel_ = nullptr;
     ModifiedListModel* modifiedModel_ = nullptr;
+    MovedListModel* movedModel_ = nullptr;
     QStandardItemModel* notComparedModel_ = nullptr;
     std::vector<std::pair<std::string, std::string>> notCompared_;  // folder, reason
 
@@ -159,6 +162,7 @@ private:
     QTreeView* tvNewFiles = nullptr;
     QTreeView* tvDeletedFiles = nullptr;
     QTreeView* lvModifiedFiles = nullptr;
+    QTreeView* lvMovedFiles = nullptr;
     QTreeView* lvNotCompared = nullptr;
 };
 

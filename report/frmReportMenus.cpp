@@ -18,6 +18,7 @@
 #include "platform/qt/Shell.h"
 #include "report/FolderTreeModel.h"
 #include "report/ModifiedListModel.h"
+#include "report/MovedListModel.h"
 #include "report/RealPath.h"
 #include "report/frmReport.h"
 
@@ -60,11 +61,11 @@ void frmReport::AddPathAndSaveItems(QMenu& menu) {
 }
 
 bool frmReport::eventFilter(QObject* watched, QEvent* event) {
-    for (QTreeView* view : {tvNewFiles, tvDeletedFiles, lvModifiedFiles, lvNotCompared})
+    for (QTreeView* view : {tvNewFiles, tvDeletedFiles, lvModifiedFiles, lvMovedFiles, lvNotCompared})
         if (watched == view && HandleViewKey(*view, event)) return true;
     if (event->type() == QEvent::Resize && watched == lvModifiedFiles->viewport()) FitModifications();
     if (event->type() == QEvent::MouseButtonRelease) {
-        for (const QTreeView* view : {tvNewFiles, tvDeletedFiles, lvModifiedFiles, lvNotCompared}) {
+        for (const QTreeView* view : {tvNewFiles, tvDeletedFiles, lvModifiedFiles, lvMovedFiles, lvNotCompared}) {
             if (watched != view->viewport()) continue;
             if (static_cast<QMouseEvent*>(event)->button() != Qt::RightButton) break;
             ShowMenuForSelection(*view);
@@ -106,7 +107,7 @@ bool frmReport::HandleViewKey(QTreeView& view, QEvent* event) {
 
 bool frmReport::IsFileIndex(const QTreeView& view, const QModelIndex& index) const {
     if (&view == lvNotCompared) return false;
-    if (&view == lvModifiedFiles) return index.isValid();
+    if (&view == lvModifiedFiles || &view == lvMovedFiles) return index.isValid();
     return index.isValid() && index.parent().isValid();
 }
 
@@ -114,6 +115,8 @@ std::optional<frmReport::EntryPaths> frmReport::PathsAt(const QTreeView& view, c
     if (!index.isValid()) return std::nullopt;
     if (&view == lvModifiedFiles)
         return EntryPaths{modifiedModel_->StoredPath(index.row()), modifiedModel_->RealPath(index.row())};
+    // A moved file is where it went.
+    if (&view == lvMovedFiles) return EntryPaths{movedModel_->NewPath(index.row()), movedModel_->NewReal(index.row())};
     if (&view == lvNotCompared) {
         if (std::size_t(index.row()) >= notCompared_.size()) return std::nullopt;
         return EntryPaths{notCompared_[std::size_t(index.row())].first, std::nullopt};

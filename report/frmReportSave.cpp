@@ -27,14 +27,16 @@ void frmReport::SaveReportAs() {
                                           ReportFileName(drive_, older_, newer_), ReportSaveFilters());
     if (choice.path.isEmpty()) return;
     const SaveTarget target = SaveTargetOf(choice.path, choice.filter);
-    const Status saved =
-        SaveReport(QFile::encodeName(target.file).toStdString(), target.format, *reader_,
-                   CompareHeading{drive_, older_, newer_, olderUtc_, newerUtc_}, [this](CompareOutput& output) {
-                       std::string path;
-                       for (int row = 0; row < modifiedModel_->rowCount(); ++row)
-                           output.Add(modifiedModel_->ChangeAt(row, path));
-                       for (const auto& [folder, reason] : notCompared_) output.AddNotCompared(folder, reason);
-                   });
+    const Status saved = SaveReport(
+        QFile::encodeName(target.file).toStdString(), target.format, *reader_,
+        CompareHeading{drive_, older_, newer_, olderUtc_, newerUtc_},
+        [this](CompareOutput& output) {
+            std::string path;
+            for (int row = 0; row < modifiedModel_->rowCount(); ++row) output.Add(modifiedModel_->ChangeAt(row, path));
+        },
+        [this](CompareOutput& output) {
+            for (const auto& [folder, reason] : notCompared_) output.AddNotCompared(folder, reason);
+        });
     if (!saved) {
         services_.messages.Show(QStringLiteral("The report could not be saved to %1: %2")
                                     .arg(target.file, QString::fromStdString(saved.message())),

@@ -65,8 +65,13 @@ void frmSettings::CreateControls() {
     lblMode = note(QStringLiteral("Selecting this option will report a file whose permissions, owner or group "
                                   "changed, when both SnapShots record them."),
                    "lblMode", fmeTrace);
+    chkMoved = named(new QCheckBox(QStringLiteral("Show moved files as moves"), fmeTrace), "chkMoved");
+    lblMoved = note(QStringLiteral("Selecting this option will report a file that was renamed or moved as one move "
+                                   "from its old path to its new one, instead of a deleted and a new file."),
+                    "lblMoved", fmeTrace);
     auto* trace = new QVBoxLayout(fmeTrace);
-    for (QWidget* w : std::initializer_list<QWidget*>{chkDate, lblDate, chkSize, lblSize, chkMode, lblMode})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{chkDate, lblDate, chkSize, lblSize, chkMode, lblMode, chkMoved, lblMoved})
         trace->addWidget(w);
 
     fmeExclude = named(new QGroupBox(QStringLiteral("Exclude options"), this), "fmeExclude");
@@ -149,7 +154,7 @@ void frmSettings::CreateControls() {
     connect(cmdScan, &QPushButton::clicked, this, &frmSettings::ScanListCommand);
     connect(cmdTrace, &QPushButton::clicked, this, &frmSettings::TraceListCommand);
     connect(cmdTimer, &QPushButton::clicked, this, &frmSettings::TimerCommand);
-    setFixedSize(440, 640);
+    setFixedSize(440, 700);
 }
 
 void frmSettings::ReadSwitches() {

@@ -1,5 +1,5 @@
 #pragma once
-// The Settings dialog: the three trace switches, the two exclusion switches with the "..." buttons
+// The Settings dialog: the four trace switches, the two exclusion switches with the "..." buttons
 // that open the exclusion dialogs, the drives of the daily SnapShot with the button that turns its
 // timer on or off, Help, OK (saves), Cancel (writes nothing) and Defaults.
 #include <QDialog>
@@ -43,6 +43,8 @@ private:
     QLabel* lblSize = nullptr;
     QCheckBox* chkMode = nullptr;
     QLabel* lblMode = nullptr;
+    QCheckBox* chkMoved = nullptr;
+    QLabel* lblMoved = nullptr;
     QGroupBox* fmeExclude = nullptr;
     QCheckBox* chkScan = nullptr;
     QPushButton* cmdScan = nullptr;
@@ -65,8 +67,9 @@ private:
     void ShowTimer();
     // The letters ticked in lstScheduled, in list order.
     std::string TickedLetters() const;
-    // The boxes in the order of their keys: SizeChanges, DateChanges, ExScan, ExTrack, ModeChanges.
-    std::array<QCheckBox*, 5> Boxes() const { return {chkSize, chkDate, chkScan, chkTrace, chkMode}; }
+    // The boxes in the order of their keys: SizeChanges, DateChanges, ExScan, ExTrack, ModeChanges,
+    // MovedFiles.
+    std::array<QCheckBox*, 6> Boxes() const { return {chkSize, chkDate, chkScan, chkTrace, chkMode, chkMoved}; }
 
     SettingsServices services_;
     std::string scheduled_;  // the letters the settings named when the dialog opened

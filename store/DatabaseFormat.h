@@ -58,14 +58,20 @@ inline constexpr const char* kSnapshotTables2[] = {"Made",     "Folder",        
 inline constexpr const char* kSnapshotTablesGone2[] = {"Spisok", "Detail"};
 
 // FileSize (bytes) lets the report sum up what was added and removed without the SnapShots; Real
-// (the file's real path bytes, NULL when the SnapShot has none) lets it open the very file.
+// (the file's real path bytes, NULL when the SnapShot has none) lets it open the very file. Ino,
+// MtimeNs, Links and Sha256 are the identity a SnapShot of version 2 records (NULL for a row without
+// one); they pair a deleted file with a new one, and the pairs move to Moved, in the order of the
+// old path.
 inline constexpr const char* kResultSchema =
     "CREATE TABLE Spisok (Num INTEGER PRIMARY KEY, Put TEXT NOT NULL COLLATE NOCASE, FileName TEXT COLLATE NOCASE,"
-    " FileSize INTEGER NOT NULL DEFAULT 0, Real BLOB);"
+    " FileSize INTEGER NOT NULL DEFAULT 0, Real BLOB, Ino INTEGER, MtimeNs INTEGER, Links INTEGER, Sha256 BLOB);"
     "CREATE INDEX SecondaryKey ON Spisok (Put);"
     "CREATE TABLE SpisokDel (Num INTEGER PRIMARY KEY, Put TEXT NOT NULL COLLATE NOCASE, FileName TEXT COLLATE NOCASE,"
-    " FileSize INTEGER NOT NULL DEFAULT 0, Real BLOB);"
-    "CREATE INDEX SpisokDelSecondaryKey ON SpisokDel (Put);";
+    " FileSize INTEGER NOT NULL DEFAULT 0, Real BLOB, Ino INTEGER, MtimeNs INTEGER, Links INTEGER, Sha256 BLOB);"
+    "CREATE INDEX SpisokDelSecondaryKey ON SpisokDel (Put);"
+    "CREATE TABLE Moved (Num INTEGER PRIMARY KEY, OldPut TEXT NOT NULL COLLATE NOCASE, OldName TEXT COLLATE NOCASE,"
+    " OldReal BLOB, NewPut TEXT NOT NULL COLLATE NOCASE, NewName TEXT COLLATE NOCASE, NewReal BLOB,"
+    " FileSize INTEGER NOT NULL DEFAULT 0);";
 
 // Opens an existing database of ours read-only, or says in plain words why it can't:
 // missing, empty, damaged, or not of the expected kind. `what` names the file for the user.

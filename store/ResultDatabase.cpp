@@ -25,6 +25,8 @@ struct ResultWriter::Impl {
     std::optional<sqlite::Transaction> transaction;
     std::optional<sqlite::Statement> insertNew;
     std::optional<sqlite::Statement> insertDeleted;
+    // Whether a row of each table came with an identity: without both there is no move to find.
+    bool identities[2] = {false, false};
 
     explicit Impl(const std::filesystem::path& p) : path(p), db(p, sqlite::OpenMode::Create) {
         // Scratch data: a crash loses nothing that a new comparison can't make again.
@@ -32,8 +34,12 @@ struct ResultWriter::Impl {
         db.setApplicationId(kResultAppId);
         db.exec(kResultSchema);
         transaction.emplace(db);
-        insertNew.emplace(db.prepare("INSERT INTO Spisok (Put, FileName, FileSize, Real) VALUES (?, ?, ?, ?)"));
-        insertDeleted.emplace(db.prepare("INSERT INTO SpisokDel (Put, FileName, FileSize, Real) VALUES (?, ?, ?, ?)"));
+        insertNew.emplace(
+            db.prepare("INSERT INTO Spisok (Put, FileName, FileSize, Real, Ino, MtimeNs, Links, Sha256) VALUES (?, ?, "
+                       "?, ?, ?, ?, ?, ?)"));
+        insertDeleted.emplace(
+            db.prepare("INSERT INTO SpisokDel (Put, FileName, FileSize, Real, Ino, MtimeNs, Links, Sha256)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     }
 };
 
@@ -71,7 +77,7 @@ Result<std::unique_ptr<ResultWriter>> ResultWriter::Create(const std::filesystem
 }
 
 Status ResultWriter::Add(ResultTable table, std::string_view put, std::string_view fileName, long long fileSize,
-                         std::string_view real, const ResultIdentity* /*identity: kept once moves are found*/) {
+                         std::string_view real, const ResultIdentity* identity) {
     auto& insert = table == ResultTable::New ? *impl_->insertNew : *impl_->insertDeleted;
     try {
         insert.bindStatic(1, put).bindStatic(2, fileName).bind(3, static_cast<std::int64_t>(fileSize));
@@ -79,7 +85,67 @@ Status ResultWriter::Add(ResultTable table, std::string_view put, std::string_vi
             insert.bindNull(4);
         else
             insert.bindBlobStatic(4, real);
+        if (identity) {
+            insert.bind(5, identity->ino).bind(6, identity->mtimeNs).bind(7, identity->links);
+            if (identity->sha256)
+                insert.bindBlobStatic(8, *identity->sha256);
+            else
+                insert.bindNull(8);
+            impl_->identities[table == ResultTable::New ? 0 : 1] = true;
+        } else {
+            insert.bindNull(5).bindNull(6).bindNull(7).bindNull(8);
+        }
         insert.run();
+        return Status::Ok();
+    } catch (const sqlite::Error& e) {
+        return failure("Can't write the comparison result " + impl_->path.string(), e);
+    }
+}
+
+namespace {
+
+// The indexes come after the inserts, which then never update them; they are partial, as most rows
+// of a big comparison may carry no identity. "x IS NOT NULL" beside each "x =" lets the planner
+// take them.
+constexpr const char* kPairMoves =
+    "CREATE INDEX SpisokIno ON Spisok (Ino) WHERE Ino IS NOT NULL;"
+    "CREATE INDEX SpisokDelIno ON SpisokDel (Ino) WHERE Ino IS NOT NULL;"
+    "CREATE INDEX SpisokSha256 ON Spisok (Sha256) WHERE Sha256 IS NOT NULL;"
+    "CREATE INDEX SpisokDelSha256 ON SpisokDel (Sha256) WHERE Sha256 IS NOT NULL;"
+    "CREATE TEMP TABLE Pair (Del INTEGER PRIMARY KEY, New INTEGER NOT NULL UNIQUE);"
+    // A file with another link may have lost one name and kept another: no move.
+    "INSERT INTO Pair (Del, New) SELECT d.Num, n.Num FROM SpisokDel AS d JOIN Spisok AS n"
+    " ON n.Ino = d.Ino AND n.Ino IS NOT NULL"
+    " WHERE d.Ino IS NOT NULL AND d.Links = 1 AND n.Links = 1 AND n.FileSize = d.FileSize AND n.MtimeNs = d.MtimeNs"
+    " AND NOT EXISTS (SELECT 1 FROM SpisokDel AS x WHERE x.Ino = d.Ino AND x.Ino IS NOT NULL AND x.Num <> d.Num)"
+    " AND NOT EXISTS (SELECT 1 FROM Spisok AS y WHERE y.Ino = n.Ino AND y.Ino IS NOT NULL AND y.Num <> n.Num);"
+    // A file paired by its inode is neither a candidate nor a rival for a fingerprint.
+    "UPDATE SpisokDel SET Sha256 = NULL WHERE Sha256 IS NOT NULL AND Num IN (SELECT Del FROM Pair);"
+    "UPDATE Spisok SET Sha256 = NULL WHERE Sha256 IS NOT NULL AND Num IN (SELECT New FROM Pair);"
+    // Blobs compare by their bytes, whatever the collation.
+    "INSERT INTO Pair (Del, New) SELECT d.Num, n.Num FROM SpisokDel AS d JOIN Spisok AS n"
+    " ON n.Sha256 = d.Sha256 AND n.Sha256 IS NOT NULL"
+    " WHERE d.Sha256 IS NOT NULL AND n.FileSize = d.FileSize"
+    " AND NOT EXISTS (SELECT 1 FROM SpisokDel AS x WHERE x.Sha256 = d.Sha256 AND x.Sha256 IS NOT NULL AND x.Num <> "
+    "d.Num)"
+    " AND NOT EXISTS (SELECT 1 FROM Spisok AS y WHERE y.Sha256 = n.Sha256 AND y.Sha256 IS NOT NULL AND y.Num <> n.Num);"
+    // Written once, sorted, so that Num is the order the report lists them in.
+    "INSERT INTO Moved (OldPut, OldName, OldReal, NewPut, NewName, NewReal, FileSize)"
+    " SELECT d.Put, d.FileName, d.Real, n.Put, n.FileName, n.Real, n.FileSize"
+    " FROM Pair AS p JOIN SpisokDel AS d ON d.Num = p.Del JOIN Spisok AS n ON n.Num = p.New"
+    " ORDER BY d.Put, d.FileName, d.Num;"
+    "DELETE FROM SpisokDel WHERE Num IN (SELECT Del FROM Pair);"
+    "DELETE FROM Spisok WHERE Num IN (SELECT New FROM Pair);"
+    "DROP TABLE Pair;";
+
+}  // namespace
+
+bool ResultWriter::MayHoldMoves() const { return impl_->identities[0] && impl_->identities[1]; }
+
+Status ResultWriter::PairMoves() {
+    if (!MayHoldMoves()) return Status::Ok();
+    try {
+        impl_->db.exec(kPairMoves);
         return Status::Ok();
     } catch (const sqlite::Error& e) {
         return failure("Can't write the comparison result " + impl_->path.string(), e);
@@ -176,6 +242,24 @@ Result<std::optional<ResultFile>> ResultReader::FirstFile(ResultTable table, std
         if (!files.step()) return std::optional<ResultFile>();
         return std::optional<ResultFile>(
             ResultFile{std::string(files.text(0)), files.isNull(1) ? std::string() : std::string(files.blob(1))});
+    } catch (const sqlite::Error& e) {
+        return failure("Can't read the comparison result", e);
+    }
+}
+
+Status ResultReader::ForEachMove(const std::function<bool(const ResultMove&)>& visit) {
+    try {
+        auto moves = impl_->db.prepare(
+            "SELECT OldPut, OldName, OldReal, NewPut, NewName, NewReal, FileSize FROM Moved ORDER BY Num;");
+        std::string oldPath, newPath;
+        while (moves.step()) {
+            oldPath.assign(moves.text(0)).append(moves.text(1));
+            newPath.assign(moves.text(3)).append(moves.text(4));
+            const ResultMove move{oldPath, moves.isNull(2) ? std::string_view() : moves.blob(2), newPath,
+                                  moves.isNull(5) ? std::string_view() : moves.blob(5), moves.integer(6)};
+            if (!visit(move)) break;
+        }
+        return Status::Ok();
     } catch (const sqlite::Error& e) {
         return failure("Can't read the comparison result", e);
     }

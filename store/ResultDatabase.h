@@ -1,7 +1,7 @@
 #pragma once
 // The comparison result database ("tempcomp.tmp"): table Spisok holds the new files and table
 // SpisokDel the deleted ones, one row per file with its folder text (Put), name (FileName) and
-// size in bytes (FileSize).
+// size in bytes (FileSize); table Moved the files that went from one path to another.
 // The comparison writes it once; the report reads it folder by folder while it is shown.
 #include <cstdint>
 #include <filesystem>
@@ -45,6 +45,13 @@ public:
     // the SnapShot records it, lets a later pass find moves.
     Status Add(ResultTable table, std::string_view put, std::string_view fileName, long long fileSize = 0,
                std::string_view real = {}, const ResultIdentity* identity = nullptr);
+    // Pairs deleted and new files that are one file moved, once every row is added: the same Ino,
+    // size and MtimeNs, with that inode on no other row of either table and Links 1 on both; then,
+    // among the rows left, the same Sha256 and size, that fingerprint on no other row of either
+    // table. Each pair leaves Spisok and SpisokDel for Moved.
+    Status PairMoves();
+    // Whether both tables hold a row with an identity: without, PairMoves has nothing to pair.
+    bool MayHoldMoves() const;
     // Commits and closes; the file is complete and may be opened by the report.
     Status Finish();
 
@@ -52,6 +59,13 @@ private:
     struct Impl;
     explicit ResultWriter(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
+};
+
+// A moved file: where it was and where it is, each a stored path with its real path ("" when not
+// known). The views live for the call that hands it over.
+struct ResultMove {
+    std::string_view oldPath, oldReal, newPath, newReal;
+    long long size = 0;
 };
 
 // A file of a result folder with the real path it was written with ("" for an older SnapShot's).
@@ -77,6 +91,8 @@ public:
     Result<std::vector<ResultFile>> Files(ResultTable table, std::string_view put);
     // Only the first file of a folder, for the report's lazy trees.
     Result<std::optional<ResultFile>> FirstFile(ResultTable table, std::string_view put);
+    // Every moved file in the order of its old path; the callback returns false to stop early.
+    Status ForEachMove(const std::function<bool(const ResultMove&)>& visit);
     // The real path a row was written with, or nothing (an older SnapShot's row).
     Result<std::optional<std::string>> RealPath(ResultTable table, std::string_view put, std::string_view fileName);
 

@@ -140,7 +140,21 @@ bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
         for (const auto& row : added) (void)(*writer)->Add(ResultTable::New, row.put, row.name, row.size);
         (void)(*writer)->Add(ResultTable::Deleted, "C:\\TEMP\\", "INSTALL.LOG", 3'250'585);
         (void)(*writer)->Add(ResultTable::Deleted, "C:\\HOME\\ANNA\\", "OLD NOTES.TXT", 512);
-        if (!(*writer)->Finish()) return false;
+        // Files that went elsewhere, paired by their inodes.
+        const struct {
+            const char *oldPut, *oldName, *oldReal, *newPut, *newName, *newReal;
+        } moved[] = {{"C:\\HOME\\ANNA\\", "DRAFT.DOC", "/home/anna/Draft.doc", "C:\\HOME\\ANNA\\DOCUMENTS\\",
+                      "OFFER 2006.DOC", "/home/anna/Documents/Offer 2006.doc"},
+                     {"C:\\HOME\\ANNA\\DOWNLOADS\\", "BEACH.JPG", "/home/anna/Downloads/beach.jpg",
+                      "C:\\HOME\\ANNA\\PICTURES\\2006\\", "BEACH.JPG", "/home/anna/Pictures/2006/beach.jpg"}};
+        std::int64_t ino = 100;
+        for (const auto& row : moved) {
+            const ResultIdentity identity{
+                .ino = ++ino, .size = 1'024, .mtimeNs = 1'154'000'000'000'000'000, .links = 1};
+            (void)(*writer)->Add(ResultTable::Deleted, row.oldPut, row.oldName, 1'024, row.oldReal, &identity);
+            (void)(*writer)->Add(ResultTable::New, row.newPut, row.newName, 1'024, row.newReal, &identity);
+        }
+        if (!(*writer)->PairMoves() || !(*writer)->Finish()) return false;
     }
     CompareReport& report = main.Reports().NewReport();
     report.SetChanges("Changes since 23/07/2006 15:13:10 to 02/08/2006 09:05:42");
@@ -178,8 +192,9 @@ bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
     tree->expand(tree->model()->index(0, 0));
     bool ok = true;
     const QString names[] = {QStringLiteral("report-new"), QStringLiteral("report-deleted"),
-                             QStringLiteral("report-modified"), QStringLiteral("report-not-compared")};
-    for (int tab = 0; tab < 4; ++tab) {
+                             QStringLiteral("report-modified"), QStringLiteral("report-moved"),
+                             QStringLiteral("report-not-compared")};
+    for (int tab = 0; tab < 5; ++tab) {
         tabs->setCurrentIndex(tab);
         QApplication::processEvents();
         ok &= save(*window, out, names[tab]);

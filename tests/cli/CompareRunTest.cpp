@@ -55,9 +55,9 @@ TEST(CompareRun, PrintsTheChangesAndRemovesTheResultFile) {
         "\"old\": \"1\", \"new\": \"2\"}, {\"path\": \"C:\\\\F\", \"change\": \"File last modified changed from "
         "01/01/2026 10:00:00 to 02/01/2026 10:00:00\", \"field\": \"modified\", \"old\": \"01/01/2026 10:00:00\", "
         "\"new\": \"02/01/2026 10:00:00\"}], "
-        "\"not_compared\": []}\n");
+        "\"moved\": [], \"not_compared\": []}\n");
     // F changed in size and date: two entries, one file modified.
-    EXPECT_EQ(cli.err.str(), "C: 2 new, 2 deleted, 1 modified (01/03/2026 09:00:00 to 02/03/2026 18:30:05)\n");
+    EXPECT_EQ(cli.err.str(), "C: 2 new, 2 deleted, 1 modified, 0 moved (01/03/2026 09:00:00 to 02/03/2026 18:30:05)\n");
     EXPECT_FALSE(std::filesystem::exists(cli.store.ResultPath('C')));
 }
 

@@ -52,7 +52,7 @@ TEST(FormatOneFixture, ComparesToTheExactChangeSet) {
         r +
         "/TWIN.txt\", \"change\": \"Size changed from 2 bytes to 6 bytes\", \"field\": \"size\", \"old\": \"2\", "
         "\"new\": "
-        "\"6\"}], "
+        "\"6\"}], \"moved\": [], "
         "\"not_compared\": [{\"path\": \"D:\\\\SECRET\\\\\", \"reason\": \"could not be read in the SnapShot " +
         kNewer + ": Permission denied\"}]}\n";
 
@@ -62,6 +62,7 @@ TEST(FormatOneFixture, ComparesToTheExactChangeSet) {
                                   "--format", "json"});
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, expected);
-        EXPECT_EQ(run.err, std::string("D: 1 new, 1 deleted, 4 modified (") + kOlder + " to " + kNewer + ")\n");
+        EXPECT_EQ(run.err,
+                  std::string("D: 1 new, 1 deleted, 4 modified, 0 moved (") + kOlder + " to " + kNewer + ")\n");
     }
 }

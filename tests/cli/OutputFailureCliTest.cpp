@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFull = "quorin-cli: can't write the output: No space left on device";
-constexpr const char* kSummary = " new, ";  // of the line "D: 1 new, 0 deleted, 0 modified (...)"
+constexpr const char* kSummary = " new, ";  // of the line "D: 1 new, 0 deleted, 0 modified, 0 moved (...)"
 
 struct Drive {
     TempDir dir;

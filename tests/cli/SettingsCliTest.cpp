@@ -71,8 +71,8 @@ TEST(SettingsCli, TheFirstScanWritesTheDefaultsOnce) {
         ASSERT_EQ(r.exitCode, 0) << command.front() << '\n' << r.err;
         const auto doc = IniDocument::Parse(ReadAll(h.file));
         ASSERT_TRUE(doc) << ReadAll(h.file);
-        const SettingPairs switches{{"SizeChanges", "1"}, {"DateChanges", "1"}, {"ExScan", "1"},
-                                    {"ExTrack", "1"},     {"ModeChanges", "1"}, {"FirstRun", "NO"}};
+        const SettingPairs switches{{"SizeChanges", "1"}, {"DateChanges", "1"}, {"ExScan", "1"},   {"ExTrack", "1"},
+                                    {"ModeChanges", "1"}, {"MovedFiles", "1"},  {"FirstRun", "NO"}};
         ASSERT_TRUE(doc->find("Settings"));
         EXPECT_EQ(doc->find("Settings")->entries, switches) << command.front();
         ASSERT_TRUE(doc->find("ExcludeS") && doc->find("ExcludeT")) << ReadAll(h.file);

@@ -121,7 +121,7 @@ TEST(TraceCli, ScriptsGetTheStatusSnapshotsAndAReportApart) {
          2,
          "{\"drive\": \"D:\", \"older\": \"\", \"newer\": \"\", \"older_utc\": \"\", \"newer_utc\": \"\", "
          "\"new\": [{\"path\": \"D:\\\\F\", \"real\": \"" +
-             t.in("d") + "/f\"}], \"deleted\": [], \"modified\": [], \"not_compared\": []}\n",
+             t.in("d") + "/f\"}], \"deleted\": [], \"modified\": [], \"moved\": [], \"not_compared\": []}\n",
          "printed\n"},
         {{"--format", "csv", "-o", report, "--", "sh", "-c", "echo printed; rm '" + t.in("d") + "/f'"},
          0,

@@ -60,11 +60,13 @@ TEST(CompareOutput, EachFormatWritesTheSameChanges) {
         {OutputFormat::Text, PathForm::Stored, true,
          "+ C:\\NEW,1.TXT\n+ C:\\X\\N\\nEWLINE\n- C:\\GONE \"Q\"\n* C:\\M\\F\tSize changed from 1 byte to 2 bytes\n"
          "* C:\\M\\F\tFile last modified changed from 01,07,2026 12.00.00 to 02/07/2026 12:00:00\n"
+         "> C:\\A\\OLD\tC:\\B\\NEW\n"
          "\nFolders not compared:\n  C:\\TMP\\\texcluded from the scan of A\n"},
         // Real paths where known, the stored form elsewhere.
         {OutputFormat::Text, PathForm::Real, true,
          "+ C:\\NEW,1.TXT\n+ /x/N\\nEwline\n- C:\\GONE \"Q\"\n* /m/f\tSize changed from 1 byte to 2 bytes\n"
          "* /m/f\tFile last modified changed from 01,07,2026 12.00.00 to 02/07/2026 12:00:00\n"
+         "> /a/old\tC:\\B\\NEW\n"
          "\nFolders not compared:\n  C:\\TMP\\\texcluded from the scan of A\n"},
         {OutputFormat::Text, PathForm::Stored, false, ""},
         {OutputFormat::Csv, PathForm::Stored, true,
@@ -75,6 +77,7 @@ TEST(CompareOutput, EachFormatWritesTheSameChanges) {
          "modified,C:\\M\\F,Size changed from 1 byte to 2 bytes,/m/f,size,1,2,,\r\n"
          "modified,C:\\M\\F,\"File last modified changed from 01,07,2026 12.00.00 to 02/07/2026 12:00:00\",/m/f,"
          "modified,\"01,07,2026 12.00.00\",02/07/2026 12:00:00,,\r\n"
+         "moved,C:\\A\\OLD,,/a/old,,,,C:\\B\\NEW,\r\n"
          "not compared,C:\\TMP\\,excluded from the scan of A,,,,,,\r\n"},
         {OutputFormat::Csv, PathForm::Stored, false, "kind,path,change,real,field,old,new,to_path,to_real\r\n"},
         {OutputFormat::Json, PathForm::Stored, true,
@@ -89,11 +92,13 @@ TEST(CompareOutput, EachFormatWritesTheSameChanges) {
          "{\"path\": \"C:\\\\M\\\\F\", \"real\": \"/m/f\", \"change\": \"File last modified changed from "
          "01,07,2026 12.00.00 to 02/07/2026 12:00:00\", \"field\": \"modified\", \"old\": \"01,07,2026 12.00.00\", "
          "\"new\": \"02/07/2026 12:00:00\"}], "
+         "\"moved\": [{\"from\": {\"path\": \"C:\\\\A\\\\OLD\", \"real\": \"/a/old\"}, "
+         "\"to\": {\"path\": \"C:\\\\B\\\\NEW\"}}], "
          "\"not_compared\": [{\"path\": \"C:\\\\TMP\\\\\", \"reason\": \"excluded from the scan of A\"}]}\n"},
         {OutputFormat::Json, PathForm::Stored, false,
          "{\"drive\": \"C:\", \"older\": \"01/03/2026\", \"newer\": \"02/03/2026 10:00:00\", "
          "\"older_utc\": \"2026-03-01T09:00:00Z\", \"newer_utc\": null, "
-         "\"new\": [], \"deleted\": [], \"modified\": [], \"not_compared\": []}\n"},
+         "\"new\": [], \"deleted\": [], \"modified\": [], \"moved\": [], \"not_compared\": []}\n"},
         // Each line whole in itself: the comparison is repeated on every one.
         {OutputFormat::JsonLines, PathForm::Stored, true,
          "{\"kind\": \"new\", \"path\": \"C:\\\\NEW,1.TXT\", \"real\": null" + compared +
@@ -104,6 +109,9 @@ TEST(CompareOutput, EachFormatWritesTheSameChanges) {
              compared +
              "{\"kind\": \"modified\", \"path\": \"C:\\\\M\\\\F\", \"real\": \"/m/f\", \"field\": \"modified\", "
              "\"old\": \"01,07,2026 12.00.00\", \"new\": \"02/07/2026 12:00:00\"" +
+             compared +
+             "{\"kind\": \"moved\", \"path\": \"C:\\\\A\\\\OLD\", \"real\": \"/a/old\", "
+             "\"to_path\": \"C:\\\\B\\\\NEW\", \"to_real\": null" +
              compared +
              "{\"kind\": \"not compared\", \"path\": \"C:\\\\TMP\\\\\", \"real\": null, "
              "\"reason\": \"excluded from the scan of A\"" +
@@ -126,6 +134,8 @@ TEST(CompareOutput, EachFormatWritesTheSameChanges) {
             date.oldValue = "01,07,2026 12.00.00";
             date.newValue = "02/07/2026 12:00:00";
             writer->Add(date);
+            // The new place not known on this machine: the stored form, and no real path.
+            writer->Add({.kind = ChangeKind::Moved, .path = "C:\\A\\OLD", .real = "/a/old", .toPath = "C:\\B\\NEW"});
             writer->AddNotCompared("C:\\TMP\\", "excluded from the scan of A");
         }
         writer->End();
@@ -145,5 +155,5 @@ TEST(CompareOutput, EachFormatWritesTheSameChanges) {
               "\"new\": [], "
               "\"deleted\": [{\"path\": \"D:\\\\X\", \"real\": \"/d/x\\udcff\"}], \"modified\": [{\"path\": "
               "\"D:\\\\Y\", \"change\": \"Owner changed from caf\\udce9:staff to root:root\", \"field\": \"owner\", "
-              "\"old\": \"caf\\udce9:staff\", \"new\": \"root:root\"}], \"not_compared\": []}\n");
+              "\"old\": \"caf\\udce9:staff\", \"new\": \"root:root\"}], \"moved\": [], \"not_compared\": []}\n");
 }

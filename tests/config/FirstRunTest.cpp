@@ -38,8 +38,8 @@ TEST(FirstRunDefaults, MissingKeyWritesTheSwitchesTheListsThenNoOnce) {
     Result<bool> written = WriteFirstRunDefaults(settings, m.drives, m.cache);
     ASSERT_TRUE(written.ok()) << written.message();
     EXPECT_TRUE(*written);
-    const SettingPairs expected{{"SizeChanges", "1"}, {"DateChanges", "1"}, {"ExScan", "1"},
-                                {"ExTrack", "1"},     {"ModeChanges", "1"}, {"FirstRun", "NO"}};
+    const SettingPairs expected{{"SizeChanges", "1"}, {"DateChanges", "1"}, {"ExScan", "1"},   {"ExTrack", "1"},
+                                {"ModeChanges", "1"}, {"MovedFiles", "1"},  {"FirstRun", "NO"}};
     EXPECT_EQ(settings.ReadSection("Settings"), expected);
     const SettingPairs list = ListPairs(DefaultEntries(m.drives, m.cache));
     EXPECT_EQ(list.back().second, "C:\\HOME\\ANNA\\.CACHE\\");

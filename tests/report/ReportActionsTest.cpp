@@ -297,7 +297,7 @@ TEST(ReportTotals, TabsSummaryAndFoldersCountFilesAndSizes) {
     EXPECT_EQ(tabs->tabText(2), "Modified Files (1)");
     EXPECT_EQ(report.modifiedFiles().rowCount(), 2);
     EXPECT_EQ(report.findChild<QLabel*>(QStringLiteral("lblSummary"))->text(),
-              "3 new (3.0 MiB), 2 deleted (2.0 KiB), 1 modified");
+              "3 new (3.0 MiB), 2 deleted (2.0 KiB), 1 modified, 0 moved");
     EXPECT_FALSE(report.findChild<QLabel*>(QStringLiteral("lblNoChanges"))->isVisible());
 
     const FolderTreeModel& tree = report.newFiles();
@@ -322,8 +322,8 @@ TEST(ReportTotals, FiguresGroupAndRoundAsTheLocaleDoes) {
     for (const auto& size : sizes) EXPECT_EQ(SizeText(size.bytes, english), size.text) << size.bytes;
     EXPECT_EQ(CountText(1931, german), "1.931");
     EXPECT_EQ(SizeText(50540000, german), "48,2 MiB");
-    EXPECT_EQ(SummaryText({1931, 50540000, 118, 3250585, 26}, english),
-              "1,931 new (48.2 MiB), 118 deleted (3.1 MiB), 26 modified");
+    EXPECT_EQ(SummaryText({1931, 50540000, 118, 3250585, 26, 4}, english),
+              "1,931 new (48.2 MiB), 118 deleted (3.1 MiB), 26 modified, 4 moved");
 }
 
 TEST(ReportTotals, NoChangesIsSaidInPlaceOfEmptyTabs) {

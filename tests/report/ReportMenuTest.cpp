@@ -196,7 +196,7 @@ TEST_F(ReportMenu, ANotComparedFolderOpensItsContainingFolderAndCopiesItsPath) {
     EXPECT_EQ(Items(*passed.NotComparedMenu()),
               QStringList({"6 Open containing folder", "-", "5 Copy path", "4 Save report as..."}));
     auto* list = passed.findChild<QTreeView*>(QStringLiteral("lvNotCompared"));
-    passed.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(3);
+    passed.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(4);
     list->setCurrentIndex(list->model()->index(0, 1));
 
     choose = kReportMenuOpenFolder;

@@ -219,8 +219,8 @@ TEST_F(ReportRealPath, FoldersNotComparedGetATabOfTheirOwnWithTheirReasons) {
     // Nothing new, deleted or modified, but folders passed over: no "No changes".
     EXPECT_TRUE(tabs->isVisible());
     EXPECT_FALSE(report->findChild<QLabel*>(QStringLiteral("lblNoChanges"))->isVisible());
-    ASSERT_TRUE(tabs->isTabVisible(3));
-    EXPECT_EQ(tabs->tabText(3), "Not compared (2)");
+    ASSERT_TRUE(tabs->isTabVisible(4));
+    EXPECT_EQ(tabs->tabText(4), "Not compared (2)");
     EXPECT_TRUE(report->findChild<QLabel*>(QStringLiteral("lblSummary"))->text().endsWith(", 2 not compared"));
     const QAbstractItemModel* list = report->findChild<QTreeView*>(QStringLiteral("lvNotCompared"))->model();
     ASSERT_EQ(list->rowCount(), 2);

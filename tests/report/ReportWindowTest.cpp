@@ -35,13 +35,15 @@ TEST(ReportWindow, OpensWithItsCaptionsTabsAndColumns) {
     EXPECT_EQ(Control<QLabel>(report, "lblForDrive")->text(), QStringLiteral("Trace Report for Drive >"));
     EXPECT_EQ(Control<QLabel>(report, "lblDrive")->text(), QStringLiteral("D:"));
     auto* tabs = Control<QTabWidget>(report, "SSTab1");
-    // The fourth, "Not compared", shows only when the comparison passed folders over.
-    ASSERT_EQ(tabs->count(), 4);
-    EXPECT_FALSE(tabs->isTabVisible(3));
+    // The fifth, "Not compared", shows only when the comparison passed folders over.
+    ASSERT_EQ(tabs->count(), 5);
+    EXPECT_TRUE(tabs->isTabVisible(3));
+    EXPECT_FALSE(tabs->isTabVisible(4));
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("New Discovered Files"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Deleted Files"));
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("Modified Files"));
+    EXPECT_EQ(tabs->tabText(3), QStringLiteral("Moved Files"));
     EXPECT_TRUE(tabs->widget(0)->isAncestorOf(Control<QTreeView>(report, "tvNewFiles")));
     EXPECT_TRUE(tabs->widget(1)->isAncestorOf(Control<QTreeView>(report, "tvDeletedFiles")));
     auto* list = Control<QTreeView>(report, "lvModifiedFiles");
@@ -50,6 +52,10 @@ TEST(ReportWindow, OpensWithItsCaptionsTabsAndColumns) {
     EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Modifications"));
     EXPECT_EQ(list->columnWidth(0), 287);
     EXPECT_EQ(list->columnWidth(1), 383);
+    auto* moved = Control<QTreeView>(report, "lvMovedFiles");
+    EXPECT_TRUE(tabs->widget(3)->isAncestorOf(moved));
+    EXPECT_EQ(moved->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("From"));
+    EXPECT_EQ(moved->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("To"));
 }
 
 // At the window's first size, a path of 300 characters leaves Files and Size in view, shortened in

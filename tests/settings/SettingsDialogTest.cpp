@@ -21,7 +21,7 @@ protected:
     std::vector<bool> Checked(const frmSettings& d) const {
         return {Named<QCheckBox>(d, "chkSize")->isChecked(), Named<QCheckBox>(d, "chkDate")->isChecked(),
                 Named<QCheckBox>(d, "chkScan")->isChecked(), Named<QCheckBox>(d, "chkTrace")->isChecked(),
-                Named<QCheckBox>(d, "chkMode")->isChecked()};
+                Named<QCheckBox>(d, "chkMode")->isChecked(), Named<QCheckBox>(d, "chkMoved")->isChecked()};
     }
 };
 
@@ -68,7 +68,7 @@ TEST_F(SettingsDialog, ShowsTheCaptionsOfTheDialog) {
 
 TEST_F(SettingsDialog, AnEmptyStoreOpensAllCheckedAndCancelWritesNothing) {
     frmSettings d(Services());
-    EXPECT_EQ(Checked(d), std::vector<bool>(5, true));
+    EXPECT_EQ(Checked(d), std::vector<bool>(6, true));
     Named<QCheckBox>(d, "chkDate")->setChecked(false);
     QTest::mouseClick(Named<QPushButton>(d, "cmdCancel"), Qt::LeftButton);
     EXPECT_EQ(d.result(), QDialog::Rejected);
@@ -80,10 +80,11 @@ TEST_F(SettingsDialog, OkWritesTheSwitchesInOrder) {
     frmSettings d(Services());
     Named<QCheckBox>(d, "chkScan")->setChecked(false);
     Named<QCheckBox>(d, "chkMode")->setChecked(false);
+    Named<QCheckBox>(d, "chkMoved")->setChecked(false);
     QTest::mouseClick(Named<QPushButton>(d, "cmdOK"), Qt::LeftButton);
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    const SettingPairs expected = {
-        {"SizeChanges", "1"}, {"DateChanges", "1"}, {"ExScan", "0"}, {"ExTrack", "1"}, {"ModeChanges", "0"}};
+    const SettingPairs expected = {{"SizeChanges", "1"}, {"DateChanges", "1"}, {"ExScan", "0"},
+                                   {"ExTrack", "1"},     {"ModeChanges", "0"}, {"MovedFiles", "0"}};
     EXPECT_EQ(settings.ReadSection("Settings"), expected);
 }
 
@@ -105,23 +106,24 @@ TEST_F(SettingsDialog, EachStoredValueSetsItsOwnBoxAndAValueItCantShowSavesAsOne
     settings.WriteSetting("Settings", "ExScan", "0");
     settings.WriteSetting("Settings", "ExTrack", "7");
     settings.WriteSetting("Settings", "ModeChanges", "0");
+    settings.WriteSetting("Settings", "MovedFiles", " -0 ");
     frmSettings d(Services());
-    EXPECT_EQ(Checked(d), (std::vector<bool>{false, true, false, true, false}));
+    EXPECT_EQ(Checked(d), (std::vector<bool>{false, true, false, true, false, false}));
     d.OkCommand();
-    const SettingPairs expected = {
-        {"SizeChanges", "0"}, {"DateChanges", "1"}, {"ExScan", "0"}, {"ExTrack", "1"}, {"ModeChanges", "0"}};
+    const SettingPairs expected = {{"SizeChanges", "0"}, {"DateChanges", "1"}, {"ExScan", "0"},
+                                   {"ExTrack", "1"},     {"ModeChanges", "0"}, {"MovedFiles", "0"}};
     EXPECT_EQ(settings.ReadSection("Settings"), expected);
 }
 
 TEST_F(SettingsDialog, DefaultsChecksEveryBoxButOnlyOkSavesThem) {
-    for (const char* key : {"SizeChanges", "DateChanges", "ExScan", "ExTrack", "ModeChanges"})
+    for (const char* key : {"SizeChanges", "DateChanges", "ExScan", "ExTrack", "ModeChanges", "MovedFiles"})
         settings.WriteSetting("Settings", key, "0");
     const int writes = settings.writes();
     {
         frmSettings d(Services());
-        EXPECT_EQ(Checked(d), std::vector<bool>(5, false));
+        EXPECT_EQ(Checked(d), std::vector<bool>(6, false));
         QTest::mouseClick(Named<QPushButton>(d, "cmdDefaults"), Qt::LeftButton);
-        EXPECT_EQ(Checked(d), std::vector<bool>(5, true));
+        EXPECT_EQ(Checked(d), std::vector<bool>(6, true));
         QTest::mouseClick(Named<QPushButton>(d, "cmdCancel"), Qt::LeftButton);
     }
     EXPECT_EQ(settings.writes(), writes);
