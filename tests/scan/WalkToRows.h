@@ -19,7 +19,7 @@ inline Walked WalkToRows(FolderListing& listing, const std::filesystem::path& ro
     const auto file = out / "walk.tmp";
     auto writer = SnapshotWriter::Create(file, {'/', ':'});
     if (!writer) throw std::runtime_error(writer.message());
-    WriterSink sink(**writer);
+    WriterSink sink(**writer, 'C');
     FolderWalker walker(sink, exclusion, work, counters);
     auto walked = walker.ScanFolder(listing, root, "C:");
     Walked w;
