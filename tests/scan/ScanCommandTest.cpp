@@ -242,7 +242,7 @@ TEST(ScanCommand, TotalBytesStopAtTheLargestStored) {
     ASSERT_EQ(RunScan({"H:"}, m.sources(), {}).end, ScanEnd::Completed);
     const auto made = m.files('H', ".mdb");
     ASSERT_EQ(made.size(), 1u);
-    auto reader = SnapshotReader::Open(made[0], "huge");
+    auto reader = SnapshotReader::Open(made[0], "huge", kSnapshotFormat2);
     ASSERT_TRUE(reader) << reader.message();
     ASSERT_TRUE((*reader)->Made());
     EXPECT_EQ((*reader)->Made()->files, 3);
