@@ -1,7 +1,8 @@
 #pragma once
 // Lists a drive's folders for the walker: plain entries (name bytes, folder or not, size, times,
-// mode, owner, inode, links and a link's target), no policy. Subfolders are opened from the folder object that listed
-// them, never by a full path, so depth and path length have no limit of their own.
+// mode, owner, inode, links and a link's target), no policy. Subfolders are opened from the
+// folder object that listed them, never by a full path, so depth and path length have no limit
+// of their own.
 //
 // A folder is listed in parts: a part's names are read at one go, and its entries are looked up
 // (size, time, owner) apart from that, so several threads can share the look-ups of one large
