@@ -106,7 +106,9 @@ bare_s = [int(x) / 1e9 for x in bare_ns.split()]
 print("cache: " + ("cold (dropped before every run)" if cold == "1" else "warm"))
 with open(listing, "rb") as f:
     lines = sum(1 for _ in f)
-rows = sqlite3.connect(f"file:{urllib.parse.quote(mdb)}?mode=ro", uri=True).execute("SELECT count(*) FROM Spisok").fetchone()[0]
+db = sqlite3.connect(f"file:{urllib.parse.quote(mdb)}?mode=ro", uri=True)
+table = "File" if db.execute("PRAGMA user_version").fetchone()[0] >= 2 else "Spisok"  # format 2, else 0 or 1
+rows = db.execute(f"SELECT count(*) FROM {table}").fetchone()[0]
 ratios = [c / f for c, f in zip(cli_s, find_s)]
 print(f"files (find lines / SnapShot rows): {lines} / {rows}")
 print(f"find        median {statistics.median(find_s):.3f} s  {lines / statistics.median(find_s):,.0f} files/s")

@@ -1,7 +1,8 @@
 #pragma once
-// Lists a drive's folders for the walker: plain entries (name bytes, folder or not, size, time,
-// mode and owner), no policy. Subfolders are opened from the folder object that listed them, never
-// by a full path, so depth and path length have no limit of their own.
+// Lists a drive's folders for the walker: plain entries (name bytes, folder or not, size, times,
+// mode, owner, inode, links and a link's target), no policy. Subfolders are opened from the
+// folder object that listed them, never by a full path, so depth and path length have no limit
+// of their own.
 //
 // A folder is listed in parts: a part's names are read at one go, and its entries are looked up
 // (size, time, owner) apart from that, so several threads can share the look-ups of one large
@@ -19,12 +20,17 @@
 
 namespace quorin {
 
+// Everything but the name and isFolder is given for files only (anything not listed as a folder).
 struct FolderEntry {
     std::string_view name;  // raw bytes
     bool isFolder = false;
-    std::uint64_t size = 0;                    // files only
-    std::int64_t modified = 0;                 // files only: last write, seconds since 1970 UTC, fractions cut off
-    std::uint32_t mode = 0, uid = 0, gid = 0;  // files only: st_mode and the owner's ids
+    std::uint64_t size = 0;
+    std::int64_t mtimeNs = 0, ctimeNs = 0;     // last write and last status change, ns since 1970 UTC
+    std::uint32_t mode = 0, uid = 0, gid = 0;  // st_mode and the owner's ids
+    std::uint64_t ino = 0, links = 0;
+    // A symbolic link's target bytes; empty when it could not be read (no link has an empty
+    // target). Lives as long as the name.
+    std::string_view target;
 };
 
 class Folder;

@@ -1,6 +1,7 @@
 #include "scan/FolderWalker.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <system_error>
 
@@ -11,6 +12,9 @@ namespace quorin {
 namespace {
 
 constexpr int kFilesPerYield = 500;
+// st_mode's type bits, and those of a symbolic link (the same on every system).
+constexpr std::uint32_t kTypeBits = 0170000;
+constexpr std::uint32_t kLinkType = 0120000;
 
 // `folder` as a path under `root` in the walk's real form (names joined by "/", "" for the root
 // itself), or nothing when it lies elsewhere. Links in either are resolved first, as the walk
@@ -88,7 +92,7 @@ Result<WalkEnd> FolderWalker::ScanFolder(FolderListing& listing, const std::file
             const std::string& reason = brokenOff.empty() ? ahead.LookUpFailure(level.folder) : brokenOff;
             if (!reason.empty()) {
                 if (counters_) ++counters_->unread;
-                if (!sink_.AddUnread(stored_, reason)) return sink_.Failure();
+                if (!sink_.AddUnread(real_, reason)) return sink_.Failure();
             }
             continue;
         }
@@ -127,7 +131,7 @@ Result<WalkEnd> FolderWalker::ScanFolder(FolderListing& listing, const std::file
         if (!sub.folder) {
             // Another mount is a drive of its own, and a name that is no longer a folder has
             // nothing to list; any other refusal is a folder whose files the SnapShot lacks.
-            const bool recorded = sub.unread.empty() || sink_.AddUnread(stored_, sub.unread);
+            const bool recorded = sub.unread.empty() || sink_.AddUnread(real_, sub.unread);
             if (!sub.unread.empty() && counters_) ++counters_->unread;
             back();
             if (!recorded) return sink_.Failure();
@@ -142,7 +146,7 @@ Result<WalkEnd> FolderWalker::ScanFolder(FolderListing& listing, const std::file
 bool FolderWalker::enter(ReadAhead::Node* folder, std::size_t storedBase, std::size_t shownBase, std::size_t realBase) {
     levels_.push_back({folder, storedBase, shownBase, realBase});
     if (counters_) ++counters_->folders;
-    return sink_.AddFolder(stored_, real_);
+    return sink_.AddFolder(real_);
 }
 
 // Called on the reader threads too: it reads only what stays fixed during the walk.
@@ -164,11 +168,19 @@ bool FolderWalker::addFile(Level& level, const FolderEntry& entry) {
         if (work_.status) work_.status(shown_);
         statusShown_ = true;
     }
-    fileName_.clear();
-    AppendUpperAscii(fileName_, entry.name);
     if (counters_) ++counters_->files;
-    return sink_.Add(stored_, fileName_, entry.size, entry.modified,
-                     FileDetail{entry.name, entry.mode, entry.uid, entry.gid});
+    FileFacts facts;
+    facts.name = entry.name;
+    facts.size = static_cast<std::int64_t>(entry.size);
+    facts.mtimeNs = entry.mtimeNs;
+    facts.ctimeNs = entry.ctimeNs;
+    facts.mode = entry.mode;
+    facts.uid = entry.uid;
+    facts.gid = entry.gid;
+    facts.ino = entry.ino;
+    facts.links = entry.links;
+    if ((entry.mode & kTypeBits) == kLinkType) facts.target = entry.target;
+    return sink_.AddFile(facts);
 }
 
 void FolderWalker::leave(ReadAhead& ahead) {

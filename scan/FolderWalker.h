@@ -1,8 +1,8 @@
 #pragma once
 // Walks one drive into a SnapShot: depth first, one row per file. Within a folder its files come
-// first, in listing order, then its subfolders in the order their Put texts sort (NOCASE of the
-// upper-cased name and "\"), so rows reach the database in the order of its index on Put and the
-// index only grows at its end. Folders on the do-not-scan list and the program's own folders are
+// first, in listing order, then its subfolders in the byte order of their names, so folders come
+// in the order of their real paths compared name by name as bytes (CompareRel), which is the
+// order SnapShots keep and the comparison merges in. Folders on the do-not-scan list and the program's own folders are
 // left out with everything below them, and handed over as excluded; each folder entered is handed
 // over with its real path, each one that could not be listed (or not every entry of it looked up)
 // with the system's reason. The window gets a yield before every subfolder and after every 500th
@@ -61,7 +61,6 @@ private:
     std::string shown_;                 // the same path with the names as listed, for the status line
     std::string real_;                  // the names as listed, joined by "/", under the root: "" for the root
     std::vector<std::string> ownReal_;  // the program's own folders under the root, in real_'s form
-    std::string fileName_;              // reused for each upper-cased file name
     std::vector<Level> levels_;
     bool statusShown_ = false;
 };

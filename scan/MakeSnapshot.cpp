@@ -9,6 +9,7 @@
 #include "store/DriveLock.h"
 #include "store/SnapName.h"
 #include "store/SnapshotWriter.h"
+#include "store/SnapshotWriter2.h"
 
 namespace quorin {
 
@@ -31,6 +32,19 @@ private:
     std::filesystem::path path_;
 };
 
+// Walks the drive into the writer and finishes the file: true once it is complete, false when
+// the walk was stopped. The writer is still open on every way out.
+template <typename Writer>
+Result<bool> Write(Writer& writer, WalkSink& sink, const Drive& drive, const SnapshotScan& scan,
+                   const WorkContext& work, ScanCounters* counters, const MadeRecord& made) {
+    FolderWalker walker(sink, scan.exclusion, work, counters);
+    Result<WalkEnd> walked = walker.ScanFolder(scan.listing, drive.mountPoint, drive.path());
+    if (!walked) return walked.status();
+    if (*walked == WalkEnd::Stopped) return false;
+    if (Status finished = writer.Finish(made); !finished) return finished;
+    return true;
+}
+
 }  // namespace
 
 Result<SnapshotMade> MakeSnapshot(const Drive& drive, const SnapshotScan& scan, const WorkContext& work,
@@ -49,23 +63,25 @@ Result<SnapshotMade> MakeSnapshot(const Drive& drive, const SnapshotScan& scan, 
     const std::filesystem::path mdb = folder / (*stem + ".mdb");
 
     TemporaryFile cleanup(tmp);  // declared before the writer, so the file is closed first
-    Result<std::unique_ptr<SnapshotWriter>> writer = SnapshotWriter::Create(tmp, scan.separators);
-    if (!writer) return writer.status();
-
-    WriterSink sink(**writer);
-    FolderWalker walker(sink, scan.exclusion, work, counters);
-    Result<WalkEnd> walked = walker.ScanFolder(scan.listing, drive.mountPoint, drive.path());
-    if (!walked) return walked.status();
-    if (*walked == WalkEnd::Stopped) {
-        writer->reset();
-        return SnapshotMade{true, {}};
-    }
     MadeRecord made;
     made.utc = moment;
     made.zone = scan.zone;
     made.version = std::string(kProgramVersion);
-    if (Status finished = (*writer)->Finish(made); !finished) return finished;
-    writer->reset();
+    Result<bool> written = false;
+    if (scan.formatVersion == kSnapshotFormat2) {
+        Result<std::unique_ptr<SnapshotWriter2>> writer =
+            SnapshotWriter2::Create(tmp, drive.letter, drive.mountPoint.native());
+        if (!writer) return writer.status();
+        SnapshotSink sink(**writer);
+        written = Write(**writer, sink, drive, scan, work, counters, made);
+    } else {
+        Result<std::unique_ptr<SnapshotWriter>> writer = SnapshotWriter::Create(tmp, scan.separators);
+        if (!writer) return writer.status();
+        WriterSink sink(**writer, drive.letter);
+        written = Write(**writer, sink, drive, scan, work, counters, made);
+    }
+    if (!written) return written.status();
+    if (!*written) return SnapshotMade{true, {}};
     if (Status renamed = RenameNoReplace(tmp, mdb); !renamed) return renamed;
     cleanup.keep();
     // The SnapShot is complete either way; this only makes its name survive a power cut.

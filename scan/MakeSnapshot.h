@@ -12,6 +12,7 @@
 #include "platform/Result.h"
 #include "scan/ScanCounters.h"
 #include "scan/ScanExclusion.h"
+#include "store/SnapshotRecord.h"
 #include "store/SnapshotStore.h"
 #include "store/Work.h"
 
@@ -23,7 +24,8 @@ struct SnapshotScan {
     FolderListing& listing;
     const ScanExclusion& exclusion;
     DateTimeSeparators separators;
-    std::string zone;  // the time zone the date texts are written in (LocalZone.h)
+    std::string zone;                            // the time zone the date texts are written in (LocalZone.h)
+    int formatVersion = kSnapshotFormatVersion;  // of the file written: 1 or 2
 };
 
 struct SnapshotMade {

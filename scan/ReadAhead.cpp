@@ -254,14 +254,13 @@ void ReadAhead::finishPiece(Node* node, Piece& piece, std::unique_lock<std::mute
 // subfolders until they are listed.
 void ReadAhead::finishListing(Node* node, std::unique_lock<std::mutex>& lock) {
     lock.unlock();
-    // Every row below a subfolder starts with the parent's Put, the subfolder's upper-cased name
-    // and "\", so subfolders walked in NOCASE order of name + "\" give rows in ascending Put.
-    // Upper-casing changes nothing under NOCASE, so the listed name serves. Where that fails
-    // (names equal but for case, a name holding "\") the index is still right, only slower to
-    // build. Ties keep the listing's order, however the pieces were shared out.
+    // Siblings in byte order of their names, the shorter first where one begins the other: with
+    // each folder walked before everything after it, folders come in CompareRel order of their
+    // paths (a, a/b, a-b). Ties (a listing that gives a name twice) keep the listing's order,
+    // however the pieces were shared out.
     const std::string& names = node->subNames;
     std::sort(node->subs.begin(), node->subs.end(), [&names](const Node::SubName& a, const Node::SubName& b) {
-        const int c = NoCaseCompare({names.data() + a.at, a.size + 1}, {names.data() + b.at, b.size + 1});
+        const int c = std::string_view(names.data() + a.at, a.size).compare({names.data() + b.at, b.size});
         if (c != 0) return c < 0;
         return a.seq != b.seq ? a.seq < b.seq : a.entry < b.entry;
     });

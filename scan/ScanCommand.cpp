@@ -22,8 +22,8 @@ ScanOutcome RunScan(const std::vector<std::string>& driveNames, const ScanSource
     ScanExclusion exclusion = ScanExclusion::Read(sources.settings);
     exclusion.ownFolders.push_back(sources.store.dataFolder());
     if (!sources.settingsFolder.empty()) exclusion.ownFolders.push_back(sources.settingsFolder);
-    const SnapshotScan scan{sources.store, sources.clock,      sources.listing,
-                            exclusion,     LocaleSeparators(), LocalZoneName()};
+    const SnapshotScan scan{sources.store,      sources.clock,   sources.listing,      exclusion,
+                            LocaleSeparators(), LocalZoneName(), sources.formatVersion};
     ScanCounters own;
     ScanCounters& count = counters ? *counters : own;
     for (const std::string& name : driveNames) {

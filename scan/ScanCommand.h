@@ -12,6 +12,7 @@
 #include "platform/Result.h"
 #include "platform/SettingsStore.h"
 #include "scan/ScanCounters.h"
+#include "store/SnapshotRecord.h"
 #include "store/SnapshotStore.h"
 #include "store/Work.h"
 
@@ -27,6 +28,7 @@ struct ScanSources {
     // The folder of the settings file, never walked like the store's Data folder; empty when the
     // settings are not kept in a folder.
     std::filesystem::path settingsFolder = {};
+    int formatVersion = kSnapshotFormatVersion;  // of the SnapShots written: 1 or 2
 };
 
 enum class ScanEnd { Completed, Stopped, Failed };

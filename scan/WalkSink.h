@@ -1,12 +1,17 @@
 #pragma once
-// Where the walker hands over what it saw: each file, each folder entered, each folder it could
-// not list and each folder left out. The SnapShot writer takes it in a scan (WriterSink).
+// Where the walker hands over what it saw: each folder entered by its real path under the root,
+// each file with every fact of it, each folder it could not list and each folder left out. A
+// scan's SnapShot writer takes it: SnapshotSink writes format 2, WriterSink the older format 1.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/Result.h"
+#include "store/Collation.h"
+#include "store/RealPath.h"
 #include "store/SnapshotRecord.h"
 #include "store/SnapshotWriter.h"
+#include "store/SnapshotWriter2.h"
 
 namespace quorin {
 
@@ -14,24 +19,62 @@ class WalkSink {
 public:
     virtual ~WalkSink() = default;
     // Each returns false once the sink has failed; the walk then ends with Failure().
-    virtual bool Add(std::string_view put, std::string_view fileName, std::uint64_t size, std::int64_t modifiedUtc,
-                     const FileDetail& detail) = 0;
-    virtual bool AddFolder(std::string_view put, std::string_view real) = 0;
-    virtual bool AddUnread(std::string_view put, std::string_view reason) = 0;
+    // A folder the walk entered ("" for the root); the files that follow are its own.
+    virtual bool AddFolder(std::string_view rel) = 0;
+    // A file of the folder entered last. The views live until the call returns.
+    virtual bool AddFile(const FileFacts& file) = 0;
+    // A folder that could not be listed (or not every entry of it looked up), with the reason.
+    virtual bool AddUnread(std::string_view rel, std::string_view reason) = 0;
+    // A do-not-scan entry in force, or one of the program's own folders, by its stored form.
     virtual bool AddExcluded(std::string_view put) = 0;
     // Why the sink failed.
     virtual Status Failure() = 0;
 };
 
+// Writes format version 2.
+class SnapshotSink final : public WalkSink {
+public:
+    explicit SnapshotSink(SnapshotWriter2& writer) : writer_(writer) {}
+    bool AddFolder(std::string_view rel) override {
+        folder_ = writer_.AddFolder(rel);
+        return folder_ != 0;
+    }
+    bool AddFile(const FileFacts& file) override { return writer_.AddFile(folder_, file); }
+    bool AddUnread(std::string_view rel, std::string_view reason) override { return writer_.AddUnread(rel, reason); }
+    bool AddExcluded(std::string_view put) override { return writer_.AddExcluded(put); }
+    // The writer tells why it failed through Finish; the file is abandoned anyway.
+    Status Failure() override {
+        Status failed = writer_.Finish(MadeRecord{});
+        if (failed) failed = Status::Fail(StatusCode::Failed, "The SnapShot's database failed");
+        return failed;
+    }
+
+private:
+    SnapshotWriter2& writer_;
+    std::int64_t folder_ = 0;
+};
+
+// Writes format version 1: the stored texts are made here from the real facts.
 class WriterSink final : public WalkSink {
 public:
-    explicit WriterSink(SnapshotWriter& writer) : writer_(writer) {}
-    bool Add(std::string_view put, std::string_view fileName, std::uint64_t size, std::int64_t modifiedUtc,
-             const FileDetail& detail) override {
-        return writer_.Add(put, fileName, size, modifiedUtc, detail);
+    WriterSink(SnapshotWriter& writer, char letter) : writer_(writer), letter_(letter) {}
+    bool AddFolder(std::string_view rel) override {
+        put_.clear();
+        AppendPutOfRel(put_, letter_, rel);
+        return writer_.AddFolder(put_, rel);
     }
-    bool AddFolder(std::string_view put, std::string_view real) override { return writer_.AddFolder(put, real); }
-    bool AddUnread(std::string_view put, std::string_view reason) override { return writer_.AddUnread(put, reason); }
+    bool AddFile(const FileFacts& file) override {
+        name_.clear();
+        AppendUpperAscii(name_, file.name);
+        // Whole seconds towards the past, as the texts of version 1 have them.
+        std::int64_t seconds = file.mtimeNs / 1000000000;
+        if (file.mtimeNs % 1000000000 < 0) --seconds;
+        return writer_.Add(put_, name_, static_cast<std::uint64_t>(file.size), seconds,
+                           FileDetail{file.name, file.mode, file.uid, file.gid});
+    }
+    bool AddUnread(std::string_view rel, std::string_view reason) override {
+        return writer_.AddUnread(PutOfRel(letter_, rel), reason);
+    }
     bool AddExcluded(std::string_view put) override { return writer_.AddExcluded(put); }
     // The writer tells why it failed only through Finish; the file is abandoned anyway.
     Status Failure() override {
@@ -42,6 +85,8 @@ public:
 
 private:
     SnapshotWriter& writer_;
+    char letter_;
+    std::string put_, name_;
 };
 
 }  // namespace quorin

@@ -9,8 +9,10 @@
 
 namespace quorin {
 
-// PRAGMA user_version of a SnapShot with the extra tables, as scans write it.
+// PRAGMA user_version of the SnapShots scans write.
 inline constexpr int kSnapshotFormatVersion = 1;
+// The format of Spisok with the extra tables beside it (store/SnapshotWriter.h).
+inline constexpr int kSnapshotFormat1 = 1;
 // The format whose tables hold the real facts themselves (store/SnapshotWriter2.h).
 inline constexpr int kSnapshotFormat2 = 2;
 // The newest format a reader accepts unless its caller asks for more; a higher one is refused as

@@ -48,7 +48,7 @@ public:
         // at its end while the walk runs instead of being sorted after it.
         db_.exec(kSnapshotIndex);
         db_.exec(kSnapshotRecordSchema);
-        db_.exec("PRAGMA user_version=" + std::to_string(kSnapshotFormatVersion) + ";");
+        db_.exec("PRAGMA user_version=" + std::to_string(kSnapshotFormat1) + ";");
         files_.emplace(db_, kFileInsert, 5);
         details_.emplace(db_, kDetailInsert, 5);
         folders_.emplace(db_, kFolderInsert, 2);

@@ -43,18 +43,45 @@ bool notAFolder(int error) { return error == ENOTDIR || error == ELOOP; }
 
 bool isDots(const char* name) { return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)); }
 
+std::int64_t Nanoseconds(const struct timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + static_cast<std::int64_t>(t.tv_nsec);
+}
+
+// A link's target, or "" when it can't be read (it vanished or was replaced since the stat): the
+// entry is kept, as its other facts are known. `size` is the length the stat gave.
+void ReadTarget(int folder, const char* name, std::size_t size, std::string& target) {
+    std::size_t room = size + 1 < 64 ? 64 : size + 1;
+    for (;;) {
+        target.resize(room);
+        const ssize_t n = ::readlinkat(folder, name, target.data(), room);
+        if (n < 0) {
+            target.clear();
+            return;
+        }
+        if (static_cast<std::size_t>(n) < room) {
+            target.resize(static_cast<std::size_t>(n));
+            return;
+        }
+        room *= 2;  // grew since the stat
+    }
+}
+
 // Stats an entry the listing did not give as a folder: 0, or the error. Only ENOENT means it
 // vanished; any other error (a folder that can be listed but not searched, an I/O error) leaves
 // the entry unknown, and taking it as gone would report a deletion that never happened.
-int describe(int folder, const char* name, FolderEntry& entry) {
+int describe(int folder, const char* name, FolderEntry& entry, std::string& target) {
     struct stat st {};
     if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
     entry.isFolder = S_ISDIR(st.st_mode);  // file systems that don't fill in the type (DT_UNKNOWN)
     entry.size = static_cast<std::uint64_t>(st.st_size);
-    entry.modified = st.st_mtim.tv_sec;  // tv_nsec is never negative, so this floors
+    entry.mtimeNs = Nanoseconds(st.st_mtim);
+    entry.ctimeNs = Nanoseconds(st.st_ctim);
     entry.mode = st.st_mode;
     entry.uid = st.st_uid;
     entry.gid = st.st_gid;
+    entry.ino = st.st_ino;
+    entry.links = st.st_nlink;
+    if (S_ISLNK(st.st_mode)) ReadTarget(folder, name, static_cast<std::size_t>(st.st_size), target);
     return 0;
 }
 
@@ -93,7 +120,7 @@ public:
     void LookUp(std::size_t from, std::size_t to) override {
         for (std::size_t k = from; k < to && k < order_.size(); ++k) {
             Item& item = items_[order_[k]];
-            const int error = describe(folder_, names_.c_str() + item.name, item.entry);
+            const int error = describe(folder_, names_.c_str() + item.name, item.entry, item.target);
             item.present = error == 0;
             item.error = error == ENOENT ? 0 : error;
         }
@@ -110,6 +137,7 @@ public:
         if (!item.present) return false;
         entry = item.entry;
         entry.name = std::string_view(names_.data() + item.name, item.size);
+        entry.target = item.target;
         return true;
     }
 
@@ -130,6 +158,7 @@ private:
         int error = 0;                     // why the look-up failed, when not for a vanished entry
         ino_t inode = 0;
         FolderEntry entry;
+        std::string target;  // a link's
     };
 
     int folder_;

@@ -17,8 +17,12 @@ struct FakeNode {
     std::string name;
     bool isFolder = false;
     std::uint64_t size = 0;
-    std::int64_t modified = 0;
+    std::int64_t modified = 0;  // seconds since 1970 UTC, and the nanoseconds beyond them
+    std::int64_t nanos = 0;
+    std::int64_t ctimeNs = 0;
     std::uint32_t mode = 0100644, uid = 0, gid = 0;
+    std::uint64_t ino = 0, links = 1;
+    std::string target;           // a link's (mode 0120777)
     std::string unreadable;       // its listing can't be opened, for this reason
     bool elsewhere = false;       // another mount: passed over silently
     std::size_t breaksAfter = 0;  // with `breaksWith`: the listing stops after this many entries
@@ -81,7 +85,9 @@ private:
             const FakeNode& n = *nodes[i];
             if ((!n.isFolder || n.typeUnknown) && !lookedUp[i]) std::abort();
             if (!n.lookUpFails.empty()) return false;
-            entry = FolderEntry{n.name, n.isFolder, n.size, n.modified, n.mode, n.uid, n.gid};
+            entry = FolderEntry{n.name,    n.isFolder, n.size,  n.modified * 1000000000 + n.nanos,
+                                n.ctimeNs, n.mode,     n.uid,   n.gid,
+                                n.ino,     n.links,    n.target};
             return true;
         }
         std::string LookUpFailure(std::size_t i) const override {

@@ -231,7 +231,7 @@ TEST(LinuxFolderListing, UnreadableFolderGivesNoRows) {
         auto writer = SnapshotWriter::Create(file, {'/', ':'});
         if (!writer) return 4;
         LinuxFolderListing listing;
-        WriterSink sink(**writer);
+        WriterSink sink(**writer, 'C');
         FolderWalker walker(sink, {}, {});
         auto end = walker.ScanFolder(listing, dir / "t", "C:");
         return end && *end == WalkEnd::Completed && (*writer)->Finish(MadeRecord{}) ? 0 : 5;

@@ -6,7 +6,7 @@
 #include "WalkToRows.h"
 #include "platform/testing/FakeFolderListing.h"
 #include "platform/testing/MemorySettingsStore.h"
-#include "store/Collation.h"
+#include "store/RealPath.h"
 
 using namespace quorin;
 using namespace quorin::test;
@@ -41,21 +41,23 @@ TEST(FolderWalker, DepthFirstFilesBeforeSubfoldersWithStatusAsReceived) {
     EXPECT_EQ(counters.folders, 4u);
 }
 
-// Subfolders are walked in the order of their Put texts, so rows arrive in ascending Put: the
-// "\" after each name decides ("A B\" < "A.B\" < "A\" < "A_\"), case does not, and bytes
-// above ASCII come last.
-TEST(FolderWalker, SubfoldersInTheOrderOfTheirPutTexts) {
+// Subfolders are walked in the byte order of their names, each before everything after it, so
+// folders come in the order of their real paths compared name by name: "a/x" before "a b" though
+// ' ' is below '/', case counts ("A" and "Z" before "a"), and bytes above ASCII come last.
+TEST(FolderWalker, FoldersInTheByteOrderOfTheirPaths) {
     FakeFolderListing listing;
-    for (const char* name : {"b", "\xc3\x84", "A_", "a", "ab", "a.b", "Z", "a b"}) listing.root.folder(name).file("f");
-    listing.root.children[3].folder("x").file("f");  // C:\A\X\ sorts before C:\A_\ too
+    for (const char* name : {"b", "\xc3\x84", "a0", "a", "ab", "a.b", "Z", "a b", "A", "a-b"})
+        listing.root.folder(name).file("f");
+    listing.root.children[3].folder("x").file("f");
     listing.root.file("root");
-    const auto w = WalkToRows(listing, "/");
-    ASSERT_EQ(w.result, "");
-    std::vector<std::string> puts;
-    for (const Row& r : w.rows) puts.push_back(r.put);
-    EXPECT_EQ(puts, (std::vector<std::string>{"C:\\", "C:\\A B\\", "C:\\A.B\\", "C:\\A\\", "C:\\A\\X\\", "C:\\A_\\",
-                                              "C:\\AB\\", "C:\\B\\", "C:\\Z\\", "C:\\\xc3\x84\\"}));
-    for (std::size_t i = 1; i < puts.size(); ++i) EXPECT_LT(NoCaseCompare(puts[i - 1], puts[i]), 0) << puts[i];
+    const auto r = WalkAndRecord(listing, "/");
+    ASSERT_EQ(r.result, "");
+    std::vector<std::string> rels;
+    for (const std::string& line : r.lines)
+        if (line.starts_with("folder ")) rels.push_back(line.substr(line.find(" = ") + 3));
+    EXPECT_EQ(rels,
+              (std::vector<std::string>{"", "A", "Z", "a", "a/x", "a b", "a-b", "a.b", "a0", "ab", "b", "\xc3\x84"}));
+    for (std::size_t i = 1; i < rels.size(); ++i) EXPECT_LT(CompareRel(rels[i - 1], rels[i]), 0) << rels[i];
 }
 
 // The 500-file counter belongs to one folder's call: files of a subfolder don't add to it.
@@ -158,7 +160,7 @@ TEST(FolderWalker, StopIsTestedOnlyBeforeEnteringASubfolder) {
 TEST(FolderWalker, FoldersThatCouldNotBeReadAreHandedOverWithTheirReason) {
     FakeFolderListing listing;
     listing.root.file("seen");
-    FakeNode& locked = listing.root.folder("Locked");
+    FakeNode& locked = listing.root.folder("locked");
     locked.file("hidden");
     locked.unreadable = "Permission denied";
     FakeNode& other = listing.root.folder("other");

@@ -185,7 +185,7 @@ class AheadSink : public RecordingSink {
 public:
     explicit AheadSink(const CountingListing& c) : c_(c) {}
     long files = 0, mostAhead = 0;
-    bool Add(std::string_view, std::string_view, std::uint64_t, std::int64_t, const FileDetail&) override {
+    bool AddFile(const FileFacts&) override {
         mostAhead = std::max(mostAhead, c_.listed - ++files);
         // A slow database: the readers would run far ahead if nothing held them back.
         if (files % 1000 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));

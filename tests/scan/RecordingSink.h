@@ -14,22 +14,26 @@ public:
     std::vector<std::string> lines;
     std::string failOn;  // "file", "folder", "unread" or "excluded": that kind of call fails
 
-    bool Add(std::string_view put, std::string_view fileName, std::uint64_t, std::int64_t,
-             const FileDetail& d) override {
+    // Lines in the stored form of drive C:, with each real name beside it.
+    bool AddFolder(std::string_view rel) override {
+        put_ = PutOfRel('C', rel);
+        return note("folder", put_ + " = " + std::string(rel));
+    }
+    bool AddFile(const FileFacts& f) override {
         char ids[64];
-        std::snprintf(ids, sizeof ids, " %o %u:%u", d.mode, d.uid, d.gid);
-        return note("file", std::string(put) + std::string(fileName) + " " + std::string(d.name) + ids);
+        std::snprintf(ids, sizeof ids, " %o %u:%u", f.mode, f.uid, f.gid);
+        std::string upper;
+        AppendUpperAscii(upper, f.name);
+        return note("file", put_ + upper + " " + std::string(f.name) + ids);
     }
-    bool AddFolder(std::string_view put, std::string_view real) override {
-        return note("folder", std::string(put) + " = " + std::string(real));
-    }
-    bool AddUnread(std::string_view put, std::string_view reason) override {
-        return note("unread", std::string(put) + " " + std::string(reason));
+    bool AddUnread(std::string_view rel, std::string_view reason) override {
+        return note("unread", PutOfRel('C', rel) + " " + std::string(reason));
     }
     bool AddExcluded(std::string_view put) override { return note("excluded", std::string(put)); }
     Status Failure() override { return Status::Fail(StatusCode::Failed, "the sink failed"); }
 
 private:
+    std::string put_;
     bool note(const char* kind, std::string text) {
         if (failOn == kind) return false;
         lines.push_back(std::string(kind) + " " + text);

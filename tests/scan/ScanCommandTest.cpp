@@ -1,10 +1,13 @@
 // The Scan command over drives rooted at temporary folders: which drives get a SnapShot, and
 // what each ending leaves on disk.
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <limits>
 
 #include "SnapshotRows.h"
@@ -88,24 +91,29 @@ TEST(ScanCommand, DrivesNotReadyArePassedOverAndTheRestScanned) {
 }
 
 TEST(ScanCommand, StopDuringTheSecondDriveKeepsTheFirstAndLeavesNothingElse) {
-    TempDir data;
-    Machine m(data / "Data");
-    m.addDrive('D', true);
-    m.addDrive('E', true);
-    m.addDrive('F', true);
-    bool stop = false;
-    WorkContext work;
-    work.stopFlag = &stop;
-    work.status = [&](std::string_view s) {
-        if (s.rfind("E:\\", 0) == 0) stop = true;
-    };
-    const ScanOutcome out = RunScan({"D:", "E:", "F:"}, m.sources(), work);
-    EXPECT_EQ(out.end, ScanEnd::Stopped);
-    EXPECT_EQ(out.made.size(), 1u);
-    EXPECT_EQ(m.files('D', ".mdb").size(), 1u);
-    EXPECT_TRUE(m.files('E', ".mdb").empty());
-    EXPECT_TRUE(m.files('E', ".tmp").empty());
-    EXPECT_FALSE(std::filesystem::exists(m.store.DriveFolder('F')));
+    for (const int version : {1, kSnapshotFormat2}) {
+        SCOPED_TRACE(version);
+        TempDir data;
+        Machine m(data / "Data");
+        m.addDrive('D', true);
+        m.addDrive('E', true);
+        m.addDrive('F', true);
+        bool stop = false;
+        WorkContext work;
+        work.stopFlag = &stop;
+        work.status = [&](std::string_view s) {
+            if (s.rfind("E:\\", 0) == 0) stop = true;
+        };
+        ScanSources sources = m.sources();
+        sources.formatVersion = version;
+        const ScanOutcome out = RunScan({"D:", "E:", "F:"}, sources, work);
+        EXPECT_EQ(out.end, ScanEnd::Stopped);
+        EXPECT_EQ(out.made.size(), 1u);
+        EXPECT_EQ(m.files('D', ".mdb").size(), 1u);
+        EXPECT_TRUE(m.files('E', ".mdb").empty());
+        EXPECT_TRUE(m.files('E', ".tmp").empty());
+        EXPECT_FALSE(std::filesystem::exists(m.store.DriveFolder('F')));
+    }
 }
 
 // A mount change that leaves the drive in place changes nothing; a drive that is unmounted during
@@ -180,13 +188,14 @@ TEST(ScanCommand, AnUnreadableRootFailsInsteadOfGivingAnEmptySnapshot) {
 // the SnapShot made before stays readable. The test mounts a tiny tmpfs of its own (root only).
 TEST(ScanCommand, FullDiskFailsCleanlyAndKeepsEarlierSnapshots) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
-    TempDir data;
-    if (::mount("tmpfs", data.path().c_str(), "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "can't mount";
-    struct Unmount {
-        std::filesystem::path p;
-        ~Unmount() { ::umount2(p.c_str(), MNT_DETACH); }
-    } unmount{data.path()};
-    {
+    for (const int version : {1, kSnapshotFormat2}) {
+        SCOPED_TRACE(version);
+        TempDir data;
+        if (::mount("tmpfs", data.path().c_str(), "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "can't mount";
+        struct Unmount {
+            std::filesystem::path p;
+            ~Unmount() { ::umount2(p.c_str(), MNT_DETACH); }
+        } unmount{data.path()};
         Machine m(data / "Data");
         m.addDrive('D', true);
         m.addDrive('F', true);
@@ -194,12 +203,14 @@ TEST(ScanCommand, FullDiskFailsCleanlyAndKeepsEarlierSnapshots) {
         for (int i = 0; i < 40; ++i)
             for (int j = 0; j < 100; ++j)
                 m.dir.write("f/" + folder + std::to_string(i) + "/file" + std::to_string(j), "");
+        ScanSources sources = m.sources();
+        sources.formatVersion = version;
 
-        ASSERT_EQ(RunScan({"D:"}, m.sources(), {}).end, ScanEnd::Completed);
+        ASSERT_EQ(RunScan({"D:"}, sources, {}).end, ScanEnd::Completed);
         const auto earlier = m.files('D', ".mdb");
         ASSERT_EQ(earlier.size(), 1u);
 
-        const ScanOutcome out = RunScan({"F:"}, m.sources(), {});
+        const ScanOutcome out = RunScan({"F:"}, sources, {});
         EXPECT_EQ(out.end, ScanEnd::Failed);
         EXPECT_NE(out.message.find("drive F:"), std::string::npos) << out.message;
         EXPECT_NE(out.message.find("full"), std::string::npos) << out.message;
@@ -231,7 +242,7 @@ TEST(ScanCommand, TotalBytesStopAtTheLargestStored) {
     ASSERT_EQ(RunScan({"H:"}, m.sources(), {}).end, ScanEnd::Completed);
     const auto made = m.files('H', ".mdb");
     ASSERT_EQ(made.size(), 1u);
-    auto reader = SnapshotReader::Open(made[0], "huge");
+    auto reader = SnapshotReader::Open(made[0], "huge", kSnapshotFormat2);
     ASSERT_TRUE(reader) << reader.message();
     ASSERT_TRUE((*reader)->Made());
     EXPECT_EQ((*reader)->Made()->files, 3);
@@ -269,4 +280,129 @@ TEST(ScanCommand, UnreadFoldersAreCountedOverTheCommand) {
     ScanCounters counters;
     counters.unread = 7;  // a progress display's own count does not leak into the outcome
     EXPECT_EQ(RunScan({"D:", "F:"}, sources, {}, &counters).unread, 4u);
+}
+
+namespace {
+
+std::string FileLine(const Facts2::File& f) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%lld %lld %lld %lld %o %u:%u %llu %llu", static_cast<long long>(f.folder),
+                  static_cast<long long>(f.size), static_cast<long long>(f.mtimeNs), static_cast<long long>(f.ctimeNs),
+                  f.mode, f.uid, f.gid, static_cast<unsigned long long>(f.ino),
+                  static_cast<unsigned long long>(f.links));
+    return f.name + " " + line + (f.target ? " -> " + *f.target : "");
+}
+
+}  // namespace
+
+// Format 2 keeps every fact the listing gave: folders by real path with Ids in the order of their
+// paths compared name by name as bytes ("a/b" before "a-b"), twins apart, a link's target, a
+// name that is no UTF-8, times before 1970, a folder that could not be read by its path, and the
+// do-not-scan entries by stored form.
+TEST(ScanCommand, Format2KeepsEveryFactOfTheWalk) {
+    TempDir data;
+    Machine m(data / "Data");
+    m.addDrive('D', true);
+    m.settings.WriteSetting("ExcludeS", "e1", "D:\\SKIP\\");
+    FakeFolderListing listing;
+    FakeNode& root = listing.root;
+    root.file("top.txt", 3, 1150000000);
+    FakeNode& top = root.children.back();
+    top.nanos = 250;
+    top.ctimeNs = 1150000001000000007;
+    top.mode = 0100600;
+    top.uid = 1000;
+    top.gid = 100;
+    top.ino = 11;
+    top.links = 2;
+    root.file("link", 7, -2);
+    FakeNode& link = root.children.back();
+    link.nanos = 500000000;  // -1.5 s
+    link.mode = 0120777;
+    link.target = "top.txt";
+    link.ino = 12;
+    root.file("\xff\xfe.bin", 1);
+    FakeNode& a = root.folder("a");
+    a.file("in-a").folder("b").file("in-b");
+    root.folder("A").file("IN-A");
+    root.folder("a-b").file("x");
+    FakeNode& locked = root.folder("locked");
+    locked.file("hidden");
+    locked.unreadable = "Permission denied";
+    root.folder("skip").file("never");
+    ScanSources sources{m.drives, m.store, m.settings, m.clock, listing, &m.mounts};
+    sources.formatVersion = kSnapshotFormat2;
+
+    const ScanOutcome out = RunScan({"D:"}, sources, {});
+    ASSERT_EQ(out.end, ScanEnd::Completed) << out.message;
+    const auto made = m.files('D', ".mdb");
+    ASSERT_EQ(made.size(), 1u);
+    const Facts2 facts = ReadFacts2(made[0]);
+
+    std::vector<std::string> folders;
+    for (const FolderFacts& f : facts.folders) folders.push_back(std::to_string(f.id) + " [" + f.rel + "] " + f.put);
+    EXPECT_EQ(folders, (std::vector<std::string>{"1 [] D:\\", "2 [A] D:\\A\\", "3 [a] D:\\A\\", "4 [a/b] D:\\A\\B\\",
+                                                 "5 [a-b] D:\\A-B\\"}));
+    std::vector<std::string> files;
+    for (const Facts2::File& f : facts.files) files.push_back(FileLine(f));
+    EXPECT_EQ(files, (std::vector<std::string>{
+                         "link 1 7 -1500000000 0 120777 0:0 12 1 -> top.txt",
+                         "top.txt 1 3 1150000000000000250 1150000001000000007 100600 1000:100 11 2",
+                         "\xff\xfe.bin 1 1 0 0 100644 0:0 0 1",
+                         "IN-A 2 0 0 0 100644 0:0 0 1",
+                         "in-a 3 0 0 0 100644 0:0 0 1",
+                         "in-b 4 0 0 0 100644 0:0 0 1",
+                         "x 5 0 0 0 100644 0:0 0 1",
+                     }));
+    ASSERT_EQ(facts.unread.size(), 1u);
+    EXPECT_EQ(facts.unread[0].put, "D:\\LOCKED\\");
+    EXPECT_EQ(facts.unread[0].rel, "locked");
+    EXPECT_EQ(facts.unread[0].reason, "Permission denied");
+    EXPECT_EQ(facts.excluded, (std::vector<std::string>{"D:\\SKIP\\"}));
+    EXPECT_EQ(facts.made.root, m.drives.drives()[0].mountPoint.native());
+    EXPECT_EQ(facts.made.drive, "D");
+    EXPECT_EQ(facts.made.utc, kMoment);
+    EXPECT_EQ(facts.made.files, 7);
+    EXPECT_EQ(facts.made.folders, 5);
+}
+
+// On a real folder the facts are the system's own: times to the nanosecond (before 1970 too),
+// inode and link count of a hard link, a symbolic link with its target and the link's own size.
+TEST(ScanCommand, Format2TakesTheFactsOfTheSystem) {
+    TempDir data;
+    Machine m(data / "Data");
+    m.addDrive('D', true);
+    const std::filesystem::path d = m.drives.drives()[0].mountPoint;
+    const std::string odd = "\xff\xfe.bin";
+    m.dir.write("d/" + odd, "odd");
+    const timespec times[2] = {{0, UTIME_OMIT}, {-2, 500000000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (d / odd).c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    std::filesystem::create_hard_link(d / "top.txt", d / "sub" / "hard");
+    std::filesystem::create_symlink("top.txt", d / "link");
+    ScanSources sources = m.sources();
+    sources.formatVersion = kSnapshotFormat2;
+
+    ASSERT_EQ(RunScan({"D:"}, sources, {}).end, ScanEnd::Completed);
+    const auto made = m.files('D', ".mdb");
+    ASSERT_EQ(made.size(), 1u);
+    const Facts2 facts = ReadFacts2(made[0]);
+    std::vector<std::string> seen;
+    for (const Facts2::File& f : facts.files) {
+        const std::string rel = facts.folders.at(static_cast<std::size_t>(f.folder - 1)).rel;
+        const std::filesystem::path path = rel.empty() ? d / f.name : d / rel / f.name;
+        seen.push_back(rel + "/" + f.name);
+        struct stat st {};
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0) << path;
+        EXPECT_EQ(f.size, st.st_size) << path;
+        EXPECT_EQ(f.mtimeNs, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec) << path;
+        EXPECT_EQ(f.ctimeNs, st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec) << path;
+        EXPECT_EQ(f.mode, st.st_mode) << path;
+        EXPECT_EQ(f.ino, st.st_ino) << path;
+        EXPECT_EQ(f.links, st.st_nlink) << path;
+        EXPECT_EQ(f.target, S_ISLNK(st.st_mode) ? std::optional<std::string>("top.txt") : std::nullopt) << path;
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"/link", "/top.txt", "/" + odd, "sub/hard", "sub/inner.txt"}));
+    EXPECT_EQ(facts.find("", odd)->mtimeNs, -1500000000);
+    EXPECT_EQ(facts.find("sub", "hard")->links, 2u);
+    EXPECT_EQ(facts.find("sub", "hard")->ino, facts.find("", "top.txt")->ino);
 }

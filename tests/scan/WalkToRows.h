@@ -13,13 +13,11 @@ struct Walked {
     std::vector<Row> rows;
 };
 
-inline Walked WalkToRows(FolderListing& listing, const std::filesystem::path& root, const ScanExclusion& exclusion = {},
-                         const WorkContext& work = {}, ScanCounters* counters = nullptr) {
-    TempDir out;
-    const auto file = out / "walk.tmp";
-    auto writer = SnapshotWriter::Create(file, {'/', ':'});
-    if (!writer) throw std::runtime_error(writer.message());
-    WriterSink sink(**writer);
+// Either format's writer behind the walk, finished the same way.
+template <typename Writer>
+Walked WalkInto(Writer& writer, WalkSink& sink, const std::filesystem::path& file, FolderListing& listing,
+                const std::filesystem::path& root, const ScanExclusion& exclusion, const WorkContext& work,
+                ScanCounters* counters) {
     FolderWalker walker(sink, exclusion, work, counters);
     auto walked = walker.ScanFolder(listing, root, "C:");
     Walked w;
@@ -28,10 +26,27 @@ inline Walked WalkToRows(FolderListing& listing, const std::filesystem::path& ro
         return w;
     }
     if (*walked == WalkEnd::Stopped) w.result = "stopped";
-    if (Status s = (*writer)->Finish(MadeRecord{}); !s) throw std::runtime_error(s.message());
-    writer->reset();
+    if (Status s = writer.Finish(MadeRecord{}); !s) throw std::runtime_error(s.message());
     w.rows = ReadRows(file);
     return w;
+}
+
+// Writes the format scans write unless told otherwise.
+inline Walked WalkToRows(FolderListing& listing, const std::filesystem::path& root, const ScanExclusion& exclusion = {},
+                         const WorkContext& work = {}, ScanCounters* counters = nullptr,
+                         int version = kSnapshotFormatVersion) {
+    TempDir out;
+    const auto file = out / "walk.tmp";
+    if (version == kSnapshotFormat2) {
+        auto writer = SnapshotWriter2::Create(file, 'C', root.native());
+        if (!writer) throw std::runtime_error(writer.message());
+        SnapshotSink sink(**writer);
+        return WalkInto(**writer, sink, file, listing, root, exclusion, work, counters);
+    }
+    auto writer = SnapshotWriter::Create(file, {'/', ':'});
+    if (!writer) throw std::runtime_error(writer.message());
+    WriterSink sink(**writer, 'C');
+    return WalkInto(**writer, sink, file, listing, root, exclusion, work, counters);
 }
 
 }  // namespace quorin::test
