@@ -81,27 +81,32 @@ std::int64_t floorSeconds(std::int64_t ns) {
     return (ns % 1000000000 < 0) ? q - 1 : q;
 }
 
-std::string momentText(ModifiedTimeText& format, std::int64_t ns, bool withMillis) {
+// The moment to the second, and `digits` of its fraction (0, 3, 6 or 9).
+std::string momentText(ModifiedTimeText& format, std::int64_t ns, int digits) {
     char buffer[kRowTextBuffer];
     const std::int64_t seconds = floorSeconds(ns);
     std::string text(buffer, format.Format(seconds, buffer));
-    if (withMillis) {
-        const auto millis = static_cast<int>((ns - seconds * 1000000000) / 1000000);
-        text += '.';
-        text += static_cast<char>('0' + millis / 100);
-        text += static_cast<char>('0' + millis / 10 % 10);
-        text += static_cast<char>('0' + millis % 10);
+    if (digits > 0) {
+        const std::string fraction = std::to_string(1000000000 + (ns - seconds * 1000000000));
+        text.append(".").append(fraction, 1, static_cast<std::size_t>(digits));
     }
     return text;
 }
 
 }  // namespace
 
+// Two moments shown so that they read differently: milliseconds when the seconds agree, and finer
+// still when those agree too (a rewrite within one millisecond).
 void MomentTexts(ModifiedTimeText& format, std::int64_t olderNs, std::int64_t newerNs, std::string& olderText,
                  std::string& newerText) {
-    const bool sameSecond = floorSeconds(olderNs) == floorSeconds(newerNs);
-    olderText = momentText(format, olderNs, sameSecond);
-    newerText = momentText(format, newerNs, sameSecond);
+    int digits = 0;
+    for (const std::int64_t unit : {std::int64_t{1000000000}, std::int64_t{1000000}, std::int64_t{1000}}) {
+        const auto floorTo = [unit](std::int64_t ns) { return ns / unit - (ns % unit < 0 ? 1 : 0); };
+        if (floorTo(olderNs) != floorTo(newerNs)) break;
+        digits += 3;
+    }
+    olderText = momentText(format, olderNs, digits);
+    newerText = momentText(format, newerNs, digits);
 }
 
 std::string OwnerText(OwnerNames& names, std::uint32_t uid, std::uint32_t gid) {

@@ -31,8 +31,9 @@ std::string_view TypeName(std::uint32_t mode);
 inline bool TypeDiffers(std::uint32_t a, std::uint32_t b) { return ((a ^ b) & 0170000u) != 0; }
 
 // Two moments (nanoseconds since 1970 UTC) of a change, as `format` writes the stored last-modified
-// texts (local time on this machine, the locale's separators), to the second; each with ".mmm"
-// when the seconds agree, so that a rewrite within one second still shows two values.
+// texts (local time on this machine, the locale's separators), to the second; with ".mmm" when
+// the seconds agree, and ".mmmuuu" or ".mmmuuunnn" when those agree too, so that two different
+// moments never read the same.
 void MomentTexts(ModifiedTimeText& format, std::int64_t olderNs, std::int64_t newerNs, std::string& olderText,
                  std::string& newerText);
 

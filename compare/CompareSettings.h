@@ -14,7 +14,7 @@ struct CompareSettings {
     bool modeChanges = true;  // permissions and owner, where both SnapShots recorded them
     // A file whose status time alone moved; only SnapShots of format 2 record it.
     bool statusChanges = false;
-    bool movedFiles = true;   // a deleted and a new file that are one file show as a move
+    bool movedFiles = true;  // a deleted and a new file that are one file show as a move
     // The do-not-trace locations in force: empty unless ExTrack is exactly "1".
     std::vector<std::string> excluded;
 

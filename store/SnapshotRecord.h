@@ -10,7 +10,7 @@
 namespace quorin {
 
 // PRAGMA user_version of the SnapShots scans write.
-inline constexpr int kSnapshotFormatVersion = 1;
+inline constexpr int kSnapshotFormatVersion = 2;
 // The format of Spisok with the extra tables beside it (store/SnapshotWriter.h).
 inline constexpr int kSnapshotFormat1 = 1;
 // The format whose tables hold the real facts themselves (store/SnapshotWriter2.h).

@@ -15,6 +15,7 @@
 #include "platform/linux/IniSettingsStore.h"
 #include "store/SnapshotStore.h"
 #include "tests/Unprivileged.h"
+#include "tests/compare/SnapshotFixture.h"
 
 using namespace quorin::test;
 namespace fs = std::filesystem;
@@ -210,8 +211,8 @@ void setModified(const fs::path& file, std::time_t seconds) {
 
 }  // namespace
 
-// A scan under a Finnish LC_TIME ("04.03.2024 05.06.07") and the next one under C: the stored texts
-// differ in their separators alone, and only the file touched between them is modified. The
+// A scan under a Finnish LC_TIME ("04.03.2024 05.06.07") and the next one under C: the moments are
+// the same, and only the file touched between them is modified. The
 // locale is compiled into the test's own folder, so the machine's locales stay as they are.
 TEST(ChangeSetCli, ALocaleChangeAloneModifiesNothing) {
     Drive s;
@@ -225,19 +226,14 @@ TEST(ChangeSetCli, ALocaleChangeAloneModifiesNothing) {
 
     s.cli.env = {{"LC_ALL", "fi_FI.UTF-8"}, {"LOCPATH", locales.string()}, {"TZ", "Europe/Helsinki"}};
     const std::string finnish = s.Scan();
-    {
-        quorin::sqlite::Database db(s.Snapshot(finnish), quorin::sqlite::OpenMode::ReadOnly);
-        auto row = db.prepare("SELECT FileLastModified FROM Spisok WHERE FileName = 'SAME.TXT'");
-        ASSERT_TRUE(row.step());
-        ASSERT_EQ(row.text(0), "04.03.2024 05.06.07");
-    }
     setModified(s.dir / "d" / "touched.txt", kAt + 3600);
     s.cli.env = {{"LC_ALL", "C"}, {"TZ", "Europe/Helsinki"}};
     const std::string plain = s.Scan();
 
     const auto r = s.Run({"compare", "D", finnish, plain});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "* D:\\TOUCHED.TXT\tFile last modified changed from 04.03.2024 05.06.07 to 04/03/2024 06:06:07\n")
+    // Both moments in the comparing machine's own words.
+    EXPECT_EQ(r.out, "* D:\\TOUCHED.TXT\tFile last modified changed from 04/03/2024 05:06:07 to 04/03/2024 06:06:07\n")
         << r.err;
 }
 
@@ -245,14 +241,12 @@ TEST(ChangeSetCli, ALocaleChangeAloneModifiesNothing) {
 // newer program is refused.
 TEST(ChangeSetCli, OlderAndNewerFormats) {
     Drive s;
-    write(s.dir / "d" / "a.txt", "a");
+    constexpr std::time_t kAt = 1709521567;  // 04/03/2024 03:06:07 UTC
+    s.cli.env = {{"TZ", "UTC"}};
+    setModified(write(s.dir / "d" / "a.txt", "a"), kAt);
     const std::string older = s.Scan();
-    {
-        quorin::sqlite::Database db(s.Snapshot(older), quorin::sqlite::OpenMode::ReadWrite);
-        db.exec(
-            "DROP TABLE Made; DROP TABLE Unread; DROP TABLE Excluded; DROP TABLE Detail; DROP TABLE Folder;"
-            "PRAGMA user_version = 0;");
-    }
+    // The same drive as a SnapShot of version 0 holds it: the texts alone.
+    quorin::test::WriteSnapshotFile(s.Snapshot(older), {{"D:\\", "A.TXT", "1", "04/03/2024 03:06:07"}});
     write(s.dir / "d" / "b.txt", "b");
     fs::permissions(s.dir / "d" / "a.txt", fs::perms::all);
     const std::string newer = s.Scan();

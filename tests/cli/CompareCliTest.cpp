@@ -43,8 +43,9 @@ TEST(CompareCli, ShowsWhatChangedBetweenTwoScans) {
     EXPECT_EQ(one.exitCode, 2);
     EXPECT_NE(one.err.find("Drive D: has fewer than two SnapShots to compare"), std::string::npos) << one.err;
     std::filesystem::remove_all(s.dir / "d" / "gone");
+    const auto grown = std::filesystem::last_write_time(s.dir / "d/grow.txt");
     s.dir.write("d/grow.txt", "12345");
-    std::filesystem::last_write_time(s.dir / "d/grow.txt", std::filesystem::last_write_time(s.dir / "d/keep.txt"));
+    std::filesystem::last_write_time(s.dir / "d/grow.txt", grown);
     s.dir.write("d/new dir/fresh.txt", "n");
     const std::string second = s.Scan();
     ASSERT_NE(first, second);
@@ -72,8 +73,8 @@ TEST(CompareCli, ShowsWhatChangedBetweenTwoScans) {
                            "/new dir/fresh.txt,,,,,\r\ndeleted,D:\\GONE\\OLD.TXT,," + d +
                            "/gone/old.txt,,,,,\r\nmodified,D:\\GROW.TXT,Size changed from 1 byte to 5 bytes," + d +
                            "/grow.txt,size,1,5,,\r\n");
-    const std::string real =
-        "+ " + d + "/new dir/fresh.txt\n- " + d + "/gone/old.txt\n* " + d + "/grow.txt\tSize changed from 1 byte to 5 bytes\n";
+    const std::string real = "+ " + d + "/new dir/fresh.txt\n- " + d + "/gone/old.txt\n* " + d +
+                             "/grow.txt\tSize changed from 1 byte to 5 bytes\n";
     EXPECT_EQ(s.Run({"compare", "D", first, second, "--paths", "real"}).out, real);
     // Real paths are the default; the stored form only where asked for.
     quorin::IniSettingsStore(s.dir / "config" / "Korvela Quorin" / "settings.ini")

@@ -21,22 +21,23 @@ TEST(PrintedMoves, EachFormatPrintsTheMoveInItsPlace) {
     };
     const Case cases[] = {
         {OutputFormat::Text, PathForm::Stored,
-         "+ C:\\N\n- C:\\D\n* C:\\M\tSize changed from 1 to 2\n> C:\\OLD\\F.TXT\tC:\\NEW\\G.TXT\n"
+         "+ C:\\N\n- C:\\D\n* C:\\M\tSize changed from 1 byte to 2 bytes\n> C:\\OLD\\F.TXT\tC:\\NEW\\G.TXT\n"
          "\nFolders not compared:\n  C:\\TMP\\\texcluded from both scans\n"},
         {OutputFormat::Text, PathForm::Real,
-         "+ C:\\N\n- C:\\D\n* C:\\M\tSize changed from 1 to 2\n> /old/f.txt\t/new/g.txt\n"
+         "+ C:\\N\n- C:\\D\n* C:\\M\tSize changed from 1 byte to 2 bytes\n> /old/f.txt\t/new/g.txt\n"
          "\nFolders not compared:\n  C:\\TMP\\\texcluded from both scans\n"},
         {OutputFormat::Csv, PathForm::Stored,
          "kind,path,change,real,field,old,new,to_path,to_real\r\n"
          "new,C:\\N,,,,,,,\r\n"
          "deleted,C:\\D,,,,,,,\r\n"
-         "modified,C:\\M,Size changed from 1 to 2,,size,1,2,,\r\n"
+         "modified,C:\\M,Size changed from 1 byte to 2 bytes,,size,1,2,,\r\n"
          "moved,C:\\OLD\\F.TXT,,/old/f.txt,,,,C:\\NEW\\G.TXT,/new/g.txt\r\n"
          "not compared,C:\\TMP\\,excluded from both scans,,,,,,\r\n"},
         {OutputFormat::Json, PathForm::Stored,
          "{\"drive\": \"C:\", \"older\": \"A\", \"newer\": \"B\", \"older_utc\": null, \"newer_utc\": null, "
          "\"new\": [{\"path\": \"C:\\\\N\"}], \"deleted\": [{\"path\": \"C:\\\\D\"}], "
-         "\"modified\": [{\"path\": \"C:\\\\M\", \"change\": \"Size changed from 1 to 2\", \"field\": \"size\", "
+         "\"modified\": [{\"path\": \"C:\\\\M\", \"change\": \"Size changed from 1 byte to 2 bytes\", \"field\": "
+         "\"size\", "
          "\"old\": \"1\", \"new\": \"2\"}], "
          "\"moved\": [{\"from\": {\"path\": \"C:\\\\OLD\\\\F.TXT\", \"real\": \"/old/f.txt\"}, "
          "\"to\": {\"path\": \"C:\\\\NEW\\\\G.TXT\", \"real\": \"/new/g.txt\"}}], "

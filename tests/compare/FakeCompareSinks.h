@@ -54,7 +54,10 @@ public:
                 for (const auto& file : *files) out->insert(folder + file.name);
             }
         }
-        return Status::Ok();
+        return (*reader)->ForEachMove([this](const ResultMove& move) {
+            moved.insert(std::string(move.oldReal) + " > " + std::string(move.newReal));
+            return true;
+        });
     }
     void Show() override { shown = true; }
 
@@ -62,6 +65,7 @@ public:
     std::vector<Modified> modified;
     int modifiedFiles = 0;
     std::set<std::string> newFiles, deletedFiles;  // full paths, as the report's trees hold them
+    std::set<std::string> moved;                   // "OLD > NEW", real paths
     int getDataCalls = 0;
     bool shown = false;
     bool failGetData = false;

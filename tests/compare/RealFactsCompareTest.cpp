@@ -80,7 +80,10 @@ struct ChangeSet {
     bool operator==(const ChangeSet&) const = default;
 };
 
+// What the merge found: moves are paired after it, from its rows, unless a test asks for them.
 ChangeSet Compared(CompareHarness& h, const std::string& first = kOlder, const std::string& second = kNewer) {
+    if (h.settings.ReadSetting("Settings", "MovedFiles", "").empty())
+        h.settings.WriteSetting("Settings", "MovedFiles", "0");
     const CompareOutcome outcome = h.Run(first, second);
     EXPECT_EQ(outcome.kind, CompareOutcome::Completed) << outcome.message;
     if (outcome.kind != CompareOutcome::Completed) return {};
@@ -121,9 +124,9 @@ TEST_F(RealFactsCompare, EachKindOfChangeInOneFolder) {
                 f.mtimeNs = kT + kSecond;
             }),
           F("b", 1, [](FileFacts& f) { f.ino = 1; })},
-         {{{"C:\\A", "Size changed from 1 to 2"},
+         {{{"C:\\A", "Size changed from 1 byte to 2 bytes"},
            {"C:\\A", "File last modified changed from 01/01/2026 10:00:00 to 01/01/2026 10:00:01"},
-           {"C:\\B", "Size changed from 2 to 1"},
+           {"C:\\B", "Size changed from 2 bytes to 1 byte"},
            {"C:\\B", "File last modified changed from 01/01/2026 10:00:01 to 01/01/2026 10:00:00"}},
           {},
           {}}},
@@ -143,6 +146,12 @@ TEST_F(RealFactsCompare, EachKindOfChangeInOneFolder) {
          {F("f", 1, [](FileFacts& f) { f.mtimeNs = kT + 100'000'000; })},
          {F("f", 1, [](FileFacts& f) { f.mtimeNs = kT + 900'000'001; })},
          {{{"C:\\F", "File last modified changed from 01/01/2026 10:00:00.100 to 01/01/2026 10:00:00.900"}}, {}, {}}},
+        {"a rewrite within one millisecond shows as many digits as tell the two apart",
+         {F("f", 1, [](FileFacts& f) { f.mtimeNs = kT + 100'000'001; })},
+         {F("f", 1, [](FileFacts& f) { f.mtimeNs = kT + 100'000'002; })},
+         {{{"C:\\F", "File last modified changed from 01/01/2026 10:00:00.100000001 to 01/01/2026 10:00:00.100000002"}},
+          {},
+          {}}},
         {"chmod and chown",
          {F("f")},
          {F("f", 1,
@@ -187,7 +196,7 @@ TEST_F(RealFactsCompare, EachKindOfChangeInOneFolder) {
         {"content changed with the size",
          {F("f", 1, [&](FileFacts& f) { f.sha256 = sha1; })},
          {F("f", 2, [&](FileFacts& f) { f.sha256 = sha2; })},
-         {{{"C:\\F", "Size changed from 1 to 2"}, {"C:\\F", "Content changed"}}, {}, {}}},
+         {{{"C:\\F", "Size changed from 1 byte to 2 bytes"}, {"C:\\F", "Content changed"}}, {}, {}}},
         {"a fingerprint on one side only says nothing",
          {F("f")},
          {F("f", 1, [&](FileFacts& f) { f.sha256 = sha2; })},
@@ -212,8 +221,9 @@ TEST_F(RealFactsCompare, FoldersPairByRealPathInTheWalksOrder) {
     CompareHarness h;
     WriteFacts(h.store, kOlder, kOlderUtc, older);
     WriteFacts(h.store, kNewer, kNewerUtc, newer);
-    const ChangeSet expected{
-        {{"C:\\A\\B\\G", "Size changed from 1 to 2"}}, {"C:\\DOCS\\X", "C:\\NEW\\N"}, {"C:\\DOCS\\X", "C:\\GONE\\Z"}};
+    const ChangeSet expected{{{"C:\\A\\B\\G", "Size changed from 1 byte to 2 bytes"}},
+                             {"C:\\DOCS\\X", "C:\\NEW\\N"},
+                             {"C:\\DOCS\\X", "C:\\GONE\\Z"}};
     EXPECT_EQ(Compared(h), expected);
 
     // The do-not-trace list still goes by the stored form.
@@ -241,6 +251,28 @@ TEST_F(RealFactsCompare, ResultRowsKeepTheStoredFormAndTheRealPath) {
     ASSERT_EQ(files->size(), 1u);
     EXPECT_EQ((*files)[0].name, "NA\xefVE.TXT");
     EXPECT_EQ((*files)[0].real, "/media/c/Sub/Na\xefve.txt");
+}
+
+// From the walk's facts to the report: a renamed file and a moved folder's file are moves, and a
+// hard-linked file renamed is not (its inode is not its alone).
+TEST_F(RealFactsCompare, RenamesAndMovesReachTheReportAsMoves) {
+    const auto id = [](std::uint64_t ino, std::uint64_t links = 1) {
+        return [ino, links](FileFacts& f) {
+            f.ino = ino;
+            f.links = links;
+        };
+    };
+    CompareHarness h;
+    WriteFacts(h.store, kOlder, kOlderUtc,
+               {{"", {F("Readme", 1, id(1)), F("linked", 1, id(3, 2))}}, {"old", {F("f", 4, id(2))}}});
+    WriteFacts(h.store, kNewer, kNewerUtc,
+               {{"", {F("README", 1, id(1)), F("relinked", 1, id(3, 2))}}, {"new", {F("f", 4, id(2))}}});
+    CompareServices services{h.settings, h.store, h.reports, h.progress, h.work, h.owners};
+    const CompareOutcome outcome = CompareSnapshots(CompareRequest{kOlder, kNewer, 'C', {}, "/m"}, services);
+    ASSERT_EQ(outcome.kind, CompareOutcome::Completed) << outcome.message;
+    EXPECT_EQ(h.report().moved, (std::set<std::string>{"/m/Readme > /m/README", "/m/old/f > /m/new/f"}));
+    EXPECT_EQ(h.report().newFiles, std::set<std::string>{"C:\\RELINKED"});
+    EXPECT_EQ(h.report().deletedFiles, std::set<std::string>{"C:\\LINKED"});
 }
 
 TEST_F(RealFactsCompare, UnchangedTreeComparedWithItselfIsEmpty) {
@@ -292,7 +324,7 @@ TEST_F(RealFactsCompare, WithAnOlderSnapshotTheStoredFormIsCompared) {
         {"SUB", {}},
         {"sub", {F("c.txt", 3)}}};
     const ChangeSet expected{
-        {{"C:\\A.TXT", "Size changed from 1 to 5"},
+        {{"C:\\A.TXT", "Size changed from 1 byte to 5 bytes"},
          {"C:\\B.TXT", "File last modified changed from 01/01/2026 10:00:00 to 01/01/2026 11:00:00"}},
         {"C:\\NEW\\E.TXT"},
         {"C:\\OLD\\D.TXT"}};
@@ -344,7 +376,8 @@ TEST_F(RealFactsCompare, FolderLargerThanAChunk) {
     CompareHarness h;
     WriteFacts(h.store, kOlder, kOlderUtc, {{"", {}}, olderBig, {"c", {F("x")}}});
     WriteFacts(h.store, kNewer, kNewerUtc, {{"", {}}, newerBig, {"c", {F("x", 3)}}});
-    const ChangeSet expected{{{"C:\\BIG\\F4999", "Size changed from 1 to 2"}, {"C:\\C\\X", "Size changed from 1 to 3"}},
+    const ChangeSet expected{{{"C:\\BIG\\F4999", "Size changed from 1 byte to 2 bytes"},
+                              {"C:\\C\\X", "Size changed from 1 byte to 3 bytes"}},
                              {"C:\\BIG\\G"},
                              {"C:\\BIG\\F2500"}};
     EXPECT_EQ(Compared(h), expected);

@@ -48,7 +48,8 @@ TEST(ModifiedList, KeepsEachChangeAsAValue) {
     std::string path;
     for (int row = 0; row < list.rowCount(); ++row) {
         const Change& in = changes[row];
-        EXPECT_EQ(list.index(row, 0).data().toString().toStdString(), in.path) << row;
+        // The real path where the comparison gave one.
+        EXPECT_EQ(list.index(row, 0).data().toString().toStdString(), in.real.empty() ? in.path : in.real) << row;
         EXPECT_EQ(list.index(row, 1).data().toString().toStdString(), shown[row]) << row;
         EXPECT_EQ(list.index(row, 1).data(Qt::ToolTipRole).toString().toStdString(), tips[row]) << row;
         EXPECT_FALSE(list.index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
