@@ -127,19 +127,23 @@ bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
             const char* put;
             const char* name;
             long long size;
-        } added[] = {{"C:\\HOME\\ANNA\\DOCUMENTS\\", "BUDGET 2007.XLS", 48'640},
-                     {"C:\\HOME\\ANNA\\DOCUMENTS\\", "LETTER.DOC", 26'112},
-                     {"C:\\HOME\\ANNA\\PICTURES\\", "HOLIDAY.JPG", 2'457'600},
+            const char* real = "";  // as a SnapShot of format 2 gives it
+        } added[] = {{"C:\\HOME\\ANNA\\DOCUMENTS\\", "BUDGET 2007.XLS", 48'640, "/home/anna/Documents/Budget 2007.xls"},
+                     {"C:\\HOME\\ANNA\\DOCUMENTS\\", "LETTER.DOC", 26'112, "/home/anna/Documents/Letter.doc"},
+                     {"C:\\HOME\\ANNA\\PICTURES\\", "HOLIDAY.JPG", 2'457'600, "/home/anna/Pictures/holiday.jpg"},
                      // A path longer than the tree is wide: shortened in its middle, Files and Size stay in view.
                      {"C:\\HOME\\ANNA\\PROJECTS\\2006\\CUSTOMER ACCOUNTS\\NORTHERN REGION\\QUARTERLY "
                       "REVIEWS\\DRAFTS AND WORKING COPIES\\",
-                      "SUMMARY OF FINDINGS FOR THE THIRD QUARTER.DOC", 81'920},
-                     {"C:\\PROGRAM FILES\\EDITOR\\", "EDITOR.EXE", 50'540'000},
-                     {"C:\\PROGRAM FILES\\EDITOR\\", "README", 1'200},
-                     {"C:\\PROGRAM FILES\\EDITOR\\", "SETUP.ICO", 4'286}};
-        for (const auto& row : added) (void)(*writer)->Add(ResultTable::New, row.put, row.name, row.size);
-        (void)(*writer)->Add(ResultTable::Deleted, "C:\\TEMP\\", "INSTALL.LOG", 3'250'585);
-        (void)(*writer)->Add(ResultTable::Deleted, "C:\\HOME\\ANNA\\", "OLD NOTES.TXT", 512);
+                      "SUMMARY OF FINDINGS FOR THE THIRD QUARTER.DOC", 81'920,
+                      "/home/anna/Projects/2006/Customer accounts/Northern region/Quarterly reviews/Drafts and working "
+                      "copies/Summary of findings for the third quarter.doc"},
+                     {"C:\\OPT\\EDITOR\\", "EDITOR", 50'540'000, "/opt/editor/editor"},
+                     {"C:\\OPT\\EDITOR\\", "README", 1'200, "/opt/editor/README"},
+                     {"C:\\OPT\\EDITOR\\", "SETUP.ICO", 4'286, "/opt/editor/setup.ico"}};
+        for (const auto& row : added) (void)(*writer)->Add(ResultTable::New, row.put, row.name, row.size, row.real);
+        (void)(*writer)->Add(ResultTable::Deleted, "C:\\TMP\\", "INSTALL.LOG", 3'250'585, "/tmp/install.log");
+        (void)(*writer)->Add(ResultTable::Deleted, "C:\\HOME\\ANNA\\", "OLD NOTES.TXT", 512,
+                             "/home/anna/Old notes.txt");
         // Files that went elsewhere, paired by their inodes.
         const struct {
             const char *oldPut, *oldName, *oldReal, *newPut, *newName, *newReal;
@@ -161,20 +165,27 @@ bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
     report.SetSnapshots("23/07/2006 15:13:10", "02/08/2006 09:05:42", {}, {});
     report.SetDrive("C:");
     const Change notes[] = {
-        {.path = "C:\\HOME\\ANNA\\NOTES.TXT", .field = ChangeField::Size, .oldValue = "120", .newValue = "348"},
         {.path = "C:\\HOME\\ANNA\\NOTES.TXT",
+         .real = "/home/anna/notes.txt",
+         .field = ChangeField::Size,
+         .oldValue = "120",
+         .newValue = "348"},
+        {.path = "C:\\HOME\\ANNA\\NOTES.TXT",
+         .real = "/home/anna/notes.txt",
          .field = ChangeField::Modified,
          .oldValue = "20/07/2006 10:02:11",
          .newValue = "01/08/2006 16:40:05"},
     };
     report.AddModified(notes);
-    const Change system{.path = "C:\\WINDOWS\\SYSTEM.INI",
+    const Change system{.path = "C:\\ETC\\HOSTS",
+                        .real = "/etc/hosts",
                         .field = ChangeField::Modified,
                         .oldValue = "01/01/2006 09:00:00",
                         .newValue = "28/07/2006 08:12:54"};
     report.AddModified({&system, 1});
     // Longer than the File column: shortened in its middle.
     const Change deep{.path = "C:\\HOME\\ANNA\\PROJECTS\\2006\\CUSTOMER ACCOUNTS\\NORTHERN REGION\\BUDGET.XLS",
+                      .real = "/home/anna/Projects/2006/Customer accounts/Northern region/Budget.xls",
                       .field = ChangeField::Size,
                       .oldValue = "4096",
                       .newValue = "8192"};
