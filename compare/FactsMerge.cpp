@@ -109,10 +109,7 @@ CompareOutcome RealFiles::MergeFolder(FactsInput& older, FactsInput& newer, Walk
         if (auto moved = AdvanceFile(side); !Going(moved)) return moved;
         context_.progress.AdvanceFiles(1);
     }
-    YieldCounter oldRest(context_.work, kFileRowsPerYield);
-    if (auto rest = walk.CopyRest(older, folder, ResultTable::Deleted, oldRest); !Going(rest)) return rest;
-    YieldCounter newRest(context_.work, kFileRowsPerYield);
-    return walk.CopyRest(newer, folder, ResultTable::New, newRest);
+    return walk.CopyRests(older, newer, folder);
 }
 
 // In the order of ChangeField: size, date, permissions, owner, type, target, content, links, then

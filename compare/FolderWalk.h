@@ -105,6 +105,14 @@ public:
         return {};
     }
 
+    // Once one side of a folder both hold has no more files: the other side's rest.
+    CompareOutcome CopyRests(Input& older, Input& newer, std::string_view folder) {
+        YieldCounter oldRest(context_.work, kFileRowsPerYield);
+        if (auto rest = CopyRest(older, folder, ResultTable::Deleted, oldRest); !Going(rest)) return rest;
+        YieldCounter newRest(context_.work, kFileRowsPerYield);
+        return CopyRest(newer, folder, ResultTable::New, newRest);
+    }
+
 private:
     // Excluded by the do-not-trace list, or not compared: a test per folder, never per file. Both
     // go by the stored form, whatever order the folders come in.

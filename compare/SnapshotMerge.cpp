@@ -111,10 +111,7 @@ CompareOutcome StoredFiles::MergeFolder(MergeInput& older, MergeInput& newer, Wa
         if (auto moved = AdvanceFile(side); !Going(moved)) return moved;
         context_.progress.AdvanceFiles(1);
     }
-    YieldCounter oldRest(context_.work, kFileRowsPerYield);
-    if (auto rest = walk.CopyRest(older, folder, ResultTable::Deleted, oldRest); !Going(rest)) return rest;
-    YieldCounter newRest(context_.work, kFileRowsPerYield);
-    return walk.CopyRest(newer, folder, ResultTable::New, newRest);
+    return walk.CopyRests(older, newer, folder);
 }
 
 // Nearly always one file on each side. Both stay valid one step past them, long enough to see

@@ -31,6 +31,13 @@ public:
     virtual Status Failure() = 0;
 };
 
+// A writer that failed tells why only through Finish; one whose Finish then succeeds failed all
+// the same, without a reason of its own.
+inline Status FinishFailed(Status finished) {
+    if (finished) return Status::Fail(StatusCode::Failed, "The SnapShot's database failed");
+    return finished;
+}
+
 // Writes format version 2.
 class SnapshotSink final : public WalkSink {
 public:
@@ -43,11 +50,7 @@ public:
     bool AddUnread(std::string_view rel, std::string_view reason) override { return writer_.AddUnread(rel, reason); }
     bool AddExcluded(std::string_view put) override { return writer_.AddExcluded(put); }
     // The writer tells why it failed through Finish; the file is abandoned anyway.
-    Status Failure() override {
-        Status failed = writer_.Finish(MadeRecord{});
-        if (failed) failed = Status::Fail(StatusCode::Failed, "The SnapShot's database failed");
-        return failed;
-    }
+    Status Failure() override { return FinishFailed(writer_.Finish(MadeRecord{})); }
 
 private:
     SnapshotWriter2& writer_;
@@ -76,12 +79,8 @@ public:
         return writer_.AddUnread(PutOfRel(letter_, rel), reason);
     }
     bool AddExcluded(std::string_view put) override { return writer_.AddExcluded(put); }
-    // The writer tells why it failed only through Finish; the file is abandoned anyway.
-    Status Failure() override {
-        Status failed = writer_.Finish(MadeRecord{});
-        if (failed) failed = Status::Fail(StatusCode::Failed, "The SnapShot's database failed");
-        return failed;
-    }
+    // The writer tells why it failed through Finish; the file is abandoned anyway.
+    Status Failure() override { return FinishFailed(writer_.Finish(MadeRecord{})); }
 
 private:
     SnapshotWriter& writer_;
