@@ -77,13 +77,19 @@ comm_lines=$(wc -l < "$work/comm.txt")
 
 base_ns=(); cli_ns=(); peak_kib=0
 for ((i = 1; i <= runs; i++)); do
-  t0=$(now); baseline; t1=$(now)
-  compare; t2=$(now)
-  base_ns+=($((t1 - t0))); cli_ns+=($((t2 - t1)))
+  # The order turns round by round, so neither side always runs on the other's leftovers.
+  if [ $((i % 2)) = 1 ]; then
+    t0=$(now); baseline; t1=$(now); compare; t2=$(now)
+    b=$((t1 - t0)); c=$((t2 - t1))
+  else
+    t0=$(now); compare; t1=$(now); baseline; t2=$(now)
+    c=$((t1 - t0)); b=$((t2 - t1))
+  fi
+  base_ns+=("$b"); cli_ns+=("$c")
   kib=$(tail -1 "$work/mem")
   [ "$kib" -gt "$peak_kib" ] && peak_kib=$kib
-  awk -v i="$i" -v b="$((t1 - t0))" -v c="$((t2 - t1))" -v k="$kib" \
-    'BEGIN { printf "run %d: sort+comm %.3f s, quorin-cli compare %.3f s, %d KiB\n", i, b / 1e9, c / 1e9, k }' >&2
+  awk -v i="$i" -v b="$b" -v c="$c" -v k="$kib" -v l="$(cut -d' ' -f1 /proc/loadavg)" \
+    'BEGIN { printf "run %d: sort+comm %.3f s, quorin-cli compare %.3f s, %d KiB, load %s\n", i, b / 1e9, c / 1e9, k, l }' >&2
 done
 
 python3 - "$files" "$expected" "$peak_kib" "${base_ns[*]}" "${cli_ns[*]}" "$work/compare.txt" <<'PY'
