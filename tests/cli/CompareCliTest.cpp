@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "RunCli.h"
+#include "platform/Sqlite.h"
 #include "platform/linux/IniSettingsStore.h"
 #include "store/SnapshotStore.h"
 
@@ -228,3 +229,73 @@ TEST(CompareCli, JsonLinesWriteOneWholeObjectPerChange) {
     }
     EXPECT_FALSE(std::getline(lines, line)) << line;
 }
+
+// Two machines' root drives copied to one place: their files are matched below each one's root,
+// whatever the letter, and only what differs shows; the older file is found by its moment.
+TEST(CompareCli, ComparesTwoSnapshotFilesFromAnywhere) {
+    CompareFixture s;
+    s.dir.write("d/etc/same.conf", "same");
+    s.dir.write("d/etc/drift.conf", "a");
+    s.dir.write("e/etc/same.conf", "same");
+    s.dir.write("e/etc/drift.conf", "bb");
+    s.dir.write("e/etc/extra.conf", "x");
+    const std::string first = s.Scan();
+    const auto e = s.Run({"--drive", "E=" + (s.dir / "e").string(), "scan", "E"});
+    ASSERT_EQ(e.exitCode, 0) << e.err;
+    const quorin::SnapshotStore store(s.dir / "home" / "Data");
+    const std::filesystem::path a = s.dir / "copies" / "server1.mdb";
+    const std::filesystem::path b = s.dir / "copies" / "server2.mdb";
+    std::filesystem::create_directories(a.parent_path());
+    std::filesystem::copy_file(store.SnapshotPath('D', first), a);
+    std::filesystem::copy_file(store.SnapshotPath('E', e.out.substr(0, e.out.find('\n'))), b);
+
+    {
+        // Recorded earlier: the older whichever way round the files are named.
+        quorin::sqlite::Database db(a, quorin::sqlite::OpenMode::ReadWrite);
+        db.exec("UPDATE Made SET Utc = Utc - 100;");
+    }
+    const auto r = s.Run({"compare", "--file", b.string(), "--file", a.string(), "--exit-code", "--paths", "stored"});
+    EXPECT_EQ(r.exitCode, 5) << r.err;
+    EXPECT_EQ(r.out.rfind("+ D:\\ETC\\EXTRA.CONF\n* D:\\ETC\\DRIFT.CONF\tSize changed from 1 byte to 2 bytes\n", 0), 0u)
+        << r.out;
+    EXPECT_EQ(r.out.find("- "), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "D: to E: 1 new, 0 deleted, 2 modified, 0 moved (" + a.string() + " to " + b.string() + ")\n");
+    // The results go to the store's own folder and are gone afterwards; the files are left as they were.
+    EXPECT_TRUE(std::filesystem::is_regular_file(a));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(s.dir / "copies"))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+
+    const auto json = s.Run({"compare", "--file", a.string(), "--file", a.string(), "--format", "json"});
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_NE(json.out.find("\"drive\": \"D:\""), std::string::npos) << json.out;
+    EXPECT_EQ(json.err, "D: 0 new, 0 deleted, 0 modified, 0 moved (" + a.string() + " to " + a.string() + ")\n");
+
+    const std::filesystem::path newer = s.dir / "copies" / "newer.mdb";
+    std::filesystem::copy_file(a, newer);
+    {
+        quorin::sqlite::Database db(newer, quorin::sqlite::OpenMode::ReadWrite);
+        db.exec("PRAGMA user_version = 3;");
+    }
+    s.dir.write("copies/damaged.mdb", "not a database");
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"compare", "--file", a.string(), "--file", (s.dir / "copies/damaged.mdb").string()}, 3, "damaged.mdb"},
+        {{"compare", "--file", (s.dir / "copies/damaged.mdb").string(), "--file", a.string()}, 3, "damaged.mdb"},
+        {{"compare", "--file", a.string(), "--file", newer.string()}, 3, "made by a newer version of Quorin"},
+        {{"compare", "--file", a.string(), "--file", (s.dir / "copies/none.mdb").string()}, 2, "none.mdb"},
+        {{"compare", "--file", a.string()}, 2, "--file"},
+        {{"compare", "D", "--file", a.string(), "--file", b.string()}, 2, "--file"},
+        {{"compare"}, 2, "LETTER"},
+    };
+    for (const Case& c : cases) {
+        const auto run = s.Run(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.err << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << c.err;
+    }
+}
+
