@@ -299,3 +299,33 @@ TEST(CompareCli, ComparesTwoSnapshotFilesFromAnywhere) {
     }
 }
 
+// The scheduled scan's journal: each new SnapShot's changes since the drive's previous one and a
+// summary line, also for the first SnapShot and when nothing changed; JSON lines alone.
+TEST(CompareCli, ScanReportTellsWhatChangedSinceThePreviousSnapshot) {
+    CompareFixture s;
+    s.dir.write("d/a.txt", "a");
+    const auto first = s.Run({"scan", "D", "--report"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::regex firstSummary(
+        R"re(\{"kind": "summary", "drive": "D:", "older": null, "newer": "([^"]+)", "new": 0, "deleted": 0, )re"
+        R"re("modified": 0, "moved": 0, "text": "D: first SnapShot \(\1\)"\}\n)re");
+    EXPECT_TRUE(std::regex_match(first.out, firstSummary)) << first.out;
+
+    s.dir.write("d/b.txt", "b");
+    const auto second = s.Run({"scan", "D", "--report"});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    const std::size_t end = second.out.find('\n');
+    ASSERT_NE(end, std::string::npos) << second.out;
+    EXPECT_EQ(second.out.rfind("{\"kind\": \"new\", \"path\": \"D:\\\\B.TXT\"", 0), 0u) << second.out;
+    const std::string summary = second.out.substr(end + 1);
+    EXPECT_NE(summary.find("\"kind\": \"summary\", \"drive\": \"D:\""), std::string::npos) << summary;
+    EXPECT_NE(summary.find("\"new\": 1, \"deleted\": 0, \"modified\": 0, \"moved\": 0, \"text\": \"D: 1 new, "),
+              std::string::npos)
+        << summary;
+    EXPECT_EQ(std::count(second.out.begin(), second.out.end(), '\n'), 2) << second.out;
+
+    const auto same = s.Run({"scan", "D", "--report"});
+    ASSERT_EQ(same.exitCode, 0) << same.err;
+    EXPECT_EQ(same.out.rfind("{\"kind\": \"summary\"", 0), 0u) << same.out;
+    EXPECT_NE(same.out.find("\"text\": \"D: 0 new, 0 deleted, 0 modified, 0 moved ("), std::string::npos) << same.out;
+}
