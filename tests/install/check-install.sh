@@ -81,7 +81,7 @@ complete() {
         _quorin_cli
         printf "%s\n" "${COMPREPLY[@]}"' "$stage/usr/share/bash-completion/completions/quorin-cli" quorin-cli "$@"
 }
-[ "$(complete "" | LC_ALL=C sort | tr '\n' ' ')" = "--data --drive --help --version comment compare delete drives help list prune scan trace " ] ||
+[ "$(complete "" | LC_ALL=C sort | tr '\n' ' ')" = "--data --drive --help --version -h comment compare delete drives help list prune scan trace " ] ||
     fail "subcommands: $(complete "")"
 [ "$(complete "${cli[@]}" list "")" = "D" ] || fail "drive letters: $(complete "${cli[@]}" list "")"
 [ "$(complete "${cli[@]}" compare d "")" = "$(printf '%q\nlatest\nprevious' "$made")" ] ||
