@@ -1,6 +1,7 @@
 // quorin-cli compare LETTER [FIRST SECOND] [--format text|csv|json|jsonl] [--paths stored|real] [--exit-code]: what
 // changed between two SnapShots of a drive, named in either order (cli/SnapshotNames.h); the
-// previous and the latest when none is named.
+// previous and the latest when none is named. With `--file A --file B`: any two SnapShot files,
+// such as those of two machines copied to one place.
 #include <csignal>
 #include <iostream>
 
@@ -9,6 +10,7 @@
 #include "cli/Interrupt.h"
 #include "cli/ReportOptions.h"
 #include "cli/SnapshotNames.h"
+#include "store/OpenedSnapshot.h"
 
 namespace quorin::cli {
 
@@ -16,11 +18,57 @@ namespace {
 
 struct CompareOptions {
     std::string letter, first, second;
+    std::vector<std::string> files;
     ReportOptions report;
     bool exitCode = false;
 };
 
+// Runs the comparison and tells its ending as the exit status.
+int finish(CliEnvironment& env, const CompareOptions& options, const CompareArgs& args, const SnapshotStore& store) {
+    bool stop = false;
+    WorkContext work;
+    work.stopFlag = &stop;
+    work.yield = [&] {
+        if (InterruptSignal() != 0) stop = true;
+    };
+    CatchInterrupts();
+    ChangeCounts found;
+    const Status compared = RunCompare(args, {env.Settings(), store, work, std::cout, std::cerr, env.Owners(), &found});
+    // A reader that went away ends the run as its signal would have, once the result file is gone.
+    if (InterruptSignal() == SIGPIPE) return 128 + SIGPIPE;
+    if (!compared) return ExitStatus(compared, InterruptSignal());
+    // Folders not compared are no changes: a script asks whether files changed.
+    const bool changed = found.added + found.deleted + found.modified + found.moved > 0;
+    return options.exitCode && changed ? kChangesFound : 0;
+}
+
+int runCompareFiles(CliEnvironment& env, const CompareOptions& options) {
+    // The first file's drive names the results folder; a file that can't be read is refused here
+    // as the comparison would refuse it.
+    char letter = 'C';
+    {
+        auto first = OpenedSnapshot::OpenFile(options.files[0]);
+        if (!first) {
+            Complain(first.message());
+            return ExitStatus(first.status());
+        }
+        letter = first->DriveLetter();
+    }
+    Result<SnapshotStore> store = env.Store();
+    if (!store) {
+        Complain(store.message());
+        return ExitStatus(store.status());
+    }
+    CompareArgs args{
+        letter,       options.files[0], options.files[1], options.report.Format(), options.report.Paths(env.Settings()),
+        std::string()};
+    args.firstFile = options.files[0];
+    args.secondFile = options.files[1];
+    return finish(env, options, args, *store);
+}
+
 int runCompare(CliEnvironment& env, const CompareOptions& options) {
+    if (!options.files.empty()) return runCompareFiles(env, options);
     const std::optional<char> letter = CliEnvironment::ParseLetter(options.letter);
     Result<DriveInfo*> drives = env.Drives();
     if (!drives) {
@@ -47,29 +95,13 @@ int runCompare(CliEnvironment& env, const CompareOptions& options) {
         Complain(names.message());
         return ExitStatus(names.status());
     }
-
-    bool stop = false;
-    WorkContext work;
-    work.stopFlag = &stop;
-    work.yield = [&] {
-        if (InterruptSignal() != 0) stop = true;
-    };
-    CatchInterrupts();
     const CompareArgs args{*letter,
                            names->first,
                            names->second,
                            options.report.Format(),
                            options.report.Paths(env.Settings()),
                            ReadyMountPoint(drive)};
-    ChangeCounts found;
-    const Status compared =
-        RunCompare(args, {env.Settings(), *store, work, std::cout, std::cerr, env.Owners(), &found});
-    // A reader that went away ends the run as its signal would have, once the result file is gone.
-    if (InterruptSignal() == SIGPIPE) return 128 + SIGPIPE;
-    if (!compared) return ExitStatus(compared, InterruptSignal());
-    // Folders not compared are no changes: a script asks whether files changed.
-    const bool changed = found.added + found.deleted + found.modified + found.moved > 0;
-    return options.exitCode && changed ? kChangesFound : 0;
+    return finish(env, options, args, *store);
 }
 
 }  // namespace
@@ -77,7 +109,7 @@ int runCompare(CliEnvironment& env, const CompareOptions& options) {
 void RegisterCompareCommand(CLI::App& app, CliEnvironment& env) {
     CLI::App* sub = app.add_subcommand("compare", "Show what changed between two SnapShots of a drive");
     auto options = std::make_shared<CompareOptions>();
-    sub->add_option("LETTER", options->letter, "Drive letter, such as C")->required();
+    CLI::Option* letter = sub->add_option("LETTER", options->letter, "Drive letter, such as C");
     CLI::Option* first =
         sub->add_option(
                "FIRST", options->first,
@@ -87,12 +119,20 @@ void RegisterCompareCommand(CLI::App& app, CliEnvironment& env) {
     sub->add_option("SECOND", options->second, "The other SnapShot, named the same ways")
         ->needs(first)
         ->check(SnapshotNumber());
+    sub->add_option("--file", options->files,
+                    "A SnapShot file to compare in place of a drive's, given twice: any two, matched below each "
+                    "one's drive root")
+        ->excludes(letter)
+        ->type_name("PATH");
     AddReportOptions(sub, options->report);
     sub->add_flag(
         "--exit-code", options->exitCode,
         "Exit with 5 when new, deleted, modified or moved files were found, 0 when none (folders not compared "
         "are no changes)");
     sub->callback([&env, options] {
+        if (options->files.empty() && options->letter.empty()) throw CLI::RequiredError("LETTER");
+        if (!options->files.empty() && options->files.size() != 2)
+            throw CLI::ValidationError("--file", "give it twice, once for each SnapShot file");
         if (!options->first.empty() && options->second.empty()) throw CLI::RequiredError("SECOND");
         env.exitCode = runCompare(env, *options);
     });

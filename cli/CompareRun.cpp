@@ -22,8 +22,9 @@ Status RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
     PrintedReportHost reports(resultPath, *output, CompareHeading{drive, {}, {}});
     SilentProgress progress;
     CompareServices services{env.settings, env.store, reports, progress, env.work, env.owners};
-    const CompareOutcome outcome =
-        CompareSnapshots(CompareRequest{args.first, args.second, args.letter, resultPath, args.mountPoint}, services);
+    const CompareOutcome outcome = CompareSnapshots(CompareRequest{args.first, args.second, args.letter, resultPath,
+                                                                   args.mountPoint, args.firstFile, args.secondFile},
+                                                    services);
 
     // The comparison has removed the result file of every ending but a completed one.
     if (outcome.kind == CompareOutcome::Stopped) {
@@ -46,8 +47,8 @@ Status RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
         const ChangeCounts& n = reports.report()->counts();
         if (env.found != nullptr) *env.found = n;
         const CompareHeading& compared = reports.report()->heading();
-        env.err << drive << " " << n.added << " new, " << n.deleted << " deleted, " << n.modified << " modified, "
-                << n.moved << " moved (" << compared.older << " to " << compared.newer << ")\n";
+        env.err << compared.drive << " " << n.added << " new, " << n.deleted << " deleted, " << n.modified
+                << " modified, " << n.moved << " moved (" << compared.older << " to " << compared.newer << ")\n";
     }
     reports.Close();
     if (Status deleted = DeleteResultFile(resultPath); !deleted) {

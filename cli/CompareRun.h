@@ -22,6 +22,10 @@ struct CompareArgs {
     OutputFormat format = OutputFormat::Text;
     PathForm paths = PathForm::Stored;  // of the text form
     std::string mountPoint = {};        // of the drive, for real paths; empty when not known
+    // Two SnapShot files from anywhere in place of `first` and `second`; `letter` names the
+    // results folder.
+    std::filesystem::path firstFile = {};
+    std::filesystem::path secondFile = {};
 };
 
 struct CompareEnvironment {

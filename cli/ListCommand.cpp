@@ -1,5 +1,6 @@
 // quorin-cli list [--long] LETTER: the drive's SnapShots, oldest first: display name, a tab, the
 // comment; --long adds counts and the file's size, and a total line (cli/ListLong.h).
+#include <filesystem>
 #include <iostream>
 
 #include "cli/Commands.h"
@@ -26,13 +27,20 @@ void RegisterListCommand(CLI::App& app, CliEnvironment& env) {
         }
         const SnapshotStore& store = drive->store;
         const char l = drive->letter;
+        LongListTotal total;
+        // A drive never scanned has nothing to list; asking, as the shell's completion does, makes
+        // no folder.
+        std::error_code ec;
+        if (!std::filesystem::exists(store.DriveFolder(l), ec) && !ec) {
+            if (*longList) std::cout << LongListTotalLine(total) << '\n';
+            return;
+        }
         const auto list = store.List(l);
         if (!list) {
             Complain(list.message());
             env.exitCode = ExitStatus(list.status());
             return;
         }
-        LongListTotal total;
         for (const SnapshotEntry& e : list.value()) {
             if (!*longList) {
                 std::cout << VisibleText(e.displayName) << '\t' << VisibleText(e.comment) << '\n';

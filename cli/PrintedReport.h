@@ -28,7 +28,7 @@ public:
     PrintedReport(std::filesystem::path resultPath, CompareOutput& output, CompareHeading heading);
 
     void SetChanges(std::string_view) override {}
-    void SetDrive(std::string_view) override {}
+    void SetDrive(std::string_view drive) override { heading_.drive = drive; }
     void SetSnapshots(std::string_view older, std::string_view newer, std::optional<std::int64_t> olderUtc,
                       std::optional<std::int64_t> newerUtc) override;
     void AddModified(std::span<const Change> changes) override;
@@ -36,7 +36,7 @@ public:
     Status GetData(char) override;  // reads the result file given, whatever the drive
     void Show() override;
 
-    // The drive as given, and the SnapShots as the comparison ordered them.
+    // The drive as the comparison named it, and the SnapShots as the comparison ordered them.
     const CompareHeading& heading() const { return heading_; }
     const ChangeCounts& counts() const { return counts_; }
     // A read that failed while printing.

@@ -1,8 +1,13 @@
 // quorin-cli scan LETTER...: a SnapShot of each drive, as the Scan command takes it. Standard
 // output gets only the display name of each new SnapShot; everything else goes to standard error.
+// With --report, standard output gets instead, for each new SnapShot, what changed since the
+// drive's previous one as JSON lines, and a summary line, for the journal of a scheduled scan.
+#include <algorithm>
 #include <iostream>
+#include <sstream>
 
 #include "cli/Commands.h"
+#include "cli/CompareRun.h"
 #include "cli/Interrupt.h"
 #include "cli/ScanRun.h"
 #include "config/ScheduledDrives.h"
@@ -11,7 +16,66 @@ namespace quorin::cli {
 
 namespace {
 
-int runScan(CliEnvironment& env, const std::vector<std::string>& letters) {
+// The summary of one new SnapShot as a JSON line; `older` is empty for a drive's first SnapShot.
+void printSummary(const std::string& drive, const std::string& older, const std::string& newer, const ChangeCounts& n,
+                  const std::string& text) {
+    std::cout << "{\"kind\": \"summary\", \"drive\": \"" << JsonEscape(drive)
+              << "\", \"older\": " << (older.empty() ? std::string("null") : '"' + JsonEscape(older) + '"')
+              << ", \"newer\": \"" << JsonEscape(newer) << "\", \"new\": " << n.added << ", \"deleted\": " << n.deleted
+              << ", \"modified\": " << n.modified << ", \"moved\": " << n.moved << ", \"text\": \"" << JsonEscape(text)
+              << "\"}\n";
+}
+
+// What changed since the drive's previous SnapShot, for each one made; the first failure's status,
+// or 0.
+int reportChanges(CliEnvironment& env, const SnapshotStore& store, const std::vector<std::string>& drives,
+                  const ScanOutcome& outcome) {
+    std::vector<std::string> scanned;
+    for (const std::string& drive : drives)
+        if (std::find(outcome.notReady.begin(), outcome.notReady.end(), drive) == outcome.notReady.end())
+            scanned.push_back(drive);
+    int status = 0;
+    bool stop = false;
+    WorkContext work;
+    work.stopFlag = &stop;
+    work.yield = [&] {
+        if (InterruptSignal() != 0) stop = true;
+    };
+    for (std::size_t i = 0; i < outcome.made.size() && i < scanned.size(); ++i) {
+        const char letter = scanned[i][0];
+        const std::string& made = outcome.made[i];
+        const auto list = store.List(letter);
+        if (!list) {
+            Complain(list.message());
+            if (status == 0) status = ExitStatus(list.status());
+            continue;
+        }
+        std::string previous;
+        for (const SnapshotEntry& e : list.value()) {
+            if (e.displayName == made) break;
+            previous = e.displayName;
+        }
+        if (previous.empty()) {
+            printSummary(scanned[i], "", made, {}, scanned[i] + " first SnapShot (" + made + ")");
+            continue;
+        }
+        const CompareArgs args{letter, previous, made, OutputFormat::JsonLines, PathForm::Stored, {}};
+        std::ostringstream told;
+        ChangeCounts found;
+        const Status compared = RunCompare(args, {env.Settings(), store, work, std::cout, told, env.Owners(), &found});
+        if (!compared) {
+            std::cerr << told.str();
+            if (status == 0) status = ExitStatus(compared, InterruptSignal());
+            continue;
+        }
+        std::string text = told.str();
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        printSummary(scanned[i], previous, made, found, text);
+    }
+    return status;
+}
+
+int runScan(CliEnvironment& env, const std::vector<std::string>& letters, bool report) {
     Result<DriveInfo*> drives = env.Drives();
     if (!drives) {
         Complain(drives.message());
@@ -35,7 +99,11 @@ int runScan(CliEnvironment& env, const std::vector<std::string>& letters) {
 
     env.WriteFirstRunDefaults();
     const ScanOutcome outcome = ScanDrives(names, **drives, *store, env.Settings());
-    for (const std::string& made : outcome.made) std::cout << made << '\n';
+    int reported = 0;
+    if (report)
+        reported = reportChanges(env, *store, names, outcome);
+    else
+        for (const std::string& made : outcome.made) std::cout << made << '\n';
     std::cout.flush();
     switch (outcome.end) {
         case ScanEnd::Completed:
@@ -47,6 +115,7 @@ int runScan(CliEnvironment& env, const std::vector<std::string>& letters) {
             return ExitStatus(Status::Fail(outcome.code, outcome.message));  // never 0, whatever the code
     }
     for (const std::string& drive : outcome.notReady) Complain("Drive " + drive + " is not ready!");
+    if (reported != 0) return reported;
     return ExitStatus(outcome.notReady.empty() ? StatusCode::Ok : StatusCode::NotReady);
 }
 
@@ -56,14 +125,18 @@ void RegisterScanCommand(CLI::App& app, CliEnvironment& env) {
     CLI::App* sub = app.add_subcommand("scan", "Take a SnapShot of each drive");
     auto letters = std::make_shared<std::vector<std::string>>();
     auto scheduled = std::make_shared<bool>(false);
+    auto report = std::make_shared<bool>(false);
     CLI::Option* given = sub->add_option("LETTER", *letters, "Drive letters, such as C D");
     sub->add_flag("--scheduled", *scheduled,
                   "The drives of the settings section Scheduled (drive1=C, drive2=D ...), "
                   "or C when it names none")
         ->excludes(given);
-    sub->callback([&env, letters, scheduled] {
+    sub->add_flag("--report", *report,
+                  "Print, in place of the new SnapShots' names, what changed since each drive's previous "
+                  "SnapShot as JSON lines (as compare --format jsonl) and a summary line of kind \"summary\"");
+    sub->callback([&env, letters, scheduled, report] {
         if (!*scheduled && letters->empty()) throw CLI::RequiredError("LETTER or --scheduled");
-        env.exitCode = runScan(env, *scheduled ? ScheduledDrives(env.Settings()) : *letters);
+        env.exitCode = runScan(env, *scheduled ? ScheduledDrives(env.Settings()) : *letters, *report);
     });
 }
 

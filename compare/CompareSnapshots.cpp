@@ -17,18 +17,25 @@ namespace quorin {
 
 namespace {
 
+bool givenFiles(const CompareRequest& request) { return !request.firstFile.empty() && !request.secondFile.empty(); }
+
 // Opens each SnapShot once and puts them older first, by their moments; equal ones keep the order
 // given. One that can't be read takes its place by the date-time of its name: of two refused, the
 // older is told.
 Status openOlderAndNewer(const CompareRequest& request, const SnapshotStore& store,
                          std::optional<OpenedSnapshot> (&snapshots)[2]) {
     const char letter = request.driveLetter;
-    const auto open = [&](const std::string& name) {
+    const bool files = givenFiles(request);
+    const auto open = [&](const std::string& name, const std::filesystem::path& file) {
+        if (files) return OpenedSnapshot::OpenFile(file, letter);
         return OpenedSnapshot::Open(store.SnapshotPath(letter, name), name, letter, request.mountPoint);
     };
-    Result<OpenedSnapshot> opened[2] = {open(request.first), open(request.second)};
+    Result<OpenedSnapshot> opened[2] = {open(request.first, request.firstFile),
+                                        open(request.second, request.secondFile)};
     const auto momentOf = [&](int i) {
-        return opened[i] ? opened[i]->Moment() : MomentOf(i == 0 ? request.first : request.second, std::nullopt);
+        if (opened[i]) return opened[i]->Moment();
+        if (files) return MomentOf(std::string(), std::nullopt);
+        return MomentOf(i == 0 ? request.first : request.second, std::nullopt);
     };
     const int older = momentOf(1) < momentOf(0) ? 1 : 0;
     for (int side = 0; side < 2; ++side) {
@@ -104,7 +111,12 @@ CompareOutcome compare(const CompareRequest& request, const std::filesystem::pat
     }
     for (auto& snapshot : snapshots) snapshot.reset();
 
-    report.SetDrive(std::string(1, letter) + ":");
+    std::string drive = std::string(1, letter) + ":";
+    if (givenFiles(request)) {
+        drive = std::string(1, older.DriveLetter()) + ":";
+        if (newer.DriveLetter() != older.DriveLetter()) drive += " to " + std::string(1, newer.DriveLetter()) + ":";
+    }
+    report.SetDrive(drive);
     services.progress.SetProgressText("Loading report... Please wait...");
     services.work.doYield();
     if (Status loaded = report.GetData(letter); !loaded) {
@@ -125,7 +137,10 @@ CompareOutcome CompareSnapshots(const CompareRequest& request, CompareServices& 
         request.resultPath.empty() ? services.store.ResultPath(request.driveLetter) : request.resultPath;
 
     // Reading needs no right to write the Data folder: the result goes to a folder of its own.
-    auto lock = ShareDrive(services.store, request.driveLetter, [&services] { services.work.doYield(); });
+    // Files from anywhere are no drive's: no scan or deletion of the store touches them.
+    Result<std::optional<FileLock>> lock = std::optional<FileLock>();
+    if (!givenFiles(request))
+        lock = ShareDrive(services.store, request.driveLetter, [&services] { services.work.doYield(); });
     Status ready = lock ? services.store.EnsureResultFolder(request.driveLetter) : lock.status();
     if (!ready) {
         services.reports.DiscardReport();

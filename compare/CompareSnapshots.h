@@ -24,6 +24,11 @@ struct CompareRequest {
     // Where the drive is mounted on this machine, for the real paths of the files; empty when not
     // known.
     std::string mountPoint = {};
+    // Two SnapShot files from anywhere in place of the drive's, each of the drive it records and
+    // known by its path: folders are matched below each one's drive root. `driveLetter` then only
+    // names the results folder; the drive shown is both letters when they differ.
+    std::filesystem::path firstFile = {};
+    std::filesystem::path secondFile = {};
 };
 
 struct CompareServices {

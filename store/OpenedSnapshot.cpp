@@ -22,4 +22,16 @@ Result<OpenedSnapshot> OpenedSnapshot::Open(std::filesystem::path path, std::str
                           std::move(driveRoot));
 }
 
+Result<OpenedSnapshot> OpenedSnapshot::OpenFile(std::filesystem::path path, char fallbackLetter, int newest) {
+    std::string name = path.string();
+    auto reader = SnapshotReader::Open(path, name, newest);
+    if (!reader) return reader.status();
+    const auto letter = (*reader)->DriveLetter();
+    if (!letter) return letter.status();
+    // Without a root of its own a copied SnapShot has none on this machine: stored paths only.
+    std::string root = (*reader)->FormatVersion() == kSnapshotFormat2 ? (*reader)->Made()->root : std::string();
+    return OpenedSnapshot(std::move(reader.value()), std::move(path), std::move(name), letter->value_or(fallbackLetter),
+                          std::move(root));
+}
+
 }  // namespace quorin

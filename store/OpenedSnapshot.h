@@ -23,6 +23,10 @@ public:
     // is where drive `letter` is mounted on this machine, "" when not known.
     static Result<OpenedSnapshot> Open(std::filesystem::path path, std::string displayName, char letter,
                                        std::string driveRoot = {}, int newest = kNewestReadableFormat);
+    // A SnapShot file from anywhere, such as one copied from another machine, known by `path` as
+    // given and of the drive it records (`fallbackLetter` when it records none).
+    static Result<OpenedSnapshot> OpenFile(std::filesystem::path path, char fallbackLetter = 'C',
+                                           int newest = kNewestReadableFormat);
 
     const std::string& DisplayName() const { return name_; }
     const std::filesystem::path& Path() const { return path_; }

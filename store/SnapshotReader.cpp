@@ -366,6 +366,20 @@ Status SnapshotReader::CheckDrive(char letter) {
     }
 }
 
+Result<std::optional<char>> SnapshotReader::DriveLetter() {
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    if (version_ == kSnapshotFormat2) return std::optional<char>(upper(made_->drive[0]));
+    try {
+        auto texts = db_->db.prepare(kFolderTexts);
+        if (!texts.step()) return std::optional<char>();
+        const std::string_view first = texts.text(0);
+        if (first.size() >= 2 && first[1] == ':') return std::optional<char>(upper(first[0]));
+        return std::optional<char>();
+    } catch (const sqlite::Error& e) {
+        return readFailure(what_, e);
+    }
+}
+
 Result<std::int64_t> SnapshotReader::FileCount() {
     try {
         auto count = db_->db.prepare(version_ == kSnapshotFormat2 ? kFileCount2 : kFileCount);

@@ -87,6 +87,9 @@ public:
     // Refuses (Damaged) a SnapShot whose first folder names another drive than `letter`: one copied
     // from another drive's folder would otherwise be compared as if it belonged.
     Status CheckDrive(char letter);
+    // The letter of the drive it was taken of: Made.Drive, or that of its first folder for older
+    // versions; none when it records no folder.
+    Result<std::optional<char>> DriveLetter();
     // How many folders Folders() gives, counted on the index alone.
     Result<std::int64_t> FolderCount();
     // How many files the SnapShot records.

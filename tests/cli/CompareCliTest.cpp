@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "RunCli.h"
+#include "platform/Sqlite.h"
 #include "platform/linux/IniSettingsStore.h"
 #include "store/SnapshotStore.h"
 
@@ -227,4 +228,104 @@ TEST(CompareCli, JsonLinesWriteOneWholeObjectPerChange) {
         EXPECT_TRUE(std::regex_match(line.substr(std::min(change.size(), line.size())), compared)) << line;
     }
     EXPECT_FALSE(std::getline(lines, line)) << line;
+}
+
+// Two machines' root drives copied to one place: their files are matched below each one's root,
+// whatever the letter, and only what differs shows; the older file is found by its moment.
+TEST(CompareCli, ComparesTwoSnapshotFilesFromAnywhere) {
+    CompareFixture s;
+    s.dir.write("d/etc/same.conf", "same");
+    s.dir.write("d/etc/drift.conf", "a");
+    s.dir.write("e/etc/same.conf", "same");
+    s.dir.write("e/etc/drift.conf", "bb");
+    s.dir.write("e/etc/extra.conf", "x");
+    const std::string first = s.Scan();
+    const auto e = s.Run({"--drive", "E=" + (s.dir / "e").string(), "scan", "E"});
+    ASSERT_EQ(e.exitCode, 0) << e.err;
+    const quorin::SnapshotStore store(s.dir / "home" / "Data");
+    const std::filesystem::path a = s.dir / "copies" / "server1.mdb";
+    const std::filesystem::path b = s.dir / "copies" / "server2.mdb";
+    std::filesystem::create_directories(a.parent_path());
+    std::filesystem::copy_file(store.SnapshotPath('D', first), a);
+    std::filesystem::copy_file(store.SnapshotPath('E', e.out.substr(0, e.out.find('\n'))), b);
+
+    {
+        // Recorded earlier: the older whichever way round the files are named.
+        quorin::sqlite::Database db(a, quorin::sqlite::OpenMode::ReadWrite);
+        db.exec("UPDATE Made SET Utc = Utc - 100;");
+    }
+    const auto r = s.Run({"compare", "--file", b.string(), "--file", a.string(), "--exit-code", "--paths", "stored"});
+    EXPECT_EQ(r.exitCode, 5) << r.err;
+    EXPECT_EQ(r.out.rfind("+ D:\\ETC\\EXTRA.CONF\n* D:\\ETC\\DRIFT.CONF\tSize changed from 1 byte to 2 bytes\n", 0), 0u)
+        << r.out;
+    EXPECT_EQ(r.out.find("- "), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "D: to E: 1 new, 0 deleted, 2 modified, 0 moved (" + a.string() + " to " + b.string() + ")\n");
+    // The results go to the store's own folder and are gone afterwards; the files are left as they were.
+    EXPECT_TRUE(std::filesystem::is_regular_file(a));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(s.dir / "copies"))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+
+    const auto json = s.Run({"compare", "--file", a.string(), "--file", a.string(), "--format", "json"});
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_NE(json.out.find("\"drive\": \"D:\""), std::string::npos) << json.out;
+    EXPECT_EQ(json.err, "D: 0 new, 0 deleted, 0 modified, 0 moved (" + a.string() + " to " + a.string() + ")\n");
+
+    const std::filesystem::path newer = s.dir / "copies" / "newer.mdb";
+    std::filesystem::copy_file(a, newer);
+    {
+        quorin::sqlite::Database db(newer, quorin::sqlite::OpenMode::ReadWrite);
+        db.exec("PRAGMA user_version = 3;");
+    }
+    s.dir.write("copies/damaged.mdb", "not a database");
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"compare", "--file", a.string(), "--file", (s.dir / "copies/damaged.mdb").string()}, 3, "damaged.mdb"},
+        {{"compare", "--file", (s.dir / "copies/damaged.mdb").string(), "--file", a.string()}, 3, "damaged.mdb"},
+        {{"compare", "--file", a.string(), "--file", newer.string()}, 3, "made by a newer version of Quorin"},
+        {{"compare", "--file", a.string(), "--file", (s.dir / "copies/none.mdb").string()}, 2, "none.mdb"},
+        {{"compare", "--file", a.string()}, 2, "--file"},
+        {{"compare", "D", "--file", a.string(), "--file", b.string()}, 2, "--file"},
+        {{"compare"}, 2, "LETTER"},
+    };
+    for (const Case& c : cases) {
+        const auto run = s.Run(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.err << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << c.err;
+    }
+}
+
+// The scheduled scan's journal: each new SnapShot's changes since the drive's previous one and a
+// summary line, also for the first SnapShot and when nothing changed; JSON lines alone.
+TEST(CompareCli, ScanReportTellsWhatChangedSinceThePreviousSnapshot) {
+    CompareFixture s;
+    s.dir.write("d/a.txt", "a");
+    const auto first = s.Run({"scan", "D", "--report"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::regex firstSummary(
+        R"re(\{"kind": "summary", "drive": "D:", "older": null, "newer": "([^"]+)", "new": 0, "deleted": 0, )re"
+        R"re("modified": 0, "moved": 0, "text": "D: first SnapShot \(\1\)"\}\n)re");
+    EXPECT_TRUE(std::regex_match(first.out, firstSummary)) << first.out;
+
+    s.dir.write("d/b.txt", "b");
+    const auto second = s.Run({"scan", "D", "--report"});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    const std::size_t end = second.out.find('\n');
+    ASSERT_NE(end, std::string::npos) << second.out;
+    EXPECT_EQ(second.out.rfind("{\"kind\": \"new\", \"path\": \"D:\\\\B.TXT\"", 0), 0u) << second.out;
+    const std::string summary = second.out.substr(end + 1);
+    EXPECT_NE(summary.find("\"kind\": \"summary\", \"drive\": \"D:\""), std::string::npos) << summary;
+    EXPECT_NE(summary.find("\"new\": 1, \"deleted\": 0, \"modified\": 0, \"moved\": 0, \"text\": \"D: 1 new, "),
+              std::string::npos)
+        << summary;
+    EXPECT_EQ(std::count(second.out.begin(), second.out.end(), '\n'), 2) << second.out;
+
+    const auto same = s.Run({"scan", "D", "--report"});
+    ASSERT_EQ(same.exitCode, 0) << same.err;
+    EXPECT_EQ(same.out.rfind("{\"kind\": \"summary\"", 0), 0u) << same.out;
+    EXPECT_NE(same.out.find("\"text\": \"D: 0 new, 0 deleted, 0 modified, 0 moved ("), std::string::npos) << same.out;
 }

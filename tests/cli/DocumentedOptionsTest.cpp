@@ -1,5 +1,5 @@
-// Every subcommand and option the parser takes is in the manual page's synopsis and in the help
-// window's command-line section, and neither names one the parser lacks.
+// Every subcommand and option the parser takes is in the manual page's synopsis, in the help
+// window's command-line section and in the bash completion, and none names one the parser lacks.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -123,6 +123,27 @@ Options HelpPageOptions() {
     return options;
 }
 
+// The completion's table of options: lines such as `    compare) echo "--file --format" ;;`, or
+// `    comment | delete) echo "" ;;`, where "global" stands for the options before the subcommand.
+Options CompletionOptions() {
+    std::istringstream script(ReadSource("dist/quorin-cli.bash-completion"));
+    static const std::regex entry("^\\s+([a-z| ]+)\\) echo \"([^\"]*)\" ;;$");
+    Options options;
+    std::string line;
+    while (std::getline(script, line)) {
+        std::smatch m;
+        if (!std::regex_match(line, m, entry)) continue;
+        std::istringstream subcommands(std::regex_replace(m[1].str(), std::regex("[| ]+"), " "));
+        std::string subcommand, name;
+        while (subcommands >> subcommand) {
+            auto& names = options[subcommand == "global" ? "" : subcommand];
+            std::istringstream words(m[2].str());
+            while (words >> name) names.insert(name);
+        }
+    }
+    return options;
+}
+
 std::string Describe(const Options& options) {
     std::string text;
     for (const auto& [subcommand, names] : options) {
@@ -133,7 +154,7 @@ std::string Describe(const Options& options) {
     return text;
 }
 
-TEST(DocumentedOptions, ManualAndHelpPageNameWhatTheParserTakes) {
+TEST(DocumentedOptions, ManualHelpPageAndCompletionNameWhatTheParserTakes) {
     const Options parser = ParserOptions();
     // The walk itself finds what is known to be there.
     ASSERT_TRUE(parser.count("drives") && parser.at("drives").count("--long") && parser.at("drives").count("-l"));
@@ -143,6 +164,8 @@ TEST(DocumentedOptions, ManualAndHelpPageNameWhatTheParserTakes) {
     EXPECT_EQ(Describe(manual), Describe(parser)) << "dist/quorin-cli.1, SYNOPSIS and GLOBAL OPTIONS";
     const Options help = HelpPageOptions();
     EXPECT_EQ(Describe(help), Describe(parser)) << "resources/help/Help.html, the command line";
+    const Options completion = CompletionOptions();
+    EXPECT_EQ(Describe(completion), Describe(parser)) << "dist/quorin-cli.bash-completion, _quorin_cli_options";
 }
 
 }  // namespace

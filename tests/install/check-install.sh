@@ -27,7 +27,7 @@ DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
 installed=$(cd "$stage" && find . ! -type d | sed 's|^\.||' | LC_ALL=C sort)
 [ "$installed" = "$expected" ] || fail "installed files differ:"$'\n'"$(diff <(echo "$expected") <(echo "$installed"))"
 for p in quorin quorin-cli; do [ -x "$stage/usr/bin/$p" ] || fail "$p is not executable"; done
-grep -qx 'ExecStart=/usr/bin/quorin-cli scan --scheduled' "$stage/usr/lib/systemd/user/quorin-scan.service" ||
+grep -qx 'ExecStart=/usr/bin/quorin-cli scan --scheduled --report' "$stage/usr/lib/systemd/user/quorin-scan.service" ||
     fail "the service does not run the installed quorin-cli"
 grep -qx 'ExecStart=/usr/bin/quorin-cli prune --scheduled --keep 30' "$stage/usr/lib/systemd/user/quorin-scan.service" ||
     fail "the service does not prune after the scan"
@@ -81,7 +81,7 @@ complete() {
         _quorin_cli
         printf "%s\n" "${COMPREPLY[@]}"' "$stage/usr/share/bash-completion/completions/quorin-cli" quorin-cli "$@"
 }
-[ "$(complete "" | LC_ALL=C sort | tr '\n' ' ')" = "--data --drive --help --version comment compare delete drives help list prune scan trace " ] ||
+[ "$(complete "" | LC_ALL=C sort | tr '\n' ' ')" = "--data --drive --help --version -h comment compare delete drives help list prune scan trace " ] ||
     fail "subcommands: $(complete "")"
 [ "$(complete "${cli[@]}" list "")" = "D" ] || fail "drive letters: $(complete "${cli[@]}" list "")"
 [ "$(complete "${cli[@]}" compare d "")" = "$(printf '%q\nlatest\nprevious' "$made")" ] ||
@@ -102,7 +102,7 @@ packaged=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\.
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6widgets6 libsqlite3-0 libc6; do grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"; done
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/lib/systemd/user/quorin-scan.service |
-    grep -qx 'ExecStart=/usr/bin/quorin-cli scan --scheduled' || fail "the packaged service runs another program"
+    grep -qx 'ExecStart=/usr/bin/quorin-cli scan --scheduled --report' || fail "the packaged service runs another program"
 # Debian's own checker finds no error. The one warning kept, initial-upload-closes-no-bugs, asks
 # for the bug that files a new package into Debian's archive: this package is not uploaded there.
 out=$(lintian --allow-root --tag-display-limit 0 "$deb" 2>&1) || true
