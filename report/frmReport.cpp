@@ -1,6 +1,7 @@
 #include "report/frmReport.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -304,6 +305,11 @@ void frmReport::SetSnapshots(std::string_view older, std::string_view newer, std
     newerUtc_ = newerUtc;
 }
 
+void frmReport::SetRoots(std::string_view olderRoot, std::string_view newerRoot) {
+    olderRoot_ = olderRoot;
+    newerRoot_ = newerRoot;
+}
+
 void frmReport::ShowTotals() {
     ReportTotals totals;
     totals.added = newModel_->totalFiles();
@@ -321,6 +327,10 @@ void frmReport::ShowTotals() {
     SSTab1->setTabVisible(kNotComparedTab, notCompared > 0);
     QString summary = SummaryText(totals);
     if (notCompared > 0) summary += QStringLiteral(", %1 not compared").arg(CountText(notCompared));
+    if (!olderRoot_.empty())
+        summary += QStringLiteral("; taken of different roots: %1 and %2")
+                       .arg(QFile::decodeName(QByteArray::fromStdString(olderRoot_)),
+                            QFile::decodeName(QByteArray::fromStdString(newerRoot_)));
     lblSummary->setText(summary);
     // Folders passed over are no "No changes": the user must see which.
     const bool nothing = totals.empty() && notCompared == 0 && reader_;

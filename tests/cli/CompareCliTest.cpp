@@ -228,3 +228,41 @@ TEST(CompareCli, JsonLinesWriteOneWholeObjectPerChange) {
     }
     EXPECT_FALSE(std::getline(lines, line)) << line;
 }
+
+// One letter scanned at two roots: files pair relative to each root, and each side's real paths
+// stay under the root it was taken of.
+TEST(CompareCli, SnapshotsOfDifferentRootsPairByTheirOwnRoots) {
+    CompareFixture s;
+    const std::string a = (s.dir / "a").string(), b = (s.dir / "b").string();
+    s.dir.write("a/sub/common.txt", "same");
+    s.dir.write("a/only-a.txt", "a");
+    s.dir.write("b/sub/common.txt", "same");
+    s.dir.write("b/only-b.txt", "b");
+    std::filesystem::last_write_time(s.dir / "b/sub/common.txt",
+                                     std::filesystem::last_write_time(s.dir / "a/sub/common.txt"));
+    const std::string home = (s.dir / "home").string();
+    ASSERT_EQ(s.cli.Run({"--data", home, "--drive", "X=" + a, "scan", "X"}).exitCode, 0);
+    ASSERT_EQ(s.cli.Run({"--data", home, "--drive", "X=" + b, "scan", "X"}).exitCode, 0);
+
+    const auto compare = [&](std::vector<std::string> more) {
+        std::vector<std::string> args{"--data", home, "--drive", "X=" + b, "compare", "X"};
+        args.insert(args.end(), more.begin(), more.end());
+        return s.cli.Run(args);
+    };
+    const auto text = compare({"--paths", "real"});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    const std::string added = "+ " + b + "/only-b.txt\n- " + a + "/only-a.txt\n";
+    EXPECT_EQ(text.out.substr(0, added.size()), added);
+    EXPECT_EQ(text.out.find("common.txt\n"), std::string::npos) << text.out;  // never new nor deleted
+    const std::string told = "X: the SnapShots were taken of different roots: " + a + " and " + b + "\n";
+    EXPECT_NE(text.err.find(told), std::string::npos) << text.err;
+    EXPECT_NE(compare({"--format", "csv"}).err.find(told), std::string::npos);
+
+    const std::string roots = "\"older_root\": \"" + a + "\", \"newer_root\": \"" + b + "\"";
+    const auto json = compare({"--format", "json"});
+    EXPECT_NE(json.out.find(roots), std::string::npos) << json.out;
+    const auto jsonl = compare({"--format", "jsonl"});
+    std::istringstream lines(jsonl.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_NE(line.find(roots), std::string::npos) << line;
+    EXPECT_NE(jsonl.out.find("\"real\": \"" + a + "/only-a.txt\""), std::string::npos) << jsonl.out;
+}
