@@ -266,3 +266,24 @@ TEST(CompareCli, SnapshotsOfDifferentRootsPairByTheirOwnRoots) {
     for (std::string line; std::getline(lines, line);) EXPECT_NE(line.find(roots), std::string::npos) << line;
     EXPECT_NE(jsonl.out.find("\"real\": \"" + a + "/only-a.txt\""), std::string::npos) << jsonl.out;
 }
+
+// A do-not-scan entry for a folder neither scan met is no folder left out: listing it would keep
+// an unchanged drive from ever showing no changes.
+TEST(CompareCli, OnlyExcludedFoldersThatExistAreNotCompared) {
+    CompareFixture s;
+    s.dir.write("d/a.txt", "a");
+    s.dir.write("d/skip/x.txt", "x");
+    quorin::IniSettingsStore settings(s.dir / "config" / "Korvela Quorin" / "settings.ini");
+    settings.WriteSetting("ExcludeS", "file1", "D:\\LOST+FOUND\\");
+    const std::string first = s.Scan();
+    const std::string second = s.Scan();
+    const auto none = s.Run({"compare", "D", first, second, "--exit-code"});
+    EXPECT_EQ(none.exitCode, 0) << none.err;
+    EXPECT_EQ(none.out, "");
+
+    settings.WriteSetting("ExcludeS", "file2", "D:\\SKIP\\");
+    const std::string third = s.Scan();
+    const auto r = s.Run({"compare", "D", second, third});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "\nFolders not compared:\n  D:\\SKIP\\\texcluded from the scan of " + third + "\n");
+}
