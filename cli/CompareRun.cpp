@@ -47,6 +47,10 @@ Status RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
         const ChangeCounts& n = reports.report()->counts();
         if (env.found != nullptr) *env.found = n;
         const CompareHeading& compared = reports.report()->heading();
+        if (!compared.olderRoot.empty())
+            env.err << compared.drive
+                    << " the SnapShots were taken of different roots: " << VisibleText(compared.olderRoot) << " and "
+                    << VisibleText(compared.newerRoot) << "\n";
         env.err << compared.drive << " " << n.added << " new, " << n.deleted << " deleted, " << n.modified
                 << " modified, " << n.moved << " moved (" << compared.older << " to " << compared.newer << ")\n";
     }

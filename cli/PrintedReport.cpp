@@ -15,6 +15,11 @@ void PrintedReport::SetSnapshots(std::string_view older, std::string_view newer,
     heading_.newerUtc = newerUtc;
 }
 
+void PrintedReport::SetRoots(std::string_view olderRoot, std::string_view newerRoot) {
+    heading_.olderRoot = olderRoot;
+    heading_.newerRoot = newerRoot;
+}
+
 void PrintedReport::AddNotCompared(std::string_view put, std::string_view reason) {
     notCompared_.emplace_back(put, reason);
 }

@@ -31,6 +31,7 @@ public:
     void SetDrive(std::string_view drive) override { heading_.drive = drive; }
     void SetSnapshots(std::string_view older, std::string_view newer, std::optional<std::int64_t> olderUtc,
                       std::optional<std::int64_t> newerUtc) override;
+    void SetRoots(std::string_view olderRoot, std::string_view newerRoot) override;
     void AddModified(std::span<const Change> changes) override;
     void AddNotCompared(std::string_view put, std::string_view reason) override;
     Status GetData(char) override;  // reads the result file given, whatever the drive

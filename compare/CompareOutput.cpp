@@ -96,6 +96,12 @@ std::string JsonUtc(const std::optional<std::int64_t>& seconds) {
     return seconds ? "\"" + UtcText(*seconds) + "\"" : std::string("null");
 }
 
+// Only for SnapShots taken of different roots, so that every other output stays as it was.
+std::string JsonRoots(const CompareHeading& h) {
+    if (h.olderRoot.empty() && h.newerRoot.empty()) return {};
+    return ", \"older_root\": \"" + JsonEscape(h.olderRoot) + "\", \"newer_root\": \"" + JsonEscape(h.newerRoot) + '"';
+}
+
 // The kinds Add takes; the folders not compared come through AddNotCompared.
 bool Written(ChangeKind kind) { return kind <= ChangeKind::Moved; }
 
@@ -157,7 +163,7 @@ public:
     void Begin(const CompareHeading& h) override {
         out_ << "{\"drive\": \"" << JsonEscape(h.drive) << "\", \"older\": \"" << JsonEscape(h.older)
              << "\", \"newer\": \"" << JsonEscape(h.newer) << "\", \"older_utc\": " << JsonUtc(h.olderUtc)
-             << ", \"newer_utc\": " << JsonUtc(h.newerUtc);
+             << ", \"newer_utc\": " << JsonUtc(h.newerUtc) << JsonRoots(h);
     }
     void Add(const Change& change) override {
         if (!Written(change.kind)) return;
@@ -225,7 +231,7 @@ public:
     void Begin(const CompareHeading& h) override {
         compared_ = ", \"drive\": \"" + JsonEscape(h.drive) + "\", \"older\": \"" + JsonEscape(h.older) +
                     "\", \"newer\": \"" + JsonEscape(h.newer) + "\", \"older_utc\": " + JsonUtc(h.olderUtc) +
-                    ", \"newer_utc\": " + JsonUtc(h.newerUtc) + "}\n";
+                    ", \"newer_utc\": " + JsonUtc(h.newerUtc) + JsonRoots(h) + "}\n";
     }
     void Add(const Change& change) override {
         if (!Written(change.kind)) return;

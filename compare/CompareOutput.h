@@ -26,6 +26,8 @@ struct CompareHeading {
     std::string newer;
     // The moments the SnapShots recorded, seconds since 1970 UTC; none for a SnapShot without one.
     std::optional<std::int64_t> olderUtc = {}, newerUtc = {};
+    // The roots the SnapShots were taken of, set only when they differ; JSON names them only then.
+    std::string olderRoot = {}, newerRoot = {};
 };
 
 class CompareOutput {

@@ -21,6 +21,9 @@ public:
     // With the moments they recorded (seconds since 1970 UTC), none for a SnapShot without one.
     virtual void SetSnapshots(std::string_view older, std::string_view newer, std::optional<std::int64_t> olderUtc,
                               std::optional<std::int64_t> newerUtc) = 0;
+    // The roots the two SnapShots were taken of, told only when both recorded one and they differ:
+    // each side's real paths are under its own root.
+    virtual void SetRoots(std::string_view olderRoot, std::string_view newerRoot) = 0;
     // One modified file: its changes, each a row of lvModifiedFiles, all with the file's path and
     // real path. The report counts files, so a file's changes come in one call.
     virtual void AddModified(std::span<const Change> changes) = 0;

@@ -1,6 +1,8 @@
 #include "compare/CompareSnapshots.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "compare/CompareSettings.h"
@@ -45,6 +47,26 @@ Status openOlderAndNewer(const CompareRequest& request, const SnapshotStore& sto
         snapshots[side].emplace(std::move(snapshot.value()));
     }
     return Status::Ok();
+}
+
+struct Roots {
+    std::string older, newer;
+    bool differ = false;
+};
+
+std::string_view withoutSlash(std::string_view root) {
+    while (root.size() > 1 && root.back() == '/') root.remove_suffix(1);
+    return root;
+}
+
+// Two SnapShots of format 2 each give the root they were taken of, and their files' real paths are
+// under it; otherwise real paths are those of the drive as it is now, never a mount point an older
+// SnapShot recorded.
+Roots rootsOf(const OpenedSnapshot& older, const OpenedSnapshot& newer, const std::string& mountPoint) {
+    if (older.FormatVersion() != kSnapshotFormat2 || newer.FormatVersion() != kSnapshotFormat2 ||
+        older.DriveRoot().empty() || newer.DriveRoot().empty())
+        return {mountPoint, mountPoint};
+    return {older.DriveRoot(), newer.DriveRoot(), withoutSlash(older.DriveRoot()) != withoutSlash(newer.DriveRoot())};
 }
 
 // Two SnapShots of format 2 merge by their real facts; one of them with an older SnapShot is read
@@ -93,13 +115,14 @@ CompareOutcome compare(const CompareRequest& request, const std::filesystem::pat
     OpenedSnapshot& newer = *snapshots[1];
     report.SetChanges("Changes since " + older.DisplayName() + " to " + newer.DisplayName());
     report.SetSnapshots(older.DisplayName(), newer.DisplayName(), older.MadeUtc(), newer.MadeUtc());
+    const Roots roots = rootsOf(older, newer, request.mountPoint);
+    if (roots.differ) report.SetRoots(roots.older, roots.newer);
 
     {
         auto writer = ResultWriter::Create(resultPath);
         if (!writer) return FailedOutcome(writer.status());
-        // Real paths are those of the drive as it is now, never the mount point a SnapShot recorded.
-        const MergeContext context{settings,      report,          services.progress,
-                                   services.work, services.owners, request.mountPoint};
+        const MergeContext context{settings,        report,      services.progress, services.work,
+                                   services.owners, roots.older, roots.newer};
         if (auto merged = mergeBoth(older, newer, **writer, context, services.work); !Going(merged)) return merged;
         // Older SnapShots record no identities: no phase of its own to show.
         if (settings.movedFiles && (*writer)->MayHoldMoves()) {

@@ -37,9 +37,10 @@ public:
         : writer_(writer),
           context_(context),
           settings_(context.settings),
-          mount_(context.mountPoint),
+          roots_{context.mountPoint, context.newerRoot},
           dates_(std::make_unique<ModifiedTimeText>(LocaleSeparators())) {
-        while (!mount_.empty() && mount_.back() == '/') mount_.remove_suffix(1);
+        for (std::string_view& root : roots_)
+            while (!root.empty() && root.back() == '/') root.remove_suffix(1);
     }
 
     static int CompareFolders(const FactsInput& older, const FactsInput& newer) {
@@ -51,22 +52,23 @@ public:
 private:
     void ReportChanges(std::string_view folder, const FileFacts& older, const FileFacts& newer,
                        std::string_view newerRel);
-    // Mount point, folder and name joined by single slashes; "" when the mount point is not known.
-    std::string_view RealPath(std::string_view rel, std::string_view name);
+    // The side's root, folder and name joined by single slashes; "" when the root is not known.
+    // Deleted files are under the older root, new and modified ones under the newer.
+    std::string_view RealPath(bool newer, std::string_view rel, std::string_view name);
 
     ResultWriter& writer_;
     const MergeContext& context_;
     const CompareSettings& settings_;
-    std::string_view mount_;  // without a trailing "/"
+    std::array<std::string_view, 2> roots_;  // older, newer; without a trailing "/"
     // The values of date changes, as this machine writes dates; its table of offsets is large.
     std::unique_ptr<ModifiedTimeText> dates_;
     std::string name_, path_, real_;
     std::array<std::array<std::string, 2>, 9> values_;  // a change's old and new values, by field
 };
 
-std::string_view RealFiles::RealPath(std::string_view rel, std::string_view name) {
-    if (context_.mountPoint.empty()) return {};
-    real_.assign(mount_).append("/");
+std::string_view RealFiles::RealPath(bool newer, std::string_view rel, std::string_view name) {
+    if ((newer ? context_.newerRoot : context_.mountPoint).empty()) return {};
+    real_.assign(roots_[newer ? 1 : 0]).append("/");
     if (!rel.empty()) real_.append(rel).append("/");
     real_.append(name);
     return real_;
@@ -79,7 +81,9 @@ CompareOutcome RealFiles::Write(ResultTable table, std::string_view folder, cons
     AppendUpperAscii(name_, file.name);
     const ResultIdentity identity{static_cast<std::int64_t>(file.ino), file.size, file.mtimeNs,
                                   static_cast<std::int64_t>(file.links), file.sha256};
-    if (Status added = writer_.Add(table, folder, name_, file.size, RealPath(side.Rel(), file.name), &identity); !added)
+    if (Status added = writer_.Add(table, folder, name_, file.size,
+                                   RealPath(table == ResultTable::New, side.Rel(), file.name), &identity);
+        !added)
         return FailedOutcome(added);
     return {};
 }
@@ -138,7 +142,7 @@ void RealFiles::ReportChanges(std::string_view folder, const FileFacts& older, c
 
     path_.assign(folder);
     AppendUpperAscii(path_, older.name);
-    const Change file{.kind = ChangeKind::Modified, .path = path_, .real = RealPath(newerRel, newer.name)};
+    const Change file{.kind = ChangeKind::Modified, .path = path_, .real = RealPath(true, newerRel, newer.name)};
     std::array<Change, 9> changes;
     std::size_t count = 0;
     const auto add = [&](ChangeField field) -> std::array<std::string, 2>& {

@@ -38,6 +38,9 @@ struct MergeContext {
     const WorkContext& work;
     OwnerNames& owners;
     std::string mountPoint;  // of the drive on this machine; empty when not known
+    // Where the newer SnapShot's files are; the older's are under mountPoint. The two differ only
+    // for SnapShots that recorded their own roots.
+    std::string newerRoot = mountPoint;
 };
 
 inline constexpr int kFolderStepsPerYield = 100;

@@ -1,6 +1,7 @@
 #include "report/frmReport.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -304,6 +305,11 @@ void frmReport::SetSnapshots(std::string_view older, std::string_view newer, std
     newerUtc_ = newerUtc;
 }
 
+void frmReport::SetRoots(std::string_view olderRoot, std::string_view newerRoot) {
+    olderRoot_ = olderRoot;
+    newerRoot_ = newerRoot;
+}
+
 void frmReport::ShowTotals() {
     ReportTotals totals;
     totals.added = newModel_->totalFiles();
@@ -321,11 +327,17 @@ void frmReport::ShowTotals() {
     SSTab1->setTabVisible(kNotComparedTab, notCompared > 0);
     QString summary = SummaryText(totals);
     if (notCompared > 0) summary += QStringLiteral(", %1 not compared").arg(CountText(notCompared));
-    lblSummary->setText(summary);
+    // Each side's real paths are under its own root: the user must know they differ.
+    const QString roots = olderRoot_.empty() ? QString()
+                                             : QStringLiteral("; taken of different roots: %1 and %2")
+                                                   .arg(QFile::decodeName(QByteArray::fromStdString(olderRoot_)),
+                                                        QFile::decodeName(QByteArray::fromStdString(newerRoot_)));
+    lblSummary->setText(summary + roots);
     // Folders passed over are no "No changes": the user must see which.
     const bool nothing = totals.empty() && notCompared == 0 && reader_;
     if (nothing)
-        lblNoChanges->setText(QStringLiteral("No changes between %1 and %2").arg(fromUtf8(older_), fromUtf8(newer_)));
+        lblNoChanges->setText(QStringLiteral("No changes between %1 and %2").arg(fromUtf8(older_), fromUtf8(newer_)) +
+                              roots);
     SSTab1->setVisible(!nothing);
     lblSummary->setVisible(!nothing);
     lblNoChanges->setVisible(nothing);

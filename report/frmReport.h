@@ -55,6 +55,7 @@ public:
     void SetDrive(std::string_view drive) override;
     void SetSnapshots(std::string_view older, std::string_view newer, std::optional<std::int64_t> olderUtc,
                       std::optional<std::int64_t> newerUtc) override;
+    void SetRoots(std::string_view olderRoot, std::string_view newerRoot) override;
     void AddModified(std::span<const Change> changes) override;
     void AddNotCompared(std::string_view put, std::string_view reason) override;
     Status GetData(char driveLetter) override;
@@ -135,6 +136,7 @@ private:
     std::optional<char> reportDrive_;
     bool placed_ = false;
     std::string older_, newer_, drive_;
+    std::string olderRoot_, newerRoot_;  // set only when they differ
     std::optional<std::int64_t> olderUtc_, newerUtc_;
     std::unique_ptr<QMenu> fileMenu_;
     std::unique_ptr<QMenu> missingMenu_;

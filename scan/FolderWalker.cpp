@@ -50,13 +50,11 @@ Result<WalkEnd> FolderWalker::ScanFolder(FolderListing& listing, const std::file
     for (const std::filesystem::path& own : exclusion_.ownFolders)
         if (std::optional<std::string> real = RealUnder(root, own)) ownReal_.push_back(std::move(*real));
 
-    // What the do-not-scan list leaves out is recorded whether or not the walk meets it: the
-    // comparison must not take a folder missing for that reason as deleted.
-    for (const std::string& put : exclusion_.InForce(drivePath))
-        if (!sink_.AddExcluded(put)) return sink_.Failure();
+    // A folder the do-not-scan list leaves out is recorded where the walk meets it, so that the
+    // comparison never takes it as deleted; an entry for a folder that is not there is no folder
+    // left out, and the comparison would list it as not compared on a drive that never had it.
     switch (classify(stored_, real_)) {
         case LeftOut::Excluded:
-            return WalkEnd::Completed;
         case LeftOut::Own:  // the drive is mounted right at one of the program's own folders
             if (!sink_.AddExcluded(stored_)) return sink_.Failure();
             return WalkEnd::Completed;
@@ -116,11 +114,7 @@ Result<WalkEnd> FolderWalker::ScanFolder(FolderListing& listing, const std::file
             shown_.resize(shownBase);
             real_.resize(realBase);
         };
-        if (sub.leftOut == LeftOut::Excluded) {
-            back();
-            continue;
-        }
-        if (sub.leftOut == LeftOut::Own) {
+        if (sub.leftOut != LeftOut::No) {
             const bool recorded = sink_.AddExcluded(stored_);
             back();
             if (!recorded) return sink_.Failure();

@@ -259,7 +259,9 @@ TEST(CompareCli, ComparesTwoSnapshotFilesFromAnywhere) {
     EXPECT_EQ(r.out.rfind("+ D:\\ETC\\EXTRA.CONF\n* D:\\ETC\\DRIFT.CONF\tSize changed from 1 byte to 2 bytes\n", 0), 0u)
         << r.out;
     EXPECT_EQ(r.out.find("- "), std::string::npos) << r.out;
-    EXPECT_EQ(r.err, "D: to E: 1 new, 0 deleted, 2 modified, 0 moved (" + a.string() + " to " + b.string() + ")\n");
+    EXPECT_EQ(r.err, "D: to E: the SnapShots were taken of different roots: " + (s.dir / "d").string() + " and " +
+                         (s.dir / "e").string() + "\nD: to E: 1 new, 0 deleted, 2 modified, 0 moved (" + a.string() +
+                         " to " + b.string() + ")\n");
     // The results go to the store's own folder and are gone afterwards; the files are left as they were.
     EXPECT_TRUE(std::filesystem::is_regular_file(a));
     for (const auto& entry : std::filesystem::recursive_directory_iterator(s.dir / "copies"))
@@ -328,4 +330,63 @@ TEST(CompareCli, ScanReportTellsWhatChangedSinceThePreviousSnapshot) {
     ASSERT_EQ(same.exitCode, 0) << same.err;
     EXPECT_EQ(same.out.rfind("{\"kind\": \"summary\"", 0), 0u) << same.out;
     EXPECT_NE(same.out.find("\"text\": \"D: 0 new, 0 deleted, 0 modified, 0 moved ("), std::string::npos) << same.out;
+}
+
+// One letter scanned at two roots: files pair relative to each root, and each side's real paths
+// stay under the root it was taken of.
+TEST(CompareCli, SnapshotsOfDifferentRootsPairByTheirOwnRoots) {
+    CompareFixture s;
+    const std::string a = (s.dir / "a").string(), b = (s.dir / "b").string();
+    s.dir.write("a/sub/common.txt", "same");
+    s.dir.write("a/only-a.txt", "a");
+    s.dir.write("b/sub/common.txt", "same");
+    s.dir.write("b/only-b.txt", "b");
+    std::filesystem::last_write_time(s.dir / "b/sub/common.txt",
+                                     std::filesystem::last_write_time(s.dir / "a/sub/common.txt"));
+    const std::string home = (s.dir / "home").string();
+    ASSERT_EQ(s.cli.Run({"--data", home, "--drive", "X=" + a, "scan", "X"}).exitCode, 0);
+    ASSERT_EQ(s.cli.Run({"--data", home, "--drive", "X=" + b, "scan", "X"}).exitCode, 0);
+
+    const auto compare = [&](std::vector<std::string> more) {
+        std::vector<std::string> args{"--data", home, "--drive", "X=" + b, "compare", "X"};
+        args.insert(args.end(), more.begin(), more.end());
+        return s.cli.Run(args);
+    };
+    const auto text = compare({"--paths", "real"});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    const std::string added = "+ " + b + "/only-b.txt\n- " + a + "/only-a.txt\n";
+    EXPECT_EQ(text.out.substr(0, added.size()), added);
+    EXPECT_EQ(text.out.find("common.txt\n"), std::string::npos) << text.out;  // never new nor deleted
+    const std::string told = "X: the SnapShots were taken of different roots: " + a + " and " + b + "\n";
+    EXPECT_NE(text.err.find(told), std::string::npos) << text.err;
+    EXPECT_NE(compare({"--format", "csv"}).err.find(told), std::string::npos);
+
+    const std::string roots = "\"older_root\": \"" + a + "\", \"newer_root\": \"" + b + "\"";
+    const auto json = compare({"--format", "json"});
+    EXPECT_NE(json.out.find(roots), std::string::npos) << json.out;
+    const auto jsonl = compare({"--format", "jsonl"});
+    std::istringstream lines(jsonl.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_NE(line.find(roots), std::string::npos) << line;
+    EXPECT_NE(jsonl.out.find("\"real\": \"" + a + "/only-a.txt\""), std::string::npos) << jsonl.out;
+}
+
+// A do-not-scan entry for a folder neither scan met is no folder left out: listing it would keep
+// an unchanged drive from ever showing no changes.
+TEST(CompareCli, OnlyExcludedFoldersThatExistAreNotCompared) {
+    CompareFixture s;
+    s.dir.write("d/a.txt", "a");
+    s.dir.write("d/skip/x.txt", "x");
+    quorin::IniSettingsStore settings(s.dir / "config" / "Korvela Quorin" / "settings.ini");
+    settings.WriteSetting("ExcludeS", "file1", "D:\\LOST+FOUND\\");
+    const std::string first = s.Scan();
+    const std::string second = s.Scan();
+    const auto none = s.Run({"compare", "D", first, second, "--exit-code"});
+    EXPECT_EQ(none.exitCode, 0) << none.err;
+    EXPECT_EQ(none.out, "");
+
+    settings.WriteSetting("ExcludeS", "file2", "D:\\SKIP\\");
+    const std::string third = s.Scan();
+    const auto r = s.Run({"compare", "D", second, third});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "\nFolders not compared:\n  D:\\SKIP\\\texcluded from the scan of " + third + "\n");
 }

@@ -29,6 +29,9 @@ public:
         older = olderName;
         newer = newerName;
     }
+    void SetRoots(std::string_view olderRoot, std::string_view newerRoot) override {
+        roots = {std::string(olderRoot), std::string(newerRoot)};
+    }
     // Each change as its sentence, as the report shows it.
     void AddModified(std::span<const Change> changes) override {
         ++modifiedFiles;
@@ -62,6 +65,7 @@ public:
     void Show() override { shown = true; }
 
     std::string changes, drive, older, newer;
+    std::pair<std::string, std::string> roots;  // older, newer: set only when they differ
     std::vector<Modified> modified;
     int modifiedFiles = 0;
     std::set<std::string> newFiles, deletedFiles;  // full paths, as the report's trees hold them

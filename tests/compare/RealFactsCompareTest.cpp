@@ -250,7 +250,8 @@ TEST_F(RealFactsCompare, ResultRowsKeepTheStoredFormAndTheRealPath) {
     ASSERT_TRUE(files) << files.message();
     ASSERT_EQ(files->size(), 1u);
     EXPECT_EQ((*files)[0].name, "NA\xefVE.TXT");
-    EXPECT_EQ((*files)[0].real, "/media/c/Sub/Na\xefve.txt");
+    // Under the root the SnapShot recorded, not the mount point of the drive now.
+    EXPECT_EQ((*files)[0].real, "/mnt/c/Sub/Na\xefve.txt");
 }
 
 // From the walk's facts to the report: a renamed file and a moved folder's file are moves, and a
@@ -270,7 +271,8 @@ TEST_F(RealFactsCompare, RenamesAndMovesReachTheReportAsMoves) {
     CompareServices services{h.settings, h.store, h.reports, h.progress, h.work, h.owners};
     const CompareOutcome outcome = CompareSnapshots(CompareRequest{kOlder, kNewer, 'C', {}, "/m"}, services);
     ASSERT_EQ(outcome.kind, CompareOutcome::Completed) << outcome.message;
-    EXPECT_EQ(h.report().moved, (std::set<std::string>{"/m/Readme > /m/README", "/m/old/f > /m/new/f"}));
+    EXPECT_EQ(h.report().moved,
+              (std::set<std::string>{"/mnt/c/Readme > /mnt/c/README", "/mnt/c/old/f > /mnt/c/new/f"}));
     EXPECT_EQ(h.report().newFiles, std::set<std::string>{"C:\\RELINKED"});
     EXPECT_EQ(h.report().deletedFiles, std::set<std::string>{"C:\\LINKED"});
 }

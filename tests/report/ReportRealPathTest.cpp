@@ -228,3 +228,22 @@ TEST_F(ReportRealPath, FoldersNotComparedGetATabOfTheirOwnWithTheirReasons) {
     EXPECT_EQ(list->index(0, 1).data().toString(), "Permission denied");
     EXPECT_EQ(list->index(1, 1).data().toString(), "Excluded");
 }
+
+TEST_F(ReportRealPath, SnapshotsOfDifferentRootsSaySoWithOrWithoutChanges) {
+    Load({}, {});
+    report->SetSnapshots("01/02/2024 10:00:00", "02/02/2024 10:00:00", {}, {});
+    report->SetRoots("/mnt/a", "/mnt/b");
+    Show();
+    EXPECT_EQ(report->findChild<QLabel*>(QStringLiteral("lblNoChanges"))->text(),
+              "No changes between 01/02/2024 10:00:00 and 02/02/2024 10:00:00; taken of different roots: /mnt/a and "
+              "/mnt/b");
+
+    report.reset();
+    Load({}, {});
+    report->SetRoots("/mnt/a", "/mnt/b");
+    report->AddNotCompared("D:\\TMP\\", "Excluded");
+    Show();
+    EXPECT_TRUE(report->findChild<QLabel*>(QStringLiteral("lblSummary"))
+                    ->text()
+                    .endsWith(", 1 not compared; taken of different roots: /mnt/a and /mnt/b"));
+}

@@ -114,19 +114,31 @@ TEST(WalkRecord, WhatTheWalkHandsOverFromRealFolders) {
           "folder C:\\DIR\\CAF\xc3\xa9 IT'S\\ = dir/caf\xc3\xa9 it's",
           "file C:\\DIR\\CAF\xc3\xa9 IT'S\\Z z 100444 {me}"}},
 
-        {"do-not-scan entries of this drive that can match are handed over, met or not",
+        // A missing folder, or one below a folder left out, is no folder left out.
+        {"do-not-scan folders are handed over where the walk meets them, and only there",
          false,
          false,
          [](Drive& d, ScanExclusion& e) {
-             d.folder("skip");
+             d.folder("skip/inner");
              d.file("skip/f");
              d.folder("keep");
              d.file("keep/g");
-             e = {true, {"C:\\SKIP\\", "C:\\GONE\\", "D:\\SKIP\\", "C:\\skip\\", "C:\\KEEP", "C:\\SKIP\\"}};
+             e = {true,
+                  {"C:\\SKIP\\", "C:\\GONE\\", "C:\\KEEP\\GONE\\", "C:\\SKIP\\INNER\\", "D:\\SKIP\\", "C:\\skip\\",
+                   "C:\\KEEP", "C:\\SKIP\\"}};
              return true;
          },
-         {"excluded C:\\SKIP\\", "excluded C:\\GONE\\", "folder C:\\ = ", "folder C:\\KEEP\\ = keep",
-          "file C:\\KEEP\\G g 100644 {me}"}},
+         {"folder C:\\ = ", "folder C:\\KEEP\\ = keep", "file C:\\KEEP\\G g 100644 {me}", "excluded C:\\SKIP\\"}},
+
+        {"a drive whose root is on the do-not-scan list is handed over as excluded, nothing walked",
+         false,
+         false,
+         [](Drive& d, ScanExclusion& e) {
+             d.file("f");
+             e = {true, {"C:\\"}};
+             return true;
+         },
+         {"excluded C:\\"}},
 
         {"with the switch off nothing is left out or handed over as excluded",
          false,
