@@ -90,7 +90,8 @@ TEST_F(CompareWindow, StoppedComparisonLeavesNoResultAndNoReport) {
 // A drive kept for its SnapShots but not mounted now still carries its old mount point, where
 // another drive's files may be: the comparison records no real paths then, and the report shows
 // the stored paths.
-TEST_F(CompareWindow, ADriveThatIsNotReadyGivesNoRealPaths) {
+// The SnapShots recorded where the drive was mounted: their real paths hold while it is away.
+TEST_F(CompareWindow, ADriveThatIsNotReadyKeepsTheRecordedRealPaths) {
     window->RunCompare(older, newer, 'C');
     ASSERT_NE(window->Reports().current(), nullptr);
     const QModelIndex mounted = window->Reports().current()->newFiles().index(0, 0);
@@ -102,8 +103,8 @@ TEST_F(CompareWindow, ADriveThatIsNotReadyGivesNoRealPaths) {
     frmReport* report = window->Reports().current();
     ASSERT_NE(report, nullptr);
     const QModelIndex folder = report->newFiles().index(0, 0);
-    EXPECT_EQ(report->newFiles().RealPath(folder), std::nullopt);
-    EXPECT_EQ(folder.data(Qt::ToolTipRole).toString(), QStringLiteral("C:\\NEW\\"));
+    EXPECT_EQ(report->newFiles().RealPath(folder), (dir / "mnt-C" / "new").string());
+    EXPECT_EQ(folder.data().toString(), QString::fromStdString((dir / "mnt-C" / "new").string()));
     report->close();
 }
 
