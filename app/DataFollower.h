@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include "app/WhenIdle.h"
+
 #include <filesystem>
 
 namespace quorin {
@@ -20,9 +22,6 @@ public:
 
     DataFollower(frmMain& window, FolderNotifier& notifier, std::filesystem::path dataFolder);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void apply();
 
@@ -30,7 +29,7 @@ private:
     FolderNotifier& notifier_;
     std::filesystem::path dataFolder_;
     QTimer quiet_;
-    bool pending_ = false;
+    WhenIdle idle_;
 };
 
 }  // namespace quorin

@@ -4,6 +4,8 @@
 // busy is applied as soon as it is idle again (cmdStop hides).
 #include <QObject>
 
+#include "app/WhenIdle.h"
+
 namespace quorin {
 
 class MountNotifier;
@@ -13,14 +15,11 @@ class MountFollower : public QObject {
 public:
     MountFollower(frmMain& window, MountNotifier& notifier);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void apply();
 
     frmMain& window_;
-    bool pending_ = false;
+    WhenIdle idle_;
 };
 
 }  // namespace quorin
