@@ -10,8 +10,7 @@
 
 namespace quorin {
 
-WhenIdle::WhenIdle(frmMain& window, std::function<void()> action)
-    : window_(window), action_(std::move(action)) {
+WhenIdle::WhenIdle(frmMain& window, std::function<void()> action) : window_(window), action_(std::move(action)) {
     if (auto* stop = window.findChild<QPushButton*>(QStringLiteral("cmdStop"))) stop->installEventFilter(this);
 }
 
