@@ -41,6 +41,8 @@ struct OpenedFolder {
     // Without a folder: the system's reason it could not be listed (permission, I/O error, vanished).
     // Empty when it is passed over by design: another mount, or no longer a folder.
     std::string unread = {};
+    // Passed over as the mount point of another drive: the folder itself is on this one.
+    bool otherMount = false;
 };
 
 // Some entries of a listing, in listing order, "." and ".." left out.

@@ -123,9 +123,14 @@ Result<WalkEnd> FolderWalker::ScanFolder(FolderListing& listing, const std::file
         if (!sub.failure)
             return Status::Fail(sub.failure.code(), "Can't read folder " + shown_ + ": " + sub.failure.message());
         if (!sub.folder) {
-            // Another mount is a drive of its own, and a name that is no longer a folder has
-            // nothing to list; any other refusal is a folder whose files the SnapShot lacks.
-            const bool recorded = sub.unread.empty() || sink_.AddUnread(real_, sub.unread);
+            // Another mount is a drive of its own: its mount point is recorded as an empty folder
+            // of this one, so that mounting there is no deletion of the folder. A name that is no
+            // longer a folder has nothing to list; any other refusal is a folder whose files the
+            // SnapShot lacks.
+            if (sub.otherMount && counters_) ++counters_->folders;
+            const bool recorded = sub.otherMount       ? sink_.AddFolder(real_)
+                                  : sub.unread.empty() ? true
+                                                       : sink_.AddUnread(real_, sub.unread);
             if (!sub.unread.empty() && counters_) ++counters_->unread;
             back();
             if (!recorded) return sink_.Failure();

@@ -48,6 +48,7 @@ struct ReadAhead::Node {
     bool countedAhead = false;      // opened by a reader, not yet taken by the walk
     Status failure = Status::Ok();  // opening it failed the walk
     std::string unread;
+    bool otherMount = false;
 
     // The listing: one thread at a time reads its next part (`claimed`).
     bool claimed = false;
@@ -285,6 +286,7 @@ void ReadAhead::open(Node* child, std::unique_lock<std::mutex>& lock) {
         child->folder = std::move(r->folder);
     } else {
         child->unread = std::move(r->unread);
+        child->otherMount = r->otherMount;
     }
     child->ready = true;
     done_.notify_one();
@@ -419,6 +421,7 @@ ReadAhead::Sub ReadAhead::TakeSub(Node* node) {
     if (!child->folder) {
         out.failure = child->failure;
         out.unread = std::move(child->unread);
+        out.otherMount = child->otherMount;
         std::unique_ptr<Node> gone = std::move(node->opened.front());
         node->opened.pop_front();
         lock.unlock();

@@ -56,6 +56,7 @@ public:
         LeftOut leftOut = LeftOut::No;
         Node* folder = nullptr;         // when walked: enter it, and Leave it when done
         std::string unread;             // without a folder: why it could not be listed ("" = passed over)
+        bool otherMount = false;        // passed over as another drive's mount point
         Status failure = Status::Ok();  // else opening it failed the walk
     };
 

@@ -232,7 +232,7 @@ public:
         }
         FolderIdentity id;
         if (!IdentifyFolder(child.get(), walk_->ids, id)) return OpenedFolder{nullptr, reasonOf(errno)};
-        if (id.mount != walk_->mount) return OpenedFolder{};  // a drive of its own, or a bind mount
+        if (id.mount != walk_->mount) return OpenedFolder{nullptr, {}, true};  // a drive of its own, or a bind mount
         if (depth_ + 1 < walk_->heldLevels)
             return OpenedFolder{
                 std::unique_ptr<Folder>(new LinuxFolder(walk_, this, depth_ + 1, std::move(child), id))};

@@ -123,7 +123,7 @@ private:
             for (const FakeNode& n : node_.children) {
                 if (n.name != name || !n.isFolder) continue;
                 if (n.failing) return Status::Fail(StatusCode::Io, "Too many open files");
-                if (n.elsewhere) return OpenedFolder{};
+                if (n.elsewhere) return OpenedFolder{nullptr, {}, true};
                 if (!n.unreadable.empty()) return OpenedFolder{nullptr, n.unreadable};
                 return OpenedFolder{std::unique_ptr<Folder>(new Listed(n))};
             }

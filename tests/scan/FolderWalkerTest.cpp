@@ -156,7 +156,8 @@ TEST(FolderWalker, StopIsTestedOnlyBeforeEnteringASubfolder) {
 }
 
 // A folder that could not be listed, or not to its end, is handed over with its reason and
-// counted (what was listed before the break is kept); another mount is passed over without a word.
+// counted (what was listed before the break is kept); another mount's mount point is a folder of
+// this drive, recorded without what the other drive holds.
 TEST(FolderWalker, FoldersThatCouldNotBeReadAreHandedOverWithTheirReason) {
     FakeFolderListing listing;
     listing.root.file("seen");
@@ -191,11 +192,11 @@ TEST(FolderWalker, FoldersThatCouldNotBeReadAreHandedOverWithTheirReason) {
                                         "file C:\\CUT\\C1 c1 100644 0:0", "unread C:\\CUT\\ Input/output error",
                                         "folder C:\\CUT\\BELOW\\ = cut/below", "file C:\\CUT\\BELOW\\B1 b1 100644 0:0",
                                         "folder C:\\FADING\\ = fading", "unread C:\\LOCKED\\ Permission denied",
-                                        "folder C:\\SHUT\\ = shut", "file C:\\SHUT\\OK ok 100644 0:0",
-                                        "unread C:\\SHUT\\ Input/output error", "folder C:\\SHUT\\SUB\\ = shut/sub",
-                                        "file C:\\SHUT\\SUB\\S1 s1 100644 0:0"}));
+                                        "folder C:\\OTHER\\ = other", "folder C:\\SHUT\\ = shut",
+                                        "file C:\\SHUT\\OK ok 100644 0:0", "unread C:\\SHUT\\ Input/output error",
+                                        "folder C:\\SHUT\\SUB\\ = shut/sub", "file C:\\SHUT\\SUB\\S1 s1 100644 0:0"}));
     EXPECT_EQ(counters.unread, 3u);
-    EXPECT_EQ(counters.folders, 6u);
+    EXPECT_EQ(counters.folders, 7u);
 }
 
 // A folder that can't be opened for want of resources, or a sink that fails at any kind of call,

@@ -199,7 +199,7 @@ TEST(WalkRecord, WhatTheWalkHandsOverFromRealFolders) {
          {"folder C:\\ = ", "file C:\\GIVEN given 104750 1234:5678"}},
 
         // Last: a bind mount that is not permitted here skips the test after the rows above.
-        {"a bind mount of the drive's own file system is another mount: walked once, silently",
+        {"a bind mount of the drive's own file system is another mount: walked once, its mount point an empty folder",
          true,
          false,
          [](Drive& d, ScanExclusion&) {
@@ -208,7 +208,8 @@ TEST(WalkRecord, WhatTheWalkHandsOverFromRealFolders) {
              d.folder("mnt");
              return d.bind("src", "mnt");
          },
-         {"folder C:\\ = ", "folder C:\\SRC\\ = src", "file C:\\SRC\\S.TXT s.txt 100644 {me}"}},
+         {"folder C:\\ = ", "folder C:\\MNT\\ = mnt", "folder C:\\SRC\\ = src",
+          "file C:\\SRC\\S.TXT s.txt 100644 {me}"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
