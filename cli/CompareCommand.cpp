@@ -38,7 +38,7 @@ int finish(CliEnvironment& env, const CompareOptions& options, const CompareArgs
     if (InterruptSignal() == SIGPIPE) return 128 + SIGPIPE;
     if (!compared) return ExitStatus(compared, InterruptSignal());
     // Folders not compared are no changes: a script asks whether files changed.
-    const bool changed = found.added + found.deleted + found.modified + found.moved > 0;
+    const bool changed = found.Any();
     return options.exitCode && changed ? kChangesFound : 0;
 }
 

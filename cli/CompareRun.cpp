@@ -52,7 +52,11 @@ Status RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
                     << " the SnapShots were taken of different roots: " << VisibleText(compared.olderRoot) << " and "
                     << VisibleText(compared.newerRoot) << "\n";
         env.err << compared.drive << " " << n.added << " new, " << n.deleted << " deleted, " << n.modified
-                << " modified, " << n.moved << " moved (" << compared.older << " to " << compared.newer << ")\n";
+                << " modified, " << n.moved << " moved";
+        if (n.addedFolders + n.deletedFolders > 0)
+            env.err << ", " << n.addedFolders << (n.addedFolders == 1 ? " empty folder" : " empty folders") << " new, "
+                    << n.deletedFolders << " deleted";
+        env.err << " (" << compared.older << " to " << compared.newer << ")\n";
     }
     reports.Close();
     if (Status deleted = DeleteResultFile(resultPath); !deleted) {

@@ -40,8 +40,9 @@ Status PrintedReport::GetData(char) {
 
 void PrintedReport::Show() {
     output_.Begin(heading_);
-    printed_ = WriteResultTable(*result_, ResultTable::New, output_, counts_.added);
-    if (printed_) printed_ = WriteResultTable(*result_, ResultTable::Deleted, output_, counts_.deleted);
+    printed_ = WriteResultTable(*result_, ResultTable::New, output_, counts_.added, counts_.addedFolders);
+    if (printed_)
+        printed_ = WriteResultTable(*result_, ResultTable::Deleted, output_, counts_.deleted, counts_.deletedFolders);
     for (const ModifiedRow& row : modified_)
         output_.Add(Change{.kind = ChangeKind::Modified,
                            .path = row.path,

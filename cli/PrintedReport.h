@@ -21,6 +21,8 @@ struct ChangeCounts {
     long long added = 0, deleted = 0;
     long long modified = 0;  // files, however many changes each has
     long long moved = 0;
+    long long addedFolders = 0, deletedFolders = 0;  // empty ones: a folder with files shows by them
+    bool Any() const { return added + deleted + modified + moved + addedFolders + deletedFolders > 0; }
 };
 
 class PrintedReport : public CompareReport {

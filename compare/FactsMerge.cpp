@@ -3,6 +3,7 @@
 // fact, numbers with numbers.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "compare/ChangeTexts.h"
@@ -48,8 +49,11 @@ public:
     }
     CompareOutcome Write(ResultTable table, std::string_view folder, const FactsInput& side);
     CompareOutcome MergeFolder(FactsInput& older, FactsInput& newer, Walk& walk);
+    CompareOutcome FolderAlone(ResultTable table, const FactsInput& side, bool empty);
+    CompareOutcome FoldersEnd() { return WriteEmptyFolder(); }
 
 private:
+    CompareOutcome WriteEmptyFolder();
     void ReportChanges(std::string_view folder, const FileFacts& older, const FileFacts& newer,
                        std::string_view newerRel);
     // The side's root, folder and name joined by single slashes; "" when the root is not known.
@@ -63,6 +67,13 @@ private:
     // The values of date changes, as this machine writes dates; its table of offsets is large.
     std::unique_ptr<ModifiedTimeText> dates_;
     std::string name_, path_, real_;
+    // A folder one side holds with no file of its own, written once the next folder shows that it
+    // has no subfolder either: an empty folder's parents need no row of their own.
+    struct EmptyFolder {
+        ResultTable table;
+        std::string put, rel;
+    };
+    std::optional<EmptyFolder> empty_;
     std::array<std::array<std::string, 2>, 9> values_;  // a change's old and new values, by field
 };
 
@@ -88,8 +99,34 @@ CompareOutcome RealFiles::Write(ResultTable table, std::string_view folder, cons
     return {};
 }
 
+// A new or deleted empty folder is a row without a file name, its real path ending in "/".
+CompareOutcome RealFiles::WriteEmptyFolder() {
+    if (!empty_) return {};
+    const EmptyFolder folder = std::move(*empty_);
+    empty_.reset();
+    std::string_view real = RealPath(folder.table == ResultTable::New, folder.rel, "");
+    if (Status added = writer_.Add(folder.table, folder.put, "", 0, real, nullptr); !added) return FailedOutcome(added);
+    return {};
+}
+
+// Folders one side holds come in the walk's order, each right after its parent.
+CompareOutcome RealFiles::FolderAlone(ResultTable table, const FactsInput& side, bool empty) {
+    if (empty_) {
+        const std::string_view rel = side.Rel();
+        const bool inside = empty_->table == table && rel.size() > empty_->rel.size() && rel.starts_with(empty_->rel) &&
+                            (empty_->rel.empty() || rel[empty_->rel.size()] == '/');
+        if (inside)
+            empty_.reset();
+        else if (auto written = WriteEmptyFolder(); !Going(written))
+            return written;
+    }
+    if (empty) empty_ = EmptyFolder{table, std::string(side.Folder()), std::string(side.Rel())};
+    return {};
+}
+
 // Rows written for a folder both hold carry the older SnapShot's folder text, as in the stored form.
 CompareOutcome RealFiles::MergeFolder(FactsInput& older, FactsInput& newer, Walk& walk) {
+    if (auto written = WriteEmptyFolder(); !Going(written)) return written;
     const std::string folder(older.Folder());
     context_.progress.StartFiles(BarValue(older.FileCount() + newer.FileCount()));
 

@@ -8,6 +8,8 @@
 //   int CompareFolders(const Input&, const Input&)  the order both inputs give their folders in
 //   CompareOutcome Write(ResultTable, std::string_view folder, const Input&)  the input's file in hand
 //   CompareOutcome MergeFolder(Input& older, Input& newer, FolderWalk<Files>&)
+//   CompareOutcome FolderAlone(ResultTable, const Input&, bool empty)  after a folder one side holds
+//   CompareOutcome FoldersEnd()                  after the last folder
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -94,7 +96,8 @@ public:
         if (auto tail = Tail(older, ResultTable::Deleted, nullptr); !Going(tail)) return tail;
         // In the newer tail the row count runs on from folder to folder.
         YieldCounter newerTailRows(context_.work, kFileRowsPerYield);
-        return Tail(newer, ResultTable::New, &newerTailRows);
+        if (auto tail = Tail(newer, ResultTable::New, &newerTailRows); !Going(tail)) return tail;
+        return files_.FoldersEnd();
     }
 
     // The folder's files not visited yet, under `folder`, into `table`.
@@ -145,7 +148,9 @@ private:
     // A folder only one SnapShot holds: all its files, under its own text, into `table`.
     CompareOutcome CopyFolder(Input& folder, ResultTable table, YieldCounter& rows) {
         context_.progress.StartFiles(BarValue(folder.FileCount()));
-        return CopyRest(folder, folder.Folder(), table, rows);
+        const bool empty = folder.FilesAtEnd();
+        if (auto copied = CopyRest(folder, folder.Folder(), table, rows); !Going(copied)) return copied;
+        return files_.FolderAlone(table, folder, empty);
     }
 
     Files& files_;

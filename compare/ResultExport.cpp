@@ -4,20 +4,21 @@
 
 namespace quorin {
 
-Status WriteResultTable(ResultReader& result, ResultTable table, CompareOutput& output, long long& count) {
+Status WriteResultTable(ResultReader& result, ResultTable table, CompareOutput& output, long long& files,
+                        long long& folders) {
     const ChangeKind kind = table == ResultTable::New ? ChangeKind::New : ChangeKind::Deleted;
     Status listed = Status::Ok();
     std::string path;
     Status walked = result.ForEachFolder(table, [&](std::string_view folder) {
-        auto files = result.Files(table, folder);
-        if (!files) {
-            listed = files.status();
+        auto rows = result.Files(table, folder);
+        if (!rows) {
+            listed = rows.status();
             return false;
         }
-        for (const ResultFile& file : *files) {
+        for (const ResultFile& file : *rows) {
             path.assign(folder).append(file.name);
             output.Add(Change{.kind = kind, .path = path, .real = file.real});
-            ++count;
+            ++(file.IsFolder() ? folders : files);
         }
         return true;
     });

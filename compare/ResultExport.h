@@ -8,8 +8,10 @@
 
 namespace quorin {
 
-// Adds each file of `table` as New or Deleted; `count` grows by the number written.
-Status WriteResultTable(ResultReader& result, ResultTable table, CompareOutput& output, long long& count);
+// Adds each file of `table` as New or Deleted, and each empty folder, its paths ending in a
+// separator; `files` and `folders` grow by the number of each written.
+Status WriteResultTable(ResultReader& result, ResultTable table, CompareOutput& output, long long& files,
+                        long long& folders);
 // Adds each moved file as Moved, in the order of its old path; `count` grows by the number written.
 Status WriteResultMoves(ResultReader& result, CompareOutput& output, long long& count);
 

@@ -39,6 +39,9 @@ public:
         return Write(table, folder, side.File(), side);
     }
     CompareOutcome MergeFolder(MergeInput& older, MergeInput& newer, Walk& walk);
+    // The stored form knows folders only by their files.
+    static CompareOutcome FolderAlone(ResultTable, const MergeInput&, bool) { return {}; }
+    static CompareOutcome FoldersEnd() { return {}; }
 
 private:
     // The files of both sides under one stored name; leaves both inputs past them.

@@ -26,10 +26,10 @@ void FolderTreeModel::AddLoaded(const ResultFolder& folder, const std::optional<
     if (!firstFile) return;
     const std::string& real = firstFile->real;
     const auto slash = real.rfind('/');
+    if (slash != std::string::npos) added.real = texts_.Store(std::string_view(real).substr(0, slash == 0 ? 1 : slash));
+    if (firstFile->IsFolder()) return;
     File& first = added.files.emplace_back(File{texts_.Store(firstFile->name)});
-    if (slash == std::string::npos) return;
-    first.real = texts_.Store(real);
-    added.real = texts_.Store(std::string_view(real).substr(0, slash == 0 ? 1 : slash));
+    if (slash != std::string::npos) first.real = texts_.Store(real);
 }
 
 QString FolderTreeModel::shownFolder(const Folder& folder) const {
@@ -46,8 +46,9 @@ void FolderTreeModel::EndLoad() {
     beginResetModel();
     folders_.swap(loading_);
     loading_.clear();
-    totalFiles_ = totalBytes_ = 0;
+    totalFiles_ = totalBytes_ = emptyFolders_ = 0;
     for (const Folder& folder : folders_) {
+        if (folder.fileCount == 0) ++emptyFolders_;
         totalFiles_ += folder.fileCount;
         totalBytes_ += folder.bytes;
     }
@@ -68,6 +69,7 @@ void FolderTreeModel::Expand(const QModelIndex& index) {
         if (!reader_) return;
         auto files = reader_->Files(table_, folder->path);
         if (!files) return;
+        if (!files->empty() && files->front().IsFolder()) files->erase(files->begin());
         const auto realOf = [this](const ResultFile& file) {
             return file.real.empty() ? nullptr : texts_.Store(file.real);
         };

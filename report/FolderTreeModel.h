@@ -45,6 +45,8 @@ public:
     // Files and bytes of every folder shown.
     long long totalFiles() const { return totalFiles_; }
     long long totalBytes() const { return totalBytes_; }
+    // Folders shown for themselves: new or deleted, holding no file.
+    long long emptyFolders() const { return emptyFolders_; }
 
     // A node's full path as stored: a folder's text, or a file's folder text followed by its
     // name; "" for no node.
@@ -97,6 +99,7 @@ private:
     std::deque<Folder> loading_;
     long long totalFiles_ = 0;
     long long totalBytes_ = 0;
+    long long emptyFolders_ = 0;
     bool storedNames_ = false;
 };
 

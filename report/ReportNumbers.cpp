@@ -28,10 +28,16 @@ QString FilesText(long long count, const QLocale& locale) {
 }
 
 QString SummaryText(const ReportTotals& totals, const QLocale& locale) {
-    return QStringLiteral("%1 new (%2), %3 deleted (%4), %5 modified, %6 moved")
-        .arg(CountText(totals.added, locale), SizeText(totals.addedBytes, locale), CountText(totals.deleted, locale),
-             SizeText(totals.deletedBytes, locale), CountText(totals.modified, locale),
-             CountText(totals.moved, locale));
+    QString text = QStringLiteral("%1 new (%2), %3 deleted (%4), %5 modified, %6 moved")
+                       .arg(CountText(totals.added, locale), SizeText(totals.addedBytes, locale),
+                            CountText(totals.deleted, locale), SizeText(totals.deletedBytes, locale),
+                            CountText(totals.modified, locale), CountText(totals.moved, locale));
+    if (totals.addedFolders + totals.deletedFolders > 0)
+        text += QStringLiteral(", %1 %2 new, %3 deleted")
+                    .arg(CountText(totals.addedFolders, locale),
+                         totals.addedFolders == 1 ? QStringLiteral("empty folder") : QStringLiteral("empty folders"),
+                         CountText(totals.deletedFolders, locale));
+    return text;
 }
 
 }  // namespace quorin

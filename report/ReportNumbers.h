@@ -16,10 +16,14 @@ struct ReportTotals {
     long long deleted = 0, deletedBytes = 0;
     long long modified = 0;
     long long moved = 0;
-    bool empty() const { return added == 0 && deleted == 0 && modified == 0 && moved == 0; }
+    long long addedFolders = 0, deletedFolders = 0;  // empty ones
+    bool empty() const {
+        return added == 0 && deleted == 0 && modified == 0 && moved == 0 && addedFolders == 0 && deletedFolders == 0;
+    }
 };
 
-// "1,931 new (48.2 MiB), 118 deleted (3.1 MiB), 26 modified, 4 moved".
+// "1,931 new (48.2 MiB), 118 deleted (3.1 MiB), 26 modified, 4 moved", then ", 2 empty folders
+// new, 1 deleted" where there are any.
 QString SummaryText(const ReportTotals& totals, const QLocale& locale = QLocale());
 
 }  // namespace quorin

@@ -60,9 +60,10 @@ Status SaveReport(const std::filesystem::path& file, OutputFormat format, Result
     std::ostringstream text;
     const std::unique_ptr<CompareOutput> output = MakeCompareOutput(format, text);
     output->Begin(heading);
-    long long written = 0;
-    if (Status added = WriteResultTable(result, ResultTable::New, *output, written); !added) return added;
-    if (Status deleted = WriteResultTable(result, ResultTable::Deleted, *output, written); !deleted) return deleted;
+    long long written = 0, folders = 0;
+    if (Status added = WriteResultTable(result, ResultTable::New, *output, written, folders); !added) return added;
+    if (Status deleted = WriteResultTable(result, ResultTable::Deleted, *output, written, folders); !deleted)
+        return deleted;
     if (addModified) addModified(*output);
     if (Status moved = WriteResultMoves(result, *output, written); !moved) return moved;
     if (addNotCompared) addNotCompared(*output);

@@ -316,6 +316,8 @@ void frmReport::ShowTotals() {
     totals.addedBytes = newModel_->totalBytes();
     totals.deleted = deletedModel_->totalFiles();
     totals.deletedBytes = deletedModel_->totalBytes();
+    totals.addedFolders = newModel_->emptyFolders();
+    totals.deletedFolders = deletedModel_->emptyFolders();
     totals.modified = modifiedModel_->files();
     totals.moved = movedModel_->rowCount();
     SSTab1->setTabText(0, QStringLiteral("New Discovered Files (%1)").arg(CountText(totals.added)));

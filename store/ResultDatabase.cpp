@@ -209,9 +209,10 @@ Status ResultReader::ForEachFolder(ResultTable table, const std::function<bool(s
 
 Status ResultReader::ForEachFolderTotals(ResultTable table, const std::function<bool(const ResultFolder&)>& visit) {
     try {
-        // Grouped in the column's collation, so the groups are exactly the folders listed above.
-        auto folders = impl_->db.prepare(std::string("SELECT Put, COUNT(*), SUM(FileSize) FROM ") + tableName(table) +
-                                         " GROUP BY Put ORDER BY 1 ASC;");
+        // Grouped in the column's collation, so the groups are exactly the folders listed above. An
+        // empty folder's own row has no file name and is no file.
+        auto folders = impl_->db.prepare(std::string("SELECT Put, SUM(FileName <> ''), SUM(FileSize) FROM ") +
+                                         tableName(table) + " GROUP BY Put ORDER BY 1 ASC;");
         while (folders.step()) {
             const ResultFolder folder{folders.text(0), folders.integer(1), folders.integer(2)};
             if (!visit(folder)) break;

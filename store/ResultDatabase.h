@@ -69,9 +69,12 @@ struct ResultMove {
 };
 
 // A file of a result folder with the real path it was written with ("" for an older SnapShot's).
+// A new or deleted folder that holds no file has a row of its own: no name, its real path ending
+// in "/"; it comes first among its folder's rows.
 struct ResultFile {
     std::string name;
     std::string real;
+    bool IsFolder() const { return name.empty(); }
 };
 
 class ResultReader {

@@ -129,6 +129,20 @@ TEST(ChangeSetCli, ReportsOnlyWhatHappened) {
          },
          [&](Drive& s) { ASSERT_EQ(::mount(d(s, "").c_str(), d(s, "loop").c_str(), nullptr, MS_BIND, nullptr), 0); },
          "", false, false, true},
+        {"an empty folder made, and one removed with its parent",
+         [&](Drive& s) {
+             write(d(s, "a.txt"), "a");
+             fs::create_directories(d(s, "old/deeper"));
+         },
+         [&](Drive& s) {
+             fs::remove_all(d(s, "old"));
+             fs::create_directories(d(s, "new"));
+         },
+         "+ D:\\NEW\\\n- D:\\OLD\\DEEPER\\\n", false, false, false},
+        {"another drive mounted on a folder hides its files, not the folder",
+         [&](Drive& s) { write(d(s, "mnt/a.txt"), "a"); },
+         [&](Drive& s) { ASSERT_EQ(::mount("tmpfs", d(s, "mnt").c_str(), "tmpfs", 0, "size=64k"), 0); },
+         "- D:\\MNT\\A.TXT\n", false, false, true},
         {"permissions changed, nothing else", [&](Drive& s) { write(d(s, "run.sh"), "echo"); },
          [&](Drive& s) { fs::permissions(d(s, "run.sh"), fs::perms::all); },
          "* D:\\RUN.SH\tPermissions changed from rw-r--r-- to rwxrwxrwx\n", false, false, false},
@@ -152,7 +166,8 @@ TEST(ChangeSetCli, ReportsOnlyWhatHappened) {
         c.between(s);
         const std::string second = s.Scan();
         const auto r = s.Run({"compare", "D", first, second});
-        if (c.needsRoot) (void)::umount2((s.dir / "d" / "loop").c_str(), MNT_DETACH);
+        if (c.needsRoot)
+            for (const char* at : {"loop", "mnt"}) (void)::umount2((s.dir / "d" / at).c_str(), MNT_DETACH);
         if (c.asNobody) fs::permissions(s.dir / "d" / "secret", fs::perms::owner_all);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(changes(r.out), c.expected) << r.out;

@@ -237,6 +237,41 @@ TEST_F(RealFactsCompare, FoldersPairByRealPathInTheWalksOrder) {
     EXPECT_EQ(Compared(excluded), withoutExcluded);
 }
 
+// A folder made or removed shows even without files, once: by its deepest empty folders, since
+// they name their parents. A folder both hold that lost its files shows by the files.
+TEST_F(RealFactsCompare, EmptyFoldersMadeAndRemovedAreShown) {
+    CompareHarness h;
+    WriteFacts(h.store, kOlder, kOlderUtc,
+               {{"", {F("r")}},
+                {"full", {F("x")}},
+                {"gone", {}},
+                {"gone/deeper", {}},
+                {"kept", {}},
+                {"parent", {}},
+                {"parent/child", {F("c")}},
+                {"zlast", {}}});
+    WriteFacts(h.store, kNewer, kNewerUtc,
+               {{"", {F("r")}}, {"full", {}}, {"kept", {}}, {"made", {}}, {"made/a", {}}, {"made/b", {F("n")}}});
+    const ChangeSet expected{{},
+                             {"C:\\MADE\\A\\", "C:\\MADE\\B\\N"},
+                             {"C:\\FULL\\X", "C:\\GONE\\DEEPER\\", "C:\\PARENT\\CHILD\\C", "C:\\ZLAST\\"}};
+    EXPECT_EQ(Compared(h), expected);
+
+    auto reader = ResultReader::Open(h.store.ResultPath('C'));
+    ASSERT_TRUE(reader) << reader.message();
+    auto rows = (*reader)->Files(ResultTable::New, "C:\\MADE\\A\\");
+    ASSERT_TRUE(rows) << rows.message();
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_TRUE((*rows)[0].IsFolder());
+    EXPECT_EQ((*rows)[0].real, "/mnt/c/made/a/");
+    long long files = 0;
+    ASSERT_TRUE((*reader)->ForEachFolderTotals(ResultTable::Deleted, [&](const ResultFolder& folder) {
+        files += folder.files;
+        return true;
+    }));
+    EXPECT_EQ(files, 2);
+}
+
 TEST_F(RealFactsCompare, ResultRowsKeepTheStoredFormAndTheRealPath) {
     CompareHarness h;
     WriteFacts(h.store, kOlder, kOlderUtc, {{"", {}}, {"Sub", {}}});
@@ -275,6 +310,12 @@ TEST_F(RealFactsCompare, RenamesAndMovesReachTheReportAsMoves) {
               (std::set<std::string>{"/mnt/c/Readme > /mnt/c/README", "/mnt/c/old/f > /mnt/c/new/f"}));
     EXPECT_EQ(h.report().newFiles, std::set<std::string>{"C:\\RELINKED"});
     EXPECT_EQ(h.report().deletedFiles, std::set<std::string>{"C:\\LINKED"});
+
+    // Without moves asked for, a moved folder is its files deleted and new, as for older SnapShots.
+    h.settings.WriteSetting("Settings", "MovedFiles", "0");
+    EXPECT_EQ(
+        Compared(h),
+        (ChangeSet{{}, {"C:\\NEW\\F", "C:\\README", "C:\\RELINKED"}, {"C:\\LINKED", "C:\\OLD\\F", "C:\\README"}}));
 }
 
 TEST_F(RealFactsCompare, UnchangedTreeComparedWithItselfIsEmpty) {

@@ -247,3 +247,23 @@ TEST_F(ReportRealPath, SnapshotsOfDifferentRootsSaySoWithOrWithoutChanges) {
                     ->text()
                     .endsWith(", 1 not compared; taken of different roots: /mnt/a and /mnt/b"));
 }
+
+// An empty folder made or removed is a folder of its tree without files, under its real path, and
+// is no "No changes".
+TEST_F(ReportRealPath, EmptyFoldersShowInTheTreesWithoutFiles) {
+    Load({{"D:\\MADE\\", "", 0, Real("made") + "/"}, {"D:\\DOCS\\", "NOTE.TXT", 5, Real("Docs/NOTE.txt")}},
+         {{"D:\\GONE\\", "", 0, Real("gone") + "/"}});
+    Show();
+    const FolderTreeModel& tree = report->newFiles();
+    ASSERT_EQ(tree.rowCount(), 2);
+    EXPECT_EQ(tree.index(1, 0).data().toString(), QString::fromStdString(Real("made")));
+    EXPECT_EQ(tree.rowCount(tree.index(1, 0)), 0);
+    EXPECT_EQ(tree.totalFiles(), 1);
+    EXPECT_EQ(report->deletedFiles().index(0, 0).data().toString(), QString::fromStdString(Real("gone")));
+    auto* tabs = report->findChild<QTabWidget*>();
+    EXPECT_EQ(tabs->tabText(0), "New Discovered Files (1)");
+    EXPECT_EQ(tabs->tabText(1), "Deleted Files (0)");
+    EXPECT_TRUE(
+        report->findChild<QLabel*>(QStringLiteral("lblSummary"))->text().endsWith(", 1 empty folder new, 1 deleted"));
+    EXPECT_FALSE(report->findChild<QLabel*>(QStringLiteral("lblNoChanges"))->isVisibleTo(report.get()));
+}
