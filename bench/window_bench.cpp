@@ -160,7 +160,7 @@ int runScan(const std::filesystem::path& data, const std::string& driveSpec) {
     const double cpu = cpuSeconds() - cpuStart;
 
     const auto& shown = machine.messages().shown;
-    if (shown.empty() || shown.back().text != QStringLiteral("Scan completed")) {
+    if (shown.empty() || !shown.back().text.startsWith(QStringLiteral("Scan completed"))) {
         std::fprintf(stderr, "the scan did not complete%s%s\n", shown.empty() ? "" : ": ",
                      shown.empty() ? "" : shown.back().text.toUtf8().constData());
         return 1;

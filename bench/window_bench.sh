@@ -5,7 +5,8 @@
 #            after a change set of 1 % new, 1 % deleted, 0.5 % size and 0.5 % time changes
 #                                                                      (target: window <= 1.5x)
 #   big:     a report of --big modified files (every file of a second tree given a new time),
-#            opened by the window                                      (target: peak < 400 MiB)
+#            opened by the window against quorin-cli printing it   (target: window <= 1.2x,
+#                                                                               peak < 400 MiB)
 # The window's times are those of its command alone (quorin-window-bench starts the program and
 # loads the window first); quorin-cli's are those of the whole process. Each round runs both,
 # the one first in odd rounds and the other in even ones; CPU times (all threads) are printed
@@ -87,11 +88,11 @@ two_snapshots() {
   second=$("$cli" --data "$data" --drive "X=$tree" scan X 2>/dev/null)
   log "SnapShots \"$first\" and \"$second\"; change set: $expected"
 }
-# kind: runs both in alternating order and records one line per round.
+# kind [what]: runs both of what (default kind) in alternating order, one line per round.
 rounds() {
-  local kind=$1 i
+  local kind=$1 what=${2:-$1} i
   for ((i = 1; i <= runs; i++)); do
-    if ((i % 2)); then "cli_$kind"; "win_$kind"; else "win_$kind"; "cli_$kind"; fi
+    if ((i % 2)); then "cli_$what"; "win_$what"; else "win_$what"; "cli_$what"; fi
     echo "$kind $cli_wall $win_wall $cli_cpu $win_cpu $win_peak" >> "$results"
     log "$kind round $i: quorin-cli $cli_wall s (cpu $cli_cpu), window $win_wall s (cpu $win_cpu)"
   done
@@ -114,8 +115,9 @@ if [ "$big" -gt 0 ]; then
   log "generating $big files for the big report..."
   python3 "$here/gen_tree.py" "$tree" --files "$big" --seed "$((seed + 1))"
   two_snapshots --all-times
-  cli_compare; win_compare
-  echo "big $cli_wall $win_wall $cli_cpu $win_cpu $win_peak $expected" >> "$results"
+  cli_compare; win_compare  # warm the cache
+  rounds big compare
+  echo "bigcounts $expected" >> "$results"
 fi
 echo "load after: $(uptime)"
 
@@ -141,10 +143,7 @@ files = int(text("files"))
 print(f"  files: {files}; window {files / window_scan:,.0f} files/s")
 rounds("compare", "compare", 1.5)
 print(f"  counts: {text('counts')}")
-for r in rows:
-    if r[0] == "big":
-        peak = float(r[5]) / 1024
-        print(f"big report: {' '.join(r[6:])}; quorin-cli compare {float(r[1]):.3f} s, window until shown "
-              f"{float(r[2]):.3f} s; peak memory of the window {peak:.1f} MiB; "
-              f"target < 400 MiB: {'met' if peak < 400 else 'MISSED'}")
+if any(r[0] == "big" for r in rows):
+    rounds("big", "big report", 1.2)
+    print(f"  counts: {text('bigcounts')}; target peak < 400 MiB")
 PY

@@ -1,7 +1,8 @@
 // quorin-cli compare LETTER [FIRST SECOND] [--format text|csv|json|jsonl] [--paths stored|real] [--exit-code]: what
 // changed between two SnapShots of a drive, named in either order (cli/SnapshotNames.h); the
-// previous and the latest when none is named. With `--file A --file B`: any two SnapShot files,
-// such as those of two machines copied to one place.
+// previous and the latest when none is named. `now` names the drive as it is: a SnapShot taken for
+// the comparison and deleted after it, unless --keep. With `--file A --file B`: any two SnapShot
+// files, such as those of two machines copied to one place.
 #include <csignal>
 #include <iostream>
 
@@ -9,6 +10,7 @@
 #include "cli/CompareRun.h"
 #include "cli/Interrupt.h"
 #include "cli/ReportOptions.h"
+#include "cli/ScanRun.h"
 #include "cli/SnapshotNames.h"
 #include "store/OpenedSnapshot.h"
 
@@ -21,7 +23,10 @@ struct CompareOptions {
     std::vector<std::string> files;
     ReportOptions report;
     bool exitCode = false;
+    bool keep = false;  // the SnapShot taken for `now`
 };
+
+constexpr std::string_view kNow = "now";
 
 // Runs the comparison and tells its ending as the exit status.
 int finish(CliEnvironment& env, const CompareOptions& options, const CompareArgs& args, const SnapshotStore& store) {
@@ -67,6 +72,49 @@ int runCompareFiles(CliEnvironment& env, const CompareOptions& options) {
     return finish(env, options, args, *store);
 }
 
+// A SnapShot of the drive as it is now, compared with the one named beside `now`; the comparison
+// orders the two by their moments, so either may come first.
+int runCompareNow(CliEnvironment& env, const CompareOptions& options, const Drive& drive, DriveInfo& drives,
+                  const SnapshotStore& store, const std::vector<SnapshotEntry>& list) {
+    const char letter = drive.letter;
+    const std::string& other = options.first == kNow ? options.second : options.first;
+    if (other == kNow) {
+        Complain("Name one SnapShot to compare with now");
+        return ExitStatus(StatusCode::BadRequest);
+    }
+    auto older = ResolveSnapshotName(list, other, letter);
+    if (!older) {
+        Complain(older.message());
+        return ExitStatus(older.status());
+    }
+    env.WriteFirstRunDefaults();
+    const ScanOutcome scanned = ScanDrives({drive.path()}, drives, store, env.Settings());
+    switch (scanned.end) {
+        case ScanEnd::Completed:
+            break;
+        case ScanEnd::Stopped:
+            return ExitStatus(StatusCode::Stopped, InterruptSignal());
+        case ScanEnd::Failed:
+            Complain(scanned.message);
+            return ExitStatus(Status::Fail(scanned.code, scanned.message));
+    }
+    if (scanned.made.empty()) {
+        Complain("Drive " + drive.path() + " is not ready!");
+        return ExitStatus(StatusCode::NotReady);
+    }
+    const std::string& now = scanned.made.front();
+    const CompareArgs args{
+        letter, *older, now, options.report.Format(), options.report.Paths(env.Settings()), ReadyMountPoint(drive)};
+    int status = finish(env, options, args, store);
+    if (options.keep) {
+        std::cerr << "Kept the SnapShot " << now << "\n";
+    } else if (Status deleted = store.Delete(letter, now); !deleted) {
+        Complain(deleted.message());
+        if (status == 0 || status == kChangesFound) status = ExitStatus(deleted);
+    }
+    return status;
+}
+
 int runCompare(CliEnvironment& env, const CompareOptions& options) {
     if (!options.files.empty()) return runCompareFiles(env, options);
     const std::optional<char> letter = CliEnvironment::ParseLetter(options.letter);
@@ -90,6 +138,8 @@ int runCompare(CliEnvironment& env, const CompareOptions& options) {
         Complain(list.message());
         return ExitStatus(list.status());
     }
+    if (options.first == kNow || options.second == kNow)
+        return runCompareNow(env, options, *drive, **drives, *store, list.value());
     const auto names = ResolveComparedPair(list.value(), options.first, options.second, *letter);
     if (!names) {
         Complain(names.message());
@@ -129,6 +179,8 @@ void RegisterCompareCommand(CLI::App& app, CliEnvironment& env) {
         "--exit-code", options->exitCode,
         "Exit with 5 when new, deleted, modified or moved files were found, 0 when none (folders not compared "
         "are no changes)");
+    sub->add_flag("--keep", options->keep,
+                  "With now as FIRST or SECOND: keep the SnapShot taken of the drive as it is, as a scan would");
     sub->callback([&env, options] {
         if (options->files.empty() && options->letter.empty()) throw CLI::RequiredError("LETTER");
         if (!options->files.empty() && options->files.size() != 2)

@@ -390,3 +390,36 @@ TEST(CompareCli, OnlyExcludedFoldersThatExistAreNotCompared) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "\nFolders not compared:\n  D:\\SKIP\\\texcluded from the scan of " + third + "\n");
 }
+
+// `now` compares with the drive as it is: the SnapShot taken for it is gone afterwards, unless kept.
+TEST(CompareCli, NowComparesWithTheDriveAsItIs) {
+    CompareFixture s;
+    s.dir.write("d/a.txt", "a");
+    const std::string first = s.Scan();
+    const auto count = [&] {
+        const auto r = s.Run({"list", "D"});
+        return std::count(r.out.begin(), r.out.end(), '\n');
+    };
+    const auto unchanged = s.Run({"compare", "D", "latest", "now", "--exit-code"});
+    EXPECT_EQ(unchanged.exitCode, 0) << unchanged.err;
+    EXPECT_EQ(unchanged.out, "");
+    EXPECT_EQ(count(), 1);
+
+    s.dir.write("d/b.txt", "b");
+    const auto changed = s.Run({"compare", "D", "now", first, "--exit-code"});
+    EXPECT_EQ(changed.exitCode, 5) << changed.err;
+    EXPECT_EQ(changed.out, "+ D:\\B.TXT\n");
+    EXPECT_EQ(count(), 1);
+
+    const auto kept = s.Run({"compare", "D", first, "now", "--keep"});
+    EXPECT_EQ(kept.exitCode, 0) << kept.err;
+    EXPECT_NE(kept.err.find("Kept the SnapShot "), std::string::npos) << kept.err;
+    EXPECT_EQ(count(), 2);
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"compare", "D", "now", "now"}, {"compare", "D", "now", "01/01/2020 10:00:00"}}) {
+        const auto refused = s.Run(args);
+        EXPECT_EQ(refused.exitCode, 2) << refused.err;
+        EXPECT_EQ(count(), 2);
+    }
+}

@@ -90,15 +90,16 @@ TEST(Completion, OffersOptionsValuesLettersAndNamesAndWritesNothing) {
     std::string madeQuoted;
     for (char ch : made) madeQuoted += ch == ' ' ? std::string("\\ ") : std::string(1, ch);
     const Case cases[] = {
-        {"compare --", {"--exit-code", "--file", "--format", "--help", "--paths"}},
+        {"compare --", {"--exit-code", "--file", "--format", "--help", "--keep", "--paths"}},
         {"compare --format ", {"csv", "json", "jsonl", "text"}},
         {"prune --i", {"--include-commented"}},
         {"trace -", {"--", "--format", "--help", "--paths", "-d", "-o"}},
         {"drives -", {"--help", "--long", "-l"}},
         {"compare ", {"D", "E"}},
-        {"compare D ", Words{"latest", madeQuoted, "previous"}},
+        {"compare D ", Words{"latest", madeQuoted, "now", "previous"}},
         // A drive never scanned: no names, and no folder made for it.
-        {"compare E ", {"latest", "previous"}},
+        {"compare E ", {"latest", "now", "previous"}},
+        {"comment D ", Words{"latest", madeQuoted, "previous"}},
         {"compare --file " + (c.world.dir / "copies/x").string(), {(c.world.dir / "copies/x.mdb").string()}},
         {"compare --file " + (c.world.dir / "copies/x.mdb").string() + " ", {}},
     };
