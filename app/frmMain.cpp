@@ -265,6 +265,7 @@ void frmMain::BuildMenus() {
     snapShotMenu_->addAction(QStringLiteral("Set Comment"))->setData(int(kSnapMenuSetComment));
     snapShotMenu_->addAction(QStringLiteral("Compare"))->setData(int(kSnapMenuCompare));
     snapShotMenu_->addAction(QStringLiteral("Latest changes"))->setData(int(kSnapMenuLatestChanges));
+    snapShotMenu_->addAction(QStringLiteral("Compare with the drive now"))->setData(int(kSnapMenuCompareNow));
     snapShotMenu_->addSeparator();
     snapShotMenu_->addAction(QStringLiteral("Delete"))->setData(int(kSnapMenuDelete));
 }

@@ -52,10 +52,16 @@ inline const QString kDeleteAllQuestion =
 // first ten; the rest counted).
 QString DeleteQuestion(const QString& question, char letter, const std::vector<SnapshotEntry>& snapshots);
 
-// Ids of the popup menu items; the gaps are the separators. "Latest changes", which came later,
-// stands under Compare with an id of its own.
+// Ids of the popup menu items; the gaps are the separators. "Latest changes" and "Compare with
+// the drive now", which came later, stand under Compare with ids of their own.
 enum DriveMenuId { kDriveMenuScan = 1, kDriveMenuProperties = 3 };
-enum SnapShotMenuId { kSnapMenuSetComment = 1, kSnapMenuCompare = 2, kSnapMenuDelete = 4, kSnapMenuLatestChanges = 5 };
+enum SnapShotMenuId {
+    kSnapMenuSetComment = 1,
+    kSnapMenuCompare = 2,
+    kSnapMenuDelete = 4,
+    kSnapMenuLatestChanges = 5,
+    kSnapMenuCompareNow = 6
+};
 
 class frmMain : public QWidget {
     Q_OBJECT
@@ -99,6 +105,9 @@ public:
     void CompareCommand();
     // "Latest changes": the previous SnapShot of the listed drive against the latest, at once.
     void LatestChangesCommand();
+    // "Compare with the drive now": the current SnapShot against the drive as it is, through a
+    // SnapShot taken as Scan takes one (with its progress and Stop) and deleted once compared.
+    void CompareWithNowCommand();
     // Runs a comparison of two SnapShots of a drive with the progress bars; a completed one
     // leaves its Trace Report open.
     void RunCompare(const std::string& first, const std::string& second, char driveLetter);

@@ -95,6 +95,9 @@ void frmMain::RunSnapShotMenu(int id) {
         case kSnapMenuLatestChanges:
             LatestChangesCommand();
             break;
+        case kSnapMenuCompareNow:
+            CompareWithNowCommand();
+            break;
         case kSnapMenuDelete:
             DeleteCommand();
             break;

@@ -1,16 +1,20 @@
 // The Compare command: the user picks two SnapShots of the selected drive, and RunCompare runs the
-// comparison with the progress bars and opens the Trace Report.
+// comparison with the progress bars and opens the Trace Report. "Latest changes" and "Compare
+// with the drive now" pick the two themselves.
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTreeWidget>
 
 #include "app/CompareProgressBars.h"
+#include "app/ScanMessage.h"
 #include "app/frmCompare.h"
 #include "app/frmMain.h"
 #include "compare/CompareSnapshots.h"
 #include "platform/DriveInfo.h"
 #include "report/ReportHost.h"
+#include "scan/ScanCommand.h"
+#include "store/DriveLock.h"
 
 namespace quorin {
 
@@ -45,6 +49,44 @@ void frmMain::LatestChangesCommand() {
     }
     const std::size_t latest = model_.snapshots.size() - 1;
     RunCompare(model_.snapshots[latest - 1].displayName, model_.snapshots[latest].displayName, model_.listedLetter);
+}
+
+void frmMain::CompareWithNowCommand() {
+    if (IsBusy() || model_.snapshots.empty() || !ctx_.snapshots) return;
+    QTreeWidgetItem* row = listSnaps->currentItem();
+    if (!row && !listSnaps->selectedItems().isEmpty()) row = listSnaps->selectedItems().front();
+    const SnapshotEntry* entry = row ? model_.SnapshotAt(listSnaps->indexOfTopLevelItem(row)) : nullptr;
+    if (!entry) return;
+    // Copies: the scan refreshes the list under them.
+    const std::string older = entry->displayName;
+    const char letter = model_.listedLetter;
+
+    SetBusy(kScanningText);
+    const std::time_t started = ctx_.clock->Now();
+    ScanSources sources{*ctx_.drives, *ctx_.snapshots, *ctx_.settings,
+                        *ctx_.clock,  *ctx_.listing,   ctx_.mountNotifier.get()};
+    sources.settingsFolder = ctx_.settings->Folder();
+    const ScanOutcome scanned = RunScan({std::string(1, letter) + ":"}, sources, MakeWorkContext());
+    if (scanned.end != ScanEnd::Completed || scanned.made.empty()) {
+        SetIdle();
+        if (scanned.end == ScanEnd::Failed)
+            ctx_.messages->Show(QString::fromStdString(scanned.message), MessageIcon::Error);
+        else if (scanned.end == ScanEnd::Completed) {  // the drive is not there to compare with
+            const ScanMessage message = CompletedMessage(scanned, ctx_.clock->Now() - started);
+            ctx_.messages->Show(message.text, message.icon);
+        }
+        return;
+    }
+    const std::string now = scanned.made.front();
+    RunCompare(older, now, letter);
+    // The report keeps what it shows in its own result file: the SnapShot taken for it goes.
+    Status deleted = Status::Ok();
+    {
+        const auto lock = LockDrive(*ctx_.snapshots, letter, [] { QCoreApplication::processEvents(); });
+        deleted = lock ? ctx_.snapshots->Delete(letter, now) : lock.status();
+    }
+    RefreshSnapshots();
+    if (!deleted) ctx_.messages->Show(QString::fromStdString(deleted.message()), MessageIcon::Error);
 }
 
 void frmMain::RunCompare(const std::string& first, const std::string& second, char driveLetter) {

@@ -187,7 +187,8 @@ TEST_F(CompareWindow, ThePreviousAndTheLatestComeFirstAndLatestChangesComparesTh
         return latest;
     });
     QTest::keyClick(listSnaps(), Qt::Key_Menu);
-    EXPECT_EQ(items, QStringList({"Set Comment", "Compare", "Latest changes", "", "Delete"}));
+    EXPECT_EQ(items,
+              QStringList({"Set Comment", "Compare", "Latest changes", "Compare with the drive now", "", "Delete"}));
     frmReport* report = window->Reports().current();
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->findChild<QLabel*>(QStringLiteral("lblChanges"))->text(),
@@ -299,4 +300,30 @@ TEST_F(CompareWindow, TheKeyboardOpensHelpAtTheWindowsPageAndClosesTheReportAndT
         EXPECT_FALSE(helpWindow.isVisible()) << key.toCombined();
     }
     EXPECT_EQ(help->calls.size(), 2);
+}
+
+// "Compare with the drive now" on the older SnapShot: the drive as it is, which is the newer one's
+// tree with one more file; the SnapShot taken for it is not kept.
+TEST_F(CompareWindow, CompareWithTheDriveNowShowsWhatChangedSinceTheChosenSnapshot) {
+    window->RefreshSnapshots();
+    listSnaps()->setCurrentItem(listSnaps()->topLevelItem(1));
+    dir.write("mnt-C/fresh.txt", "fresh");
+    static_cast<FakeClock*>(ctx.clock.get())->set(7200);
+    window->setMenuTracker([&](QMenu& menu, const QPoint&) -> QAction* {
+        for (QAction* action : menu.actions())
+            if (action->text() == QStringLiteral("Compare with the drive now")) return action;
+        return nullptr;
+    });
+    QTest::keyClick(listSnaps(), Qt::Key_Menu);
+
+    frmReport* report = window->Reports().current();
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(QString(report->findChild<QLabel*>(QStringLiteral("lblChanges"))->text())
+                    .startsWith(QString::fromStdString("Changes since " + newer + " to ")));
+    EXPECT_EQ(report->newFiles().totalFiles(), 1);
+    EXPECT_EQ(report->deletedFiles().totalFiles(), 0);
+    EXPECT_EQ(listSnaps()->topLevelItemCount(), 2);
+    EXPECT_FALSE(window->IsBusy());
+    EXPECT_TRUE(messages->shown.empty());
+    report->close();
 }

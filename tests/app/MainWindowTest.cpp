@@ -95,7 +95,8 @@ TEST_F(MainWindow, OpensFramelessWithEveryControlInItsPlaceAndIdle) {
     QStringList items;
     for (const QAction* a : window->SnapShotMenu()->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(items, QStringList({"Set Comment", "Compare", "Latest changes", "-", "Delete"}));
+    EXPECT_EQ(items,
+              QStringList({"Set Comment", "Compare", "Latest changes", "Compare with the drive now", "-", "Delete"}));
     items.clear();
     for (const QAction* a : window->DriveMenu()->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text());
