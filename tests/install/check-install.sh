@@ -84,7 +84,7 @@ complete() {
 [ "$(complete "" | LC_ALL=C sort | tr '\n' ' ')" = "--data --drive --help --version -h comment compare delete drives help list prune scan trace " ] ||
     fail "subcommands: $(complete "")"
 [ "$(complete "${cli[@]}" list "")" = "D" ] || fail "drive letters: $(complete "${cli[@]}" list "")"
-[ "$(complete "${cli[@]}" compare d "")" = "$(printf '%q\nlatest\nprevious' "$made")" ] ||
+[ "$(complete "${cli[@]}" compare d "")" = "$(printf '%q\nlatest\nprevious\nnow' "$made")" ] ||
     fail "SnapShot names: $(complete "${cli[@]}" compare d "") for $made"
 [ "$(complete "${cli[@]}" delete D "" | LC_ALL=C sort | tr '\n' ' ')" = "$(printf '%q' "$made") latest previous " ] ||
     fail "SnapShot names to delete: $(complete "${cli[@]}" delete D "")"
