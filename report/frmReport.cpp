@@ -209,8 +209,7 @@ void frmReport::BuildTabs() {
     connect(lvModifiedFiles->header(), &QHeaderView::sectionResized, this, [this](int section) {
         if (section == 0) FitModifications();
     });
-    connect(modifiedModel_, &QAbstractItemModel::rowsInserted, this, &frmReport::FitModifications);
-    connect(modifiedModel_, &QAbstractItemModel::modelReset, this, &frmReport::FitModifications);
+    connect(modifiedModel_, &QAbstractItemModel::modelReset, this, &frmReport::MeasureModifications);
     // Both paths matter alike; each gives way in the middle, as the trees' paths do.
     lvMovedFiles->setRootIsDecorated(false);
     lvMovedFiles->setAllColumnsShowFocus(true);
@@ -256,11 +255,18 @@ void frmReport::BuildNotComparedTab() {
 }
 
 // The widest text is measured among the rows the view looks at (the header's precision, a
-// thousand rows), so a list of a million rows is never measured whole.
+// thousand rows), once the list is filled: measured each time rows came in during the comparison,
+// a list of a million rows took minutes.
+void frmReport::MeasureModifications() {
+    // Public in the base class only; QTreeView's measure all the same.
+    const QAbstractItemView* view = lvModifiedFiles;
+    modificationsWidth_ = std::max(view->sizeHintForColumn(1), lvModifiedFiles->header()->sectionSizeHint(1));
+    FitModifications();
+}
+
 void frmReport::FitModifications() {
     const int rest = lvModifiedFiles->viewport()->width() - lvModifiedFiles->columnWidth(0);
-    lvModifiedFiles->resizeColumnToContents(1);
-    if (lvModifiedFiles->columnWidth(1) < rest) lvModifiedFiles->setColumnWidth(1, rest);
+    lvModifiedFiles->setColumnWidth(1, std::max(modificationsWidth_, rest));
 }
 
 void frmReport::ApplyLayout() {
@@ -396,6 +402,7 @@ Status frmReport::GetData(char driveLetter) {
 
 void frmReport::Show() {
     modifiedModel_->Publish();
+    MeasureModifications();
     ShowTotals();
     if (!placed_) {
         placed_ = true;

@@ -92,6 +92,9 @@ private:
     void BuildNotComparedTab();
     QTreeView* AddTreeTab(const QString& caption, const char* name, QAbstractItemModel* model);
     void ApplyLayout();
+    // The modifications' column: as wide as its widest text, measured once the list is filled,
+    // and at least as wide as the room the File column leaves.
+    void MeasureModifications();
     void FitModifications();
     void FitFrame();
     // Tab captions with their counts, the summary line, or the words for a comparison without changes.
@@ -146,6 +149,7 @@ private:
     FolderTreeModel* newModel_ = nullptr;
     FolderTreeModel* deletedModel_ = nullptr;
     ModifiedListModel* modifiedModel_ = nullptr;
+    int modificationsWidth_ = 0;  // of the widest modification text measured
     MovedListModel* movedModel_ = nullptr;
     QStandardItemModel* notComparedModel_ = nullptr;
     std::vector<std::pair<std::string, std::string>> notCompared_;  // folder, reason
