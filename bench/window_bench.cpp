@@ -111,17 +111,8 @@ struct BenchMachine {
 long long snapshotRows(const std::filesystem::path& file) {
     auto reader = quorin::SnapshotReader::Open(file, file.filename().string());
     if (!reader) return -1;
-    auto folders = (*reader)->Folders();
-    if (!folders) return -1;
-    std::string folder;
-    quorin::FolderFiles files;
-    long long rows = 0;
-    while (!(*folders)->AtEnd()) {
-        std::size_t total = 0;
-        if (!(*folders)->Read(folder, files, 0, total)) return -1;  // counted, not held
-        rows += static_cast<long long>(total);
-    }
-    return rows;
+    auto files = (*reader)->FileCount();
+    return files ? static_cast<long long>(*files) : -1;
 }
 
 // The files of one table of a result database; the report itself reads only one per folder.
