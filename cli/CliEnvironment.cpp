@@ -8,6 +8,7 @@
 #include "platform/AppFolder.h"
 #include "platform/FolderDriveInfo.h"
 #include "platform/linux/IniSettingsStore.h"
+#include "platform/linux/LibnotifyNotifier.h"
 #include "platform/linux/LinuxDriveInfo.h"
 #include "platform/linux/LinuxOwnerNames.h"
 
@@ -95,6 +96,11 @@ void CliEnvironment::WriteFirstRunDefaults() {
 OwnerNames& CliEnvironment::Owners() {
     if (!owners_) owners_ = std::make_unique<LinuxOwnerNames>();
     return *owners_;
+}
+
+DesktopNotifier& CliEnvironment::Notifier() {
+    if (!notifier_) notifier_ = std::make_unique<LibnotifyNotifier>();
+    return *notifier_;
 }
 
 Result<DriveInfo*> CliEnvironment::Drives() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/ExitStatus.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/DriveInfo.h"
 #include "platform/OwnerNames.h"
 #include "platform/Result.h"
@@ -35,6 +36,9 @@ public:
     void WriteFirstRunDefaults();
     // The users and groups of this machine, for the owner changes of a comparison.
     OwnerNames& Owners();
+    // Notices on the user's desktop; a test hands in its own first.
+    DesktopNotifier& Notifier();
+    void SetNotifier(std::unique_ptr<DesktopNotifier> notifier) { notifier_ = std::move(notifier); }
 
     // "C", "c" or "C:" to 'C'; nothing for anything else.
     static std::optional<char> ParseLetter(std::string_view text);
@@ -51,6 +55,7 @@ private:
     std::unique_ptr<DriveInfo> machineDrives_;
     std::unique_ptr<DriveInfo> drives_;
     std::unique_ptr<OwnerNames> owners_;
+    std::unique_ptr<DesktopNotifier> notifier_;
 };
 
 // Prints a message for the user on standard error.

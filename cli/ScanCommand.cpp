@@ -2,7 +2,9 @@
 // output gets only the display name of each new SnapShot; everything else goes to standard error.
 // With --report, standard output gets instead, for each new SnapShot, what changed since the
 // drive's previous one as JSON lines, and a summary line, for the journal of a scheduled scan.
+// The scheduled scan with --report also tells the desktop of each drive that changed.
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 
@@ -11,10 +13,49 @@
 #include "cli/Interrupt.h"
 #include "cli/ScanRun.h"
 #include "config/ScheduledDrives.h"
+#include "platform/AppFolder.h"
 
 namespace quorin::cli {
 
 namespace {
+
+// How long a scheduled scan waits for a click on its notice before it ends: the user is most
+// likely at the desk when it comes, and the timer's service must end.
+constexpr std::chrono::minutes kNoticeWait{5};
+
+// A new SnapShot that differs from the drive's previous one.
+struct Changed {
+    std::string drive;  // "C:"
+    std::string older, newer;
+    long long count = 0;
+    std::string text;
+};
+
+// The window beside this program when it is there (an install puts both in one folder), else the
+// one found on PATH.
+std::string windowProgram() {
+    std::error_code ec;
+    const std::filesystem::path beside = ExecutableFolder() / "quorin";
+    if (std::filesystem::is_regular_file(beside, ec)) return beside.string();
+    return "quorin";
+}
+
+// One notice a drive. The action names both SnapShots, so a SnapShot taken before the click does
+// not change which comparison opens.
+std::vector<DesktopNotice> noticesOf(const std::vector<Changed>& changed, DriveInfo& drives) {
+    std::vector<DesktopNotice> notices;
+    for (const Changed& c : changed) {
+        const std::optional<Drive> drive = drives.GetDrive(c.drive);
+        std::string where(1, c.drive[0]);
+        if (drive && !drive->mountPoint.empty()) where += " (" + drive->mountPoint.string() + ")";
+        notices.push_back(
+            {"Quorin: " + std::to_string(c.count) + (c.count == 1 ? " change on " : " changes on ") + where,
+             c.text,
+             "Show report",
+             {windowProgram(), "--compare", std::string(1, c.drive[0]), c.older, c.newer}});
+    }
+    return notices;
+}
 
 // The summary of one new SnapShot as a JSON line; `older` is empty for a drive's first SnapShot.
 void printSummary(const std::string& drive, const std::string& older, const std::string& newer, const ChangeCounts& n,
@@ -29,7 +70,7 @@ void printSummary(const std::string& drive, const std::string& older, const std:
 // What changed since the drive's previous SnapShot, for each one made; the first failure's status,
 // or 0.
 int reportChanges(CliEnvironment& env, const SnapshotStore& store, const std::vector<std::string>& drives,
-                  const ScanOutcome& outcome) {
+                  const ScanOutcome& outcome, std::vector<Changed>& changed) {
     std::vector<std::string> scanned;
     for (const std::string& drive : drives)
         if (std::find(outcome.notReady.begin(), outcome.notReady.end(), drive) == outcome.notReady.end())
@@ -71,11 +112,22 @@ int reportChanges(CliEnvironment& env, const SnapshotStore& store, const std::ve
         std::string text = told.str();
         while (!text.empty() && text.back() == '\n') text.pop_back();
         printSummary(scanned[i], previous, made, found, text);
+        const long long count = found.added + found.deleted + found.modified + found.moved;
+        if (count > 0) changed.push_back({scanned[i], previous, made, count, text});
     }
     return status;
 }
 
-int runScan(CliEnvironment& env, const std::vector<std::string>& letters, bool report) {
+// No desktop session is nothing to tell; a desktop that did not take the notice is one line. The
+// scan's outcome stands either way.
+void notifyDesktop(CliEnvironment& env, const std::vector<Changed>& changed, DriveInfo& drives) {
+    if (changed.empty() || InterruptSignal() != 0) return;
+    const Status told =
+        env.Notifier().Notify(noticesOf(changed, drives), kNoticeWait, [] { return InterruptSignal() != 0; });
+    if (!told && told.code() != StatusCode::NotFound) Complain(told.message());
+}
+
+int runScan(CliEnvironment& env, const std::vector<std::string>& letters, bool report, bool notify) {
     Result<DriveInfo*> drives = env.Drives();
     if (!drives) {
         Complain(drives.message());
@@ -100,11 +152,13 @@ int runScan(CliEnvironment& env, const std::vector<std::string>& letters, bool r
     env.WriteFirstRunDefaults();
     const ScanOutcome outcome = ScanDrives(names, **drives, *store, env.Settings());
     int reported = 0;
+    std::vector<Changed> changed;
     if (report)
-        reported = reportChanges(env, *store, names, outcome);
+        reported = reportChanges(env, *store, names, outcome, changed);
     else
         for (const std::string& made : outcome.made) std::cout << made << '\n';
     std::cout.flush();
+    if (notify) notifyDesktop(env, changed, **drives);
     switch (outcome.end) {
         case ScanEnd::Completed:
             break;
@@ -133,10 +187,13 @@ void RegisterScanCommand(CLI::App& app, CliEnvironment& env) {
         ->excludes(given);
     sub->add_flag("--report", *report,
                   "Print, in place of the new SnapShots' names, what changed since each drive's previous "
-                  "SnapShot as JSON lines (as compare --format jsonl) and a summary line of kind \"summary\"");
+                  "SnapShot as JSON lines (as compare --format jsonl) and a summary line of kind \"summary\"; "
+                  "with --scheduled, a desktop notification for each drive that changed, whose action "
+                  "\"Show report\" the command waits for up to 5 minutes");
     sub->callback([&env, letters, scheduled, report] {
         if (!*scheduled && letters->empty()) throw CLI::RequiredError("LETTER or --scheduled");
-        env.exitCode = runScan(env, *scheduled ? ScheduledDrives(env.Settings()) : *letters, *report);
+        env.exitCode =
+            runScan(env, *scheduled ? ScheduledDrives(env.Settings()) : *letters, *report, *scheduled && *report);
     });
 }
 
