@@ -231,5 +231,9 @@ TEST(Properties, OfAReadyDriveShowSpaceAndOfOneNotReadyOnlyItsState) {
 
     const Drive notReady{'F', kDriveCdRom, false, "", dir / "none"};
     EXPECT_EQ(Labels(DrivePropertyRows(notReady)), QStringList({"Drive", "Mount point", "State"}));
+    EXPECT_EQ(Value(DrivePropertyRows(notReady), QStringLiteral("State")), QStringLiteral("Not mounted"));
+    Drive mountedNotReady = notReady;
+    mountedNotReady.mounted = true;
+    EXPECT_EQ(Value(DrivePropertyRows(mountedNotReady), QStringLiteral("State")), QStringLiteral("Not ready"));
     EXPECT_FALSE(ReadDriveSpace(notReady).has_value());
 }
