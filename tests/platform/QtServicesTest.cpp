@@ -5,6 +5,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QScrollBar>
@@ -18,6 +19,7 @@
 
 #include "platform/qt/HelpWindow.h"
 #include "platform/qt/PropertiesDialog.h"
+#include "platform/qt/QtMessages.h"
 #include "platform/qt/QtShell.h"
 #include "platform/qt/VisibleString.h"
 #include "platform/testing/FakeOwnerNames.h"
@@ -236,4 +238,40 @@ TEST(Properties, OfAReadyDriveShowSpaceAndOfOneNotReadyOnlyItsState) {
     mountedNotReady.mounted = true;
     EXPECT_EQ(Value(DrivePropertyRows(mountedNotReady), QStringLiteral("State")), QStringLiteral("Not ready"));
     EXPECT_FALSE(ReadDriveSpace(notReady).has_value());
+}
+
+// A box belongs to our window in front, and stays above our windows only: with another window in
+// front (here a tool window, which owns no box) it goes to the window of ours last in front.
+TEST(Messages, ABoxBelongsToOurWindowInFrontAndNeverStaysOnTopOfOtherPrograms) {
+    QtMessages messages;
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("main"));
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    EXPECT_EQ(FrontWindow(), &main);
+
+    QDialog modal(&main);
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    modal.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&modal));
+    EXPECT_EQ(FrontWindow(), &modal);
+    modal.hide();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+
+    QWidget other(nullptr, Qt::Tool);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(FrontWindow(), &main);
+
+    for (const MessageIcon icon : {MessageIcon::Information, MessageIcon::Question, MessageIcon::Error}) {
+        const auto box =
+            MakeMessageBox(MessageRequest{kAppTitle, QStringLiteral("Scan completed"), icon}, FrontWindow());
+        EXPECT_EQ(box->parentWidget(), &main);
+        EXPECT_FALSE(box->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(box->windowType(), Qt::Dialog);
+    }
 }
