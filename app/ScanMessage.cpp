@@ -39,12 +39,20 @@ QString DurationText(std::int64_t seconds) {
 // A drive that was not ready is named in the closing message: the status line that reported it
 // is cleared by the idle state, and with no drive scanned "Scan completed" alone would claim a
 // SnapShot that does not exist.
-ScanMessage CompletedMessage(const ScanOutcome& outcome, std::int64_t seconds, const QLocale& locale) {
+ScanMessage CompletedMessage(const ScanOutcome& outcome, std::int64_t seconds, const MissingMounts& missing,
+                             const QLocale& locale) {
+    const auto unmounted = [&missing](const std::string& path) {
+        const auto found = missing.find(path);
+        return found == missing.end() ? QString() : found->second + QStringLiteral(" is not mounted.");
+    };
     if (!outcome.notReady.empty() && outcome.scanned.empty()) {
         const bool one = outcome.notReady.size() == 1;
+        QString places;
+        for (const std::string& path : outcome.notReady)
+            if (const QString place = unmounted(path); !place.isEmpty()) places += QLatin1Char('\n') + place;
         return {QStringLiteral("No SnapShot was made: ") +
                     (one ? QStringLiteral("drive ") : QStringLiteral("drives ")) + DriveList(outcome.notReady) +
-                    (one ? QStringLiteral(" is not ready!") : QStringLiteral(" are not ready!")),
+                    (one ? QStringLiteral(" is not ready!") : QStringLiteral(" are not ready!")) + places,
                 MessageIcon::Warning};
     }
     QString text = QStringLiteral("Scan completed in ") + DurationText(seconds);
@@ -57,8 +65,10 @@ ScanMessage CompletedMessage(const ScanOutcome& outcome, std::int64_t seconds, c
             text += QStringLiteral("; ") + Counted(std::int64_t(drive.counts.unread), "folder", "folders", locale) +
                     QStringLiteral(" could not be read");
     }
-    for (const std::string& path : outcome.notReady)
+    for (const std::string& path : outcome.notReady) {
         text += QStringLiteral("\nDrive ") + QString::fromStdString(path) + QStringLiteral(" is not ready!");
+        if (const QString place = unmounted(path); !place.isEmpty()) text += QLatin1Char(' ') + place;
+    }
     return {text, MessageIcon::Information};
 }
 

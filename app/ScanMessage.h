@@ -1,10 +1,12 @@
 #pragma once
 // The box that ends a scan: which drives got a SnapShot and what each walk counted, how long it
-// took, and which drives were not ready.
+// took, and which drives were not ready (and where nothing was mounted).
 #include <QLocale>
 #include <QString>
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "platform/qt/Messages.h"
 #include "scan/ScanCommand.h"
@@ -19,6 +21,10 @@ struct ScanMessage {
 // "less than a second", "1 second", "2 minutes 5 seconds", "1 hour 3 minutes".
 QString DurationText(std::int64_t seconds);
 
-ScanMessage CompletedMessage(const ScanOutcome& outcome, std::int64_t seconds, const QLocale& locale = QLocale());
+// The place of each drive passed over because nothing is mounted there ("D:" -> "/media/usb").
+using MissingMounts = std::map<std::string, QString>;
+
+ScanMessage CompletedMessage(const ScanOutcome& outcome, std::int64_t seconds, const MissingMounts& missing = {},
+                             const QLocale& locale = QLocale());
 
 }  // namespace quorin

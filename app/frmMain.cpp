@@ -238,9 +238,14 @@ void frmMain::FillDrives() {
     int selectTab = -1;
     for (const Drive& drive : model_.drives) {
         const QString path = VisibleString(drive.path());
-        const QString volume = drive.ready ? VisibleString(drive.volumeName) : QString();
+        // A place kept for its SnapShots says why it can't be scanned; the path stays the text's start.
+        const QString volume = drive.ready         ? VisibleString(drive.volumeName)
+                               : NotMounted(drive) ? kNotMountedMark
+                                                   : QString();
         const QIcon icon = DriveIcon(DriveIconKey(drive.type));
         auto* row = new QTreeWidgetItem(listDrives, {path + QLatin1Char(' ') + volume});
+        if (NotMounted(drive) && !drive.mountPoint.empty())
+            row->setToolTip(0, NotMountedText(VisibleString(drive.mountPoint.native())));
         row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         row->setCheckState(0, checked.find(drive.letter) != std::string::npos ? Qt::Checked : Qt::Unchecked);
         row->setIcon(0, icon);

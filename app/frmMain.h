@@ -44,6 +44,9 @@ inline const QString kScanningText = QStringLiteral("Scanning... Please wait..."
 inline const QString kComparingText = QStringLiteral("Comparing... Please wait...");
 inline const QString kStopQuestion = QStringLiteral("Are you sure you want to stop the current process ?");
 inline const QString kDriveNotReady = QStringLiteral("Drive is not ready!");
+// The Linux words beside "not ready": a known place where nothing is mounted now.
+inline const QString kNotMountedMark = QStringLiteral("(not mounted)");
+inline QString NotMountedText(const QString& mountPoint) { return mountPoint + QStringLiteral(" is not mounted."); }
 inline const QString kCantDeleteWhileBusy = QStringLiteral("Can't delete while scaning or comparing !");
 inline const QString kDeleteSelectedQuestion = QStringLiteral("Are you sure you want to delete selected snapshots?");
 inline const QString kDeleteAllQuestion =

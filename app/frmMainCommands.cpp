@@ -14,6 +14,7 @@
 #include "app/Maker.h"
 #include "app/frmAbout.h"
 #include "app/frmMain.h"
+#include "platform/qt/VisibleString.h"
 #include "settings/frmSettings.h"
 
 namespace quorin {
@@ -63,6 +64,10 @@ void frmMain::DrivePropertiesCommand() {
     const auto drive = ctx_.drives->GetDrive(name.toStdString());
     if (drive && drive->ready)
         ctx_.shell->ShowDriveProperties(*drive);
+    else if (drive && NotMounted(*drive) && !drive->mountPoint.empty())
+        ctx_.messages->Show(
+            kDriveNotReady + QLatin1Char('\n') + NotMountedText(VisibleString(drive->mountPoint.native())),
+            MessageIcon::Error);
     else
         ctx_.messages->Show(kDriveNotReady, MessageIcon::Error);
 }

@@ -7,6 +7,7 @@
 
 #include "app/ScanMessage.h"
 #include "app/frmMain.h"
+#include "platform/qt/VisibleString.h"
 #include "scan/ScanCommand.h"
 
 namespace quorin {
@@ -40,7 +41,13 @@ void frmMain::ScanCommand() {
             activateWindow();
             // The wall clock may be set back meanwhile: a scan never took less than nothing.
             const std::int64_t taken = std::max<std::int64_t>(0, ctx_.clock->Now() - started);
-            const ScanMessage message = CompletedMessage(outcome, taken);
+            // On Linux a drive is mostly not ready because nothing is mounted at its place: say where.
+            MissingMounts missing;
+            for (const std::string& path : outcome.notReady)
+                if (const auto drive = ctx_.drives->GetDrive(path);
+                    drive && NotMounted(*drive) && !drive->mountPoint.empty())
+                    missing[path] = VisibleString(drive->mountPoint.native());
+            const ScanMessage message = CompletedMessage(outcome, taken, missing);
             ctx_.messages->Show(message.text, message.icon);
             break;
         }

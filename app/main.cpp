@@ -1,5 +1,6 @@
-// Start-up: one instance, help, the splash window, the main window, the event loop; with
-// `--compare LETTER [FIRST SECOND]`, the Trace Report of those SnapShots at once.
+// Start-up: one instance (a second start hands over to it), help, the splash window, the main
+// window, the event loop; with `--compare LETTER [FIRST SECOND]`, the Trace Report of those
+// SnapShots at once.
 #include <QApplication>
 #include <QStyleFactory>
 
@@ -9,6 +10,7 @@
 
 #include "app/AppContext.h"
 #include "app/CompareAtStart.h"
+#include "app/SecondStart.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "cli/ExitStatus.h"
@@ -18,8 +20,7 @@
 
 namespace {
 
-const QString kAlreadyRunning =
-    QStringLiteral("Quorin is already running. Close it to open a comparison from the command line.");
+const QString kNoAnswer = QStringLiteral("Quorin is already running but does not answer.");
 
 }  // namespace
 
@@ -40,9 +41,9 @@ int main(int argc, char** argv) {
 
     auto instance = std::make_unique<quorin::SingleInstance>();
     if (!instance->acquired()) {
-        if (!*compareAtStart) return 0;
-        // The running window can't be handed the request; a silent end would look like success.
-        quorin::QtMessages().Show(kAlreadyRunning, quorin::MessageIcon::Error);
+        // The running window comes to the front, and opens the report asked for.
+        if (instance->HandOver(QApplication::arguments())) return 0;
+        quorin::QtMessages().Show(kNoAnswer, quorin::MessageIcon::Error);
         return quorin::cli::ExitStatus(quorin::StatusCode::Busy);
     }
 
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     });
     if (!window.Load(splash.get())) return 1;
     splash.reset();
+    instance->setHandler([&window](const QStringList& arguments) { quorin::TakeSecondStart(window, arguments); });
     if (*compareAtStart)
         if (const auto refused = quorin::StartCompareAtStart(window, **compareAtStart)) return *refused;
     window.show();

@@ -27,6 +27,7 @@ struct Drive {
     bool ready = false;                // IsReady
     std::string volumeName;            // VolumeName, empty when not ready
     std::filesystem::path mountPoint;  // where the drive's root is on this machine
+    bool mounted = false;              // in the mount table now; false for a place kept for its SnapShots
 
     std::string path() const { return std::string(1, letter) + ":"; }  // Path, "C:"
 };
@@ -37,6 +38,9 @@ struct Drive {
 inline std::string ReadyMountPoint(const std::optional<Drive>& drive) {
     return drive && drive->ready ? drive->mountPoint.string() : std::string();
 }
+
+// Known, but nothing is mounted at its place now: the Linux reason for most drives not ready.
+inline bool NotMounted(const Drive& drive) { return !drive.ready && !drive.mounted; }
 
 class DriveInfo {
 public:

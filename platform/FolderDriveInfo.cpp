@@ -13,6 +13,7 @@ std::vector<Drive> FolderDriveInfo::Drives() {
         d.mountPoint = folder;
         struct statvfs info {};
         d.ready = ::statvfs(folder.c_str(), &info) == 0;
+        d.mounted = d.ready;  // a missing folder is the stand-in of a place with nothing mounted
         if (d.ready) d.volumeName = folder.string();
         drives.push_back(std::move(d));
     }

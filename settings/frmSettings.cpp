@@ -170,7 +170,9 @@ void frmSettings::ReadSchedule() {
     std::string letters;
     for (const Drive& drive : services_.drives.Drives()) {
         letters += drive.letter;
-        auto* row = new QListWidgetItem(VisibleString(drive.path() + "  " + drive.mountPoint.native()), lstScheduled);
+        QString text = VisibleString(drive.path() + "  " + drive.mountPoint.native());
+        if (NotMounted(drive)) text += QStringLiteral(" (not mounted)");
+        auto* row = new QListWidgetItem(text, lstScheduled);
         row->setData(Qt::UserRole, QChar::fromLatin1(drive.letter));
         row->setCheckState(scheduled_.find(drive.letter) != std::string::npos ? Qt::Checked : Qt::Unchecked);
     }

@@ -301,13 +301,15 @@ int main(int argc, char** argv) {
     main.MakeWorkContext().status("C:\\HOME\\USER\\DOCUMENTS\\");
     QApplication::processEvents();
     ok &= save(main, out, QStringLiteral("main-busy"));
+    // A comparison starts from the idle window, whose status line is clear: the bars take its place.
+    main.SetIdle();
+    main.SetBusy(kComparingText);
     auto* pbarFiles = control<QProgressBar>(main, kPbarFiles);
     auto* pbarTotal = control<QProgressBar>(main, kPbarTotal);
     pbarFiles->setValue(40);
     pbarTotal->setValue(70);
     pbarFiles->show();
     pbarTotal->show();
-    control<QLabel>(main, kLblProgress)->setText(kComparingText);
     QApplication::processEvents();
     ok &= save(main, out, QStringLiteral("main-comparing"));
     pbarFiles->hide();

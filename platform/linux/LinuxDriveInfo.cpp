@@ -150,6 +150,7 @@ std::vector<Drive> LinuxDriveInfo::Drives() {
         d.letter = letter;
         d.type = typeOf(m);
         d.mountPoint = m.mountPoint;
+        d.mounted = true;
         d.ready = isReady(m.mountPoint);
         if (d.ready) {
             d.volumeName = labelOf(m);

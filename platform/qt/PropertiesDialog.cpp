@@ -101,7 +101,8 @@ PropertyRows DrivePropertyRows(const Drive& drive) {
     PropertyRows rows{{QStringLiteral("Drive"), QString::fromStdString(drive.path())},
                       {QStringLiteral("Mount point"), VisibleString(drive.mountPoint.native())}};
     if (!drive.ready) {
-        rows.emplace_back(QStringLiteral("State"), QStringLiteral("Not ready"));
+        rows.emplace_back(QStringLiteral("State"),
+                          NotMounted(drive) ? QStringLiteral("Not mounted") : QStringLiteral("Not ready"));
         return rows;
     }
     const QStorageInfo storage(QString::fromStdString(drive.mountPoint.string()));

@@ -10,6 +10,7 @@
 #include <QTreeView>
 
 #include "app/CompareAtStart.h"
+#include "app/SecondStart.h"
 #include "report/FolderTreeModel.h"
 #include "report/ReportHost.h"
 #include "report/frmReport.h"
@@ -226,6 +227,28 @@ TEST_F(CompareWindow, TheCommandLineOpensTheReportOfTwoNamedSnapShots) {
               QString::fromStdString("Changes since " + older + " to " + newer));
     EXPECT_TRUE(messages->shown.empty());
     report->close();
+}
+
+// A second `quorin` brings this window to the front; a second `quorin --compare C` opens the
+// report here, and a request that can't be met is told here.
+TEST_F(CompareWindow, ASecondStartRaisesTheWindowAndOpensTheReportItAsksFor) {
+    window->showMinimized();
+    TakeSecondStart(*window, {QStringLiteral("quorin")});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isMinimized());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Reports().current(), nullptr);
+    EXPECT_TRUE(messages->shown.empty());
+
+    TakeSecondStart(*window, {QStringLiteral("quorin"), QStringLiteral("--compare")});
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].icon, MessageIcon::Error);
+
+    TakeSecondStart(*window, {QStringLiteral("quorin"), QStringLiteral("--compare"), QStringLiteral("C")});
+    ASSERT_TRUE(WaitFor([&] { return window->Reports().current() != nullptr; }));
+    EXPECT_EQ(window->Reports().current()->findChild<QLabel*>(QStringLiteral("lblChanges"))->text(),
+              QString::fromStdString("Changes since " + older + " to " + newer));
+    window->Reports().current()->close();
 }
 
 TEST(CompareAtStartArguments, ADriveAndTwoSnapShotsOrADriveAlone) {

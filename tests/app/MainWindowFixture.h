@@ -60,7 +60,7 @@ protected:
     Drive MakeDrive(char letter, int type, bool ready, std::string volume = {}) {
         const auto mount = dir / (std::string("mnt-") + letter);
         std::filesystem::create_directories(mount);
-        return Drive{letter, type, ready, ready ? volume : std::string(), mount};
+        return Drive{letter, type, ready, ready ? volume : std::string(), mount, true};
     }
 
     // The usual machine: C: fixed ("/"), D: CD-ROM not ready, E: network ("/mnt/share").

@@ -137,7 +137,9 @@ TEST_F(MainWindow, BusyAndIdleSetEveryElementOfTheirStates) {
 
 TEST_F(MainWindow, ListsEveryDriveWithItsIconAndTabAndSelectsC) {
     drives->drives() = {MakeDrive('A', kDriveRemovable, false), MakeDrive('C', kDriveFixed, true, "/"),
-                        MakeDrive('E', kDriveNetwork, true, "/mnt/share"), MakeDrive('F', kDriveCdRom, true, "DVD")};
+                        MakeDrive('E', kDriveNetwork, true, "/mnt/share"), MakeDrive('F', kDriveCdRom, true, "DVD"),
+                        MakeDrive('G', kDriveFixed, false)};
+    drives->drives()[4].mounted = false;  // kept for its SnapShots, nothing mounted at its place
     Open();
     QStringList rows, captions;
     for (int i = 0; i < listDrives()->topLevelItemCount(); ++i) {
@@ -151,9 +153,11 @@ TEST_F(MainWindow, ListsEveryDriveWithItsIconAndTabAndSelectsC) {
         captions << tabSnapShots()->tabText(i);
         EXPECT_FALSE(tabSnapShots()->tabIcon(i).isNull());
     }
-    // A drive that isn't ready reads as its path and one blank.
-    EXPECT_EQ(rows, QStringList({"A: ", "C: /", "E: /mnt/share", "F: DVD"}));
-    EXPECT_EQ(captions, QStringList({"A:", "C:", "E:", "F:"}));
+    // A drive that isn't ready reads as its path and one blank; one not mounted says so, and where.
+    EXPECT_EQ(rows, QStringList({"A: ", "C: /", "E: /mnt/share", "F: DVD", "G: (not mounted)"}));
+    EXPECT_EQ(listDrives()->topLevelItem(4)->toolTip(0),
+              QString::fromStdString((dir / "mnt-G").string()) + QStringLiteral(" is not mounted."));
+    EXPECT_EQ(captions, QStringList({"A:", "C:", "E:", "F:", "G:"}));
     EXPECT_EQ(listDrives()->headerItem()->text(0), QStringLiteral("Drives"));
     EXPECT_EQ(listDrives()->columnCount(), 1);
     EXPECT_EQ(tabSnapShots()->currentIndex(), 1);

@@ -44,10 +44,30 @@ TEST(ScanMessage, NamesEachDriveItsCountsAndTheTimeTaken) {
         ScanOutcome outcome;
         outcome.scanned = c.scanned;
         outcome.notReady = c.notReady;
-        const ScanMessage message = CompletedMessage(outcome, c.seconds, english);
+        const ScanMessage message = CompletedMessage(outcome, c.seconds, {}, english);
         EXPECT_EQ(message.text, QString::fromLatin1(c.text));
         EXPECT_EQ(message.icon, c.icon) << c.text;
     }
+
+    // A drive with nothing mounted at its place names that place, in either closing message.
+    const MissingMounts missing{{"D:", QStringLiteral("/media/usb")}};
+    const std::pair<std::vector<std::string>, const char*> unmounted[] = {
+        {{"D:"},
+         "Scan completed in 1 second\nDrive C: 1 file, 1 folder\nDrive D: is not ready! /media/usb is not mounted."},
+        {{"D:", "E:"},
+         "Scan completed in 1 second\nDrive C: 1 file, 1 folder\nDrive D: is not ready! /media/usb is not "
+         "mounted.\nDrive E: is not ready!"},
+    };
+    for (const auto& [notReady, text] : unmounted) {
+        ScanOutcome outcome;
+        outcome.scanned = {Walked("C:", 1, 1)};
+        outcome.notReady = notReady;
+        EXPECT_EQ(CompletedMessage(outcome, 1, missing, english).text, QString::fromLatin1(text));
+    }
+    ScanOutcome none;
+    none.notReady = {"D:", "E:"};
+    EXPECT_EQ(CompletedMessage(none, 0, missing, english).text,
+              QStringLiteral("No SnapShot was made: drives D: and E: are not ready!\n/media/usb is not mounted."));
 
     const std::pair<std::int64_t, const char*> durations[] = {
         {59, "59 seconds"},          {60, "1 minute"}, {125, "2 minutes 5 seconds"}, {3600, "1 hour"},

@@ -280,6 +280,17 @@ TEST_F(SnapshotCommands, DrivePropertiesOfAReadyDriveAndARefusalForOneThatIsNot)
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text, QStringLiteral("Drive is not ready!"));
     EXPECT_EQ(messages->shown[0].icon, MessageIcon::Error);
+
+    // Nothing mounted at the drive's place: the Linux reason, naming the place.
+    drives->drives()[1].mounted = false;
+    window->FillDrives();
+    listDrives()->setCurrentItem(listDrives()->topLevelItem(1));
+    window->RunDriveMenu(kDriveMenuProperties);
+    EXPECT_EQ(shell->driveProperties.size(), 1);
+    ASSERT_EQ(messages->shown.size(), 2u);
+    EXPECT_EQ(messages->shown[1].text, QStringLiteral("Drive is not ready!\n") +
+                                           QString::fromStdString((dir / "mnt-D").string()) +
+                                           QStringLiteral(" is not mounted."));
 }
 
 // Double-clicks go through the window as the system delivers them (press, release, press with

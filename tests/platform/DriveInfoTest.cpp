@@ -107,7 +107,7 @@ TEST(DriveInfo, LettersFollowMountsAndSnapshots) {
     struct Step {
         std::vector<std::string> mounted;  // besides "/", in table order
         std::set<char> snapshots;
-        std::string drives;      // letter, "-" when not ready, "=" and the place
+        std::string drives;      // letter, "-" when not mounted ("!" when mounted, not ready), "=" and the place
         std::string remembered;  // the "Drives" section
         std::string unlettered;
     };
@@ -152,8 +152,11 @@ TEST(DriveInfo, LettersFollowMountsAndSnapshots) {
         LinuxDriveInfo info = m.info(text);
         std::string drives, remembered, unlettered;
         for (const Drive& d : info.Drives())
-            drives += (drives.empty() ? "" : " ") + std::string(1, d.letter) + (d.ready ? "" : "-") + "=" +
-                      name(d.mountPoint);
+            drives += (drives.empty() ? "" : " ") + std::string(1, d.letter) +
+                      (d.ready         ? ""
+                       : NotMounted(d) ? "-"
+                                       : "!") +
+                      "=" + name(d.mountPoint);
         for (const auto& [key, value] : m.settings.ReadSection("Drives"))
             remembered += (remembered.empty() ? "" : " ") + key + "=" + name(value);
         for (const auto& place : info.Unlettered()) unlettered += (unlettered.empty() ? "" : " ") + name(place);

@@ -1,10 +1,13 @@
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QLabel>
 #include <QLocale>
 #include <QScrollBar>
@@ -18,7 +21,9 @@
 
 #include "platform/qt/HelpWindow.h"
 #include "platform/qt/PropertiesDialog.h"
+#include "platform/qt/QtMessages.h"
 #include "platform/qt/QtShell.h"
+#include "platform/qt/SingleInstance.h"
 #include "platform/qt/VisibleString.h"
 #include "platform/testing/FakeOwnerNames.h"
 #include "tests/TempDir.h"
@@ -231,5 +236,95 @@ TEST(Properties, OfAReadyDriveShowSpaceAndOfOneNotReadyOnlyItsState) {
 
     const Drive notReady{'F', kDriveCdRom, false, "", dir / "none"};
     EXPECT_EQ(Labels(DrivePropertyRows(notReady)), QStringList({"Drive", "Mount point", "State"}));
+    EXPECT_EQ(Value(DrivePropertyRows(notReady), QStringLiteral("State")), QStringLiteral("Not mounted"));
+    Drive mountedNotReady = notReady;
+    mountedNotReady.mounted = true;
+    EXPECT_EQ(Value(DrivePropertyRows(mountedNotReady), QStringLiteral("State")), QStringLiteral("Not ready"));
     EXPECT_FALSE(ReadDriveSpace(notReady).has_value());
+}
+
+// A box belongs to our window in front, and stays above our windows only: with another window in
+// front (here a tool window, which owns no box) it goes to the window of ours last in front.
+TEST(Messages, ABoxBelongsToOurWindowInFrontAndNeverStaysOnTopOfOtherPrograms) {
+    QtMessages messages;
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("main"));
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    EXPECT_EQ(FrontWindow(), &main);
+
+    QDialog modal(&main);
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    modal.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&modal));
+    EXPECT_EQ(FrontWindow(), &modal);
+    modal.hide();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+
+    QWidget other(nullptr, Qt::Tool);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(FrontWindow(), &main);
+
+    for (const MessageIcon icon : {MessageIcon::Information, MessageIcon::Question, MessageIcon::Error}) {
+        const auto box =
+            MakeMessageBox(MessageRequest{kAppTitle, QStringLiteral("Scan completed"), icon}, FrontWindow());
+        EXPECT_EQ(box->parentWidget(), &main);
+        EXPECT_FALSE(box->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(box->windowType(), Qt::Dialog);
+    }
+}
+
+TEST(SingleInstance, NamedByUserAndDisplay) {
+    const std::tuple<unsigned, const char*, const char*> cases[] = {
+        {1000, ":0", "korvela-quorin-1000-_0"},
+        {0, "wayland-1", "korvela-quorin-0-wayland-1"},
+        {5, "", "korvela-quorin-5-none"},
+        {5, "../x y", "korvela-quorin-5-.._x_y"},
+    };
+    for (const auto& [user, display, name] : cases)
+        EXPECT_EQ(InstanceName(user, QString::fromLatin1(display)), QString::fromLatin1(name)) << display;
+}
+
+// A second start hands its arguments to the first, also before the first has a handler for them;
+// a socket left by a crashed first instance does not keep the next one from listening.
+TEST(SingleInstance, ASecondStartHandsItsArgumentsToTheFirst) {
+    TempDir dir;
+    const QString folder = QString::fromStdString(dir.path().string());
+    const QString name = QStringLiteral("quorin-test");
+    {
+        // A socket file no one listens on, as a crash leaves it.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = (dir.path() / "quorin-test").string();
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+        ASSERT_TRUE(std::filesystem::exists(path));
+    }
+    auto first = std::make_unique<SingleInstance>(folder, name);
+    ASSERT_TRUE(first->acquired());
+    SingleInstance second(folder, name);
+    EXPECT_FALSE(second.acquired());
+
+    const QStringList plain{QStringLiteral("quorin")};
+    const QStringList compare{QStringLiteral("quorin"), QStringLiteral("--compare"), QStringLiteral("C")};
+    EXPECT_TRUE(second.HandOver(plain));
+    QList<QStringList> taken;
+    first->setHandler([&taken](const QStringList& arguments) { taken << arguments; });
+    EXPECT_TRUE(second.HandOver(compare));
+    for (int i = 0; i < 50 && taken.size() < 2; ++i) QTest::qWait(20);
+    EXPECT_EQ(taken, (QList<QStringList>{plain, compare}));
+
+    // The first has ended: no one takes the arguments, and the next start is the first.
+    first.reset();
+    EXPECT_FALSE(second.HandOver(plain, 300));
+    SingleInstance next(folder, name);
+    EXPECT_TRUE(next.acquired());
 }

@@ -173,7 +173,9 @@ TEST_F(SettingsDialog, TheDotButtonsOpenTheirListsWhichSaveThemselvesWhateverSet
 // The drives of the daily SnapShot: every drive of the machine, and one the settings name that is not
 // there now; OK writes the ticks as drive1, drive2 ... only when they changed, Cancel never.
 TEST_F(SettingsDialog, TheScheduledDrivesAreTickedAndOkWritesThemWhenChanged) {
-    drives.drives() = {MakeDrive('C', kDriveFixed), MakeDrive('D', kDriveRemovable), MakeDrive('E', kDriveNetwork)};
+    // E: is known but nothing is mounted at its place now: it can still be ticked, and says so.
+    drives.drives() = {MakeDrive('C', kDriveFixed), MakeDrive('D', kDriveRemovable),
+                       MakeDrive('E', kDriveNetwork, false)};
     settings.WriteSection("Scheduled", {{"nightly", "d"}, {"old", "Q:"}, {"bad", "not a drive"}});
     const auto rows = [](const frmSettings& d) {
         QStringList texts;
@@ -187,6 +189,8 @@ TEST_F(SettingsDialog, TheScheduledDrivesAreTickedAndOkWritesThemWhenChanged) {
         EXPECT_EQ(rows(d), (QStringList{"C:", "D:+", "E:", "Q:+"}));
         EXPECT_EQ(Named<QListWidget>(d, "lstScheduled")->item(0)->text(),
                   QStringLiteral("C:  ") + QString::fromStdString(Root('C').string()));
+        EXPECT_EQ(Named<QListWidget>(d, "lstScheduled")->item(2)->text(),
+                  QStringLiteral("E:  ") + QString::fromStdString(Root('E').string()) + " (not mounted)");
         d.OkCommand();  // nothing changed: the section stays as written by hand
     }
     const SettingPairs byHand = {{"nightly", "d"}, {"old", "Q:"}, {"bad", "not a drive"}};
