@@ -10,6 +10,7 @@
 #include "cli/CompareRun.h"
 #include "cli/Interrupt.h"
 #include "cli/ScanRun.h"
+#include "config/ExclusionLists.h"
 #include "config/ScheduledDrives.h"
 
 namespace quorin::cli {
@@ -75,7 +76,8 @@ int reportChanges(CliEnvironment& env, const SnapshotStore& store, const std::ve
     return status;
 }
 
-int runScan(CliEnvironment& env, const std::vector<std::string>& letters, bool report) {
+int runScan(CliEnvironment& env, const std::vector<std::string>& letters, bool report,
+            const std::vector<std::string>& fingerprint) {
     Result<DriveInfo*> drives = env.Drives();
     if (!drives) {
         Complain(drives.message());
@@ -91,6 +93,16 @@ int runScan(CliEnvironment& env, const std::vector<std::string>& letters, bool r
         }
         names.push_back(name);
     }
+    ScanChoices choices;
+    const std::vector<Drive> known = (*drives)->Drives();
+    for (const std::string& folder : fingerprint) {
+        const std::optional<std::string> entry = EntryFromTypedFolder(known, folder);
+        if (!entry || entry->empty()) {
+            Complain(folder + " is not a folder of any drive");
+            return ExitStatus(StatusCode::BadRequest);
+        }
+        choices.fingerprintFolders.push_back(*entry);
+    }
     Result<SnapshotStore> store = env.Store();
     if (!store) {
         Complain(store.message());
@@ -98,7 +110,7 @@ int runScan(CliEnvironment& env, const std::vector<std::string>& letters, bool r
     }
 
     env.WriteFirstRunDefaults();
-    const ScanOutcome outcome = ScanDrives(names, **drives, *store, env.Settings());
+    const ScanOutcome outcome = ScanDrives(names, **drives, *store, env.Settings(), choices);
     int reported = 0;
     if (report)
         reported = reportChanges(env, *store, names, outcome);
@@ -126,6 +138,7 @@ void RegisterScanCommand(CLI::App& app, CliEnvironment& env) {
     auto letters = std::make_shared<std::vector<std::string>>();
     auto scheduled = std::make_shared<bool>(false);
     auto report = std::make_shared<bool>(false);
+    auto fingerprint = std::make_shared<std::vector<std::string>>();
     CLI::Option* given = sub->add_option("LETTER", *letters, "Drive letters, such as C D");
     sub->add_flag("--scheduled", *scheduled,
                   "The drives of the settings section Scheduled (drive1=C, drive2=D ...), "
@@ -134,9 +147,14 @@ void RegisterScanCommand(CLI::App& app, CliEnvironment& env) {
     sub->add_flag("--report", *report,
                   "Print, in place of the new SnapShots' names, what changed since each drive's previous "
                   "SnapShot as JSON lines (as compare --format jsonl) and a summary line of kind \"summary\"");
-    sub->callback([&env, letters, scheduled, report] {
+    sub->add_option("--fingerprint", *fingerprint,
+                    "Also fingerprint the files under DIR in this run (repeatable): a full path, such as /srv, "
+                    "or a drive form, such as C:\\SRV")
+        ->type_name("DIR")
+        ->allow_extra_args(false);
+    sub->callback([&env, letters, scheduled, report, fingerprint] {
         if (!*scheduled && letters->empty()) throw CLI::RequiredError("LETTER or --scheduled");
-        env.exitCode = runScan(env, *scheduled ? ScheduledDrives(env.Settings()) : *letters, *report);
+        env.exitCode = runScan(env, *scheduled ? ScheduledDrives(env.Settings()) : *letters, *report, *fingerprint);
     });
 }
 

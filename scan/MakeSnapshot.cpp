@@ -37,7 +37,9 @@ private:
 template <typename Writer>
 Result<bool> Write(Writer& writer, WalkSink& sink, const Drive& drive, const SnapshotScan& scan,
                    const WorkContext& work, ScanCounters* counters, const MadeRecord& made) {
-    FolderWalker walker(sink, scan.exclusion, work, counters);
+    ScanFingerprint fingerprint;
+    if (scan.fingerprint && scan.formatVersion == kSnapshotFormat2) fingerprint = *scan.fingerprint;
+    FolderWalker walker(sink, scan.exclusion, work, counters, {}, std::move(fingerprint));
     Result<WalkEnd> walked = walker.ScanFolder(scan.listing, drive.mountPoint, drive.path());
     if (!walked) return walked.status();
     if (*walked == WalkEnd::Stopped) return false;

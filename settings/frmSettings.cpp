@@ -80,13 +80,19 @@ void frmSettings::CreateControls() {
     chkTrace =
         named(new QCheckBox(QStringLiteral("Do NOT trace changes under these locations"), fmeExclude), "chkTrace");
     cmdTrace = named(new QPushButton(QStringLiteral("..."), fmeExclude), "cmdTrace");
+    lblFingerprint =
+        named(new QLabel(QStringLiteral("Fingerprint the files under these locations"), fmeExclude), "lblFingerprint");
+    cmdFingerprint = named(new QPushButton(QStringLiteral("..."), fmeExclude), "cmdFingerprint");
+    cmdFingerprint->setToolTip(QStringLiteral("Fingerprint list"));
     auto* exclude = new QGridLayout(fmeExclude);
     exclude->addWidget(chkScan, 0, 0);
     exclude->addWidget(cmdScan, 0, 1);
     exclude->addWidget(chkTrace, 1, 0);
     exclude->addWidget(cmdTrace, 1, 1);
+    exclude->addWidget(lblFingerprint, 2, 0);
+    exclude->addWidget(cmdFingerprint, 2, 1);
     exclude->setColumnStretch(0, 1);
-    for (QPushButton* b : {cmdScan, cmdTrace}) {
+    for (QPushButton* b : {cmdScan, cmdTrace, cmdFingerprint}) {
         b->setFixedWidth(36);
         b->setAutoDefault(false);
     }
@@ -153,8 +159,9 @@ void frmSettings::CreateControls() {
     connect(cmdHelp, &QPushButton::clicked, this, &frmSettings::HelpCommand);
     connect(cmdScan, &QPushButton::clicked, this, &frmSettings::ScanListCommand);
     connect(cmdTrace, &QPushButton::clicked, this, &frmSettings::TraceListCommand);
+    connect(cmdFingerprint, &QPushButton::clicked, this, &frmSettings::FingerprintListCommand);
     connect(cmdTimer, &QPushButton::clicked, this, &frmSettings::TimerCommand);
-    setFixedSize(440, 700);
+    setFixedSize(440, 730);
 }
 
 void frmSettings::ReadSwitches() {
@@ -253,6 +260,11 @@ void frmSettings::ScanListCommand() {
 
 void frmSettings::TraceListCommand() {
     frmExclude dialog(kExcludeT, services_, this);
+    dialogRunner_(dialog);
+}
+
+void frmSettings::FingerprintListCommand() {
+    frmExclude dialog(kFingerprint, services_, this);
     dialogRunner_(dialog);
 }
 

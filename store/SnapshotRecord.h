@@ -65,4 +65,9 @@ struct UnhashedFile {
     std::string name, reason;
 };
 
+// The same file by its folder's real path under the root, as the comparison pairs files.
+struct UnhashedPlace {
+    std::string rel, name, reason;
+};
+
 }  // namespace quorin
