@@ -146,6 +146,23 @@ struct Case {
 
 TEST(FingerprintCli, ContentChangesAreToldAndNothingElse) {
     const Case cases[] = {
+        {"same size, date put back", [](Drive& s) { write(s.at("etc/app.conf"), "port=80"); },
+         [](Drive& s) { rewriteKeepingDate(s.at("etc/app.conf"), "port=81"); },
+         "* D:\\ETC\\APP.CONF\tContent changed, size and date kept\n"},
+        {"content and size changed", [](Drive& s) { write(s.at("etc/app.conf"), "port=80"); },
+         [](Drive& s) { rewriteKeepingDate(s.at("etc/app.conf"), "port=8080"); },
+         "* D:\\ETC\\APP.CONF\tSize changed from 7 bytes to 9 bytes\n* D:\\ETC\\APP.CONF\tContent changed\n"},
+        {"a copy of itself in its place", [](Drive& s) { write(s.at("etc/app.conf"), "port=80"); },
+         [](Drive& s) {
+             fs::copy_file(s.at("etc/app.conf"), s.at("etc/copy"));
+             rewriteKeepingDate(s.at("etc/copy"), "port=80");
+             struct stat st {};
+             ASSERT_EQ(::stat(s.at("etc/app.conf").c_str(), &st), 0);
+             const timespec times[2] = {st.st_atim, st.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, s.at("etc/copy").c_str(), times, 0), 0);
+             fs::rename(s.at("etc/copy"), s.at("etc/app.conf"));
+         },
+         ""},
         {"the file entered the list, edited",
          [](Drive& s) { write(s.at("etc/app.conf"), "port=80"); },
          [](Drive& s) { rewriteKeepingDate(s.at("etc/app.conf"), "port=81"); },
@@ -201,9 +218,19 @@ TEST(FingerprintCli, ContentChangesAreToldAndNothingElse) {
         EXPECT_EQ(json.exitCode, 0) << json.err;
         const bool content = c.expected.find("Content changed") != std::string::npos;
         EXPECT_EQ(json.out.find("\"field\": \"content\"") != std::string::npos, content) << json.out;
-        if (c.expected.find("size and date kept") != std::string::npos) {
-            EXPECT_NE(json.out.find("\"change\": \"Content changed, size and date kept\""), std::string::npos)
-                << json.out;
+        const auto lines = s.Run({"compare", "D", first, second, "--format", "jsonl"});
+        EXPECT_EQ(lines.out.find("\"field\": \"content\"") != std::string::npos, content) << lines.out;
+        // Every output tells the content change the text does, in the same words; JSON lines carry
+        // the field alone, as they do for every change.
+        const auto csv = s.Run({"compare", "D", first, second, "--format", "csv"});
+        for (const std::string sentence : {"Content changed\n", "Content changed, size and date kept\n"}) {
+            const std::string said = sentence.substr(0, sentence.size() - 1);
+            const bool told = c.expected.find("\t" + sentence) != std::string::npos;
+            EXPECT_EQ(json.out.find("\"change\": \"" + said + "\"") != std::string::npos, told) << json.out;
+            EXPECT_EQ(csv.out.find("," + said + ",") != std::string::npos ||
+                          csv.out.find(",\"" + said + "\",") != std::string::npos,
+                      told)
+                << csv.out;
         }
     }
 }
