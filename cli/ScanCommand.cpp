@@ -77,7 +77,7 @@ int reportChanges(CliEnvironment& env, const SnapshotStore& store, const std::ve
 }
 
 int runScan(CliEnvironment& env, const std::vector<std::string>& letters, bool report,
-            const std::vector<std::string>& fingerprint) {
+            const std::vector<std::string>& fingerprint, bool rehash) {
     Result<DriveInfo*> drives = env.Drives();
     if (!drives) {
         Complain(drives.message());
@@ -94,6 +94,7 @@ int runScan(CliEnvironment& env, const std::vector<std::string>& letters, bool r
         names.push_back(name);
     }
     ScanChoices choices;
+    choices.rehash = rehash;
     const std::vector<Drive> known = (*drives)->Drives();
     for (const std::string& folder : fingerprint) {
         const std::optional<std::string> entry = EntryFromTypedFolder(known, folder);
@@ -139,6 +140,7 @@ void RegisterScanCommand(CLI::App& app, CliEnvironment& env) {
     auto scheduled = std::make_shared<bool>(false);
     auto report = std::make_shared<bool>(false);
     auto fingerprint = std::make_shared<std::vector<std::string>>();
+    auto rehash = std::make_shared<bool>(false);
     CLI::Option* given = sub->add_option("LETTER", *letters, "Drive letters, such as C D");
     sub->add_flag("--scheduled", *scheduled,
                   "The drives of the settings section Scheduled (drive1=C, drive2=D ...), "
@@ -152,9 +154,13 @@ void RegisterScanCommand(CLI::App& app, CliEnvironment& env) {
                     "or a drive form, such as C:\\SRV")
         ->type_name("DIR")
         ->allow_extra_args(false);
-    sub->callback([&env, letters, scheduled, report, fingerprint] {
+    sub->add_flag("--rehash", *rehash,
+                  "Read every fingerprinted file anew, rather than keep the previous SnapShot's fingerprint of a "
+                  "file whose inode, size and times are unchanged");
+    sub->callback([&env, letters, scheduled, report, fingerprint, rehash] {
         if (!*scheduled && letters->empty()) throw CLI::RequiredError("LETTER or --scheduled");
-        env.exitCode = runScan(env, *scheduled ? ScheduledDrives(env.Settings()) : *letters, *report, *fingerprint);
+        env.exitCode =
+            runScan(env, *scheduled ? ScheduledDrives(env.Settings()) : *letters, *report, *fingerprint, *rehash);
     });
 }
 

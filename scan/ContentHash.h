@@ -15,6 +15,7 @@ struct ContentHash {
     std::string failure;  // else why the content could not be read
     std::uint64_t bytes = 0;
     bool stopped = false;  // abandoned part way: neither hashed nor failed
+    bool reused = false;   // taken from the previous SnapShot, not read
     bool hashed() const { return sha256.size() == 32; }
 };
 

@@ -74,6 +74,10 @@ Result<WalkEnd> FolderWalker::ScanFolder(FolderListing& listing, const std::file
     ReadAheadHashing hashing;
     if (!fingerprinted.empty()) {
         hashing.covers = [this](std::string_view stored) { return fingerprint_.Covers(stored); };
+        if (fingerprint_.prior && !fingerprint_.prior->empty())
+            hashing.previous = [prior = fingerprint_.prior.get()](std::string_view rel, const FolderEntry& file) {
+                return prior->Find(rel, file);
+            };
         hashing.keepOn = [this] {
             work_.doYield();
             statusShown_ = false;
@@ -198,7 +202,7 @@ bool FolderWalker::addFile(Level& level, const FolderEntry& entry, const Content
     if (!hash) return sink_.AddFile(facts);
     if (hash->hashed()) {
         facts.sha256 = hash->sha256;
-        if (counters_) {
+        if (counters_ && !hash->reused) {
             ++counters_->hashedFiles;
             counters_->hashedBytes += hash->bytes;
         }

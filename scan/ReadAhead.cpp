@@ -61,6 +61,7 @@ struct ReadAhead::Node {
     Status failure = Status::Ok();  // opening it failed the walk
     std::string unread;
     bool hashed = false;  // its regular files get fingerprints
+    std::string rel;      // when hashed: its real path under the root ("" for the root)
 
     // The listing: one thread at a time reads its next part (`claimed`).
     bool claimed = false;
@@ -93,6 +94,18 @@ struct ReadAhead::Node {
 
     std::string_view sub(std::size_t i) const { return {subNames.data() + subs[i].at, subs[i].size}; }
 };
+
+// A node's real path under the root, from its names up the chain; names never change.
+std::string ReadAhead::relOf(const Node* node) {
+    std::vector<const Node*> chain;
+    for (const Node* n = node; n->parent; n = n->parent) chain.push_back(n);
+    std::string rel;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!rel.empty()) rel += '/';
+        rel += (*it)->name;
+    }
+    return rel;
+}
 
 ReadAhead::ReadAhead(ReadAheadLimits limits, std::string_view drivePath, Classify classify, ReadAheadHashing hashing)
     : limits_(limits), drivePath_(drivePath), classify_(std::move(classify)), hashing_(std::move(hashing)) {}
@@ -173,6 +186,7 @@ void ReadAhead::run(bool spare) {
         child->index = parent->nextOpen++;
         child->name = parent->sub(child->index);
         child->hashed = parent->subs[child->index].hashed;
+        if (child->hashed) child->rel = relOf(child.get());
         child->countedAhead = true;
         ++openedAhead_;
         Node* c = child.get();
@@ -260,12 +274,18 @@ void ReadAhead::lookUp(Node* node, Piece& piece, std::unique_lock<std::mutex>& l
 void ReadAhead::finishPiece(Node* node, Piece& piece, std::unique_lock<std::mutex>& lock) {
     lock.unlock();
     std::vector<std::uint32_t> folders, toHash;
+    std::vector<std::pair<std::uint32_t, const std::string*>> reused;
     FolderEntry e;
     for (std::size_t i = 0; i < piece.part->Count(); ++i) {
         if (!piece.part->Entry(i, e)) continue;
-        if (e.isFolder)
+        if (e.isFolder) {
             folders.push_back(static_cast<std::uint32_t>(i));
-        else if (node->hashed && (e.mode & kTypeBits) == kRegularType)
+            continue;
+        }
+        if (!node->hashed || (e.mode & kTypeBits) != kRegularType) continue;
+        if (const std::string* before = hashing_.previous ? hashing_.previous(node->rel, e) : nullptr)
+            reused.emplace_back(static_cast<std::uint32_t>(i), before);
+        else
             toHash.push_back(static_cast<std::uint32_t>(i));
     }
     lock.lock();
@@ -277,10 +297,14 @@ void ReadAhead::finishPiece(Node* node, Piece& piece, std::unique_lock<std::mute
         node->subNames += '\\';
     }
     --node->unready;
+    if (!toHash.empty() || !reused.empty()) piece.hashes.resize(piece.part->Count());
+    for (const auto& [i, sha] : reused) {
+        piece.hashes[i].sha256 = *sha;
+        piece.hashes[i].reused = true;
+    }
     if (toHash.empty()) {
         piece.ready = true;
     } else {
-        piece.hashes.resize(piece.part->Count());
         piece.toHash = std::move(toHash);
         wake();
     }
@@ -498,6 +522,7 @@ ReadAhead::Sub ReadAhead::TakeSub(Node* node) {
         made->index = i;
         made->name = out.name;
         made->hashed = node->subs[i].hashed;
+        if (made->hashed) made->rel = relOf(made.get());
         child = made.get();
         node->nextOpen = i + 1;
         node->opened.push_back(std::move(made));

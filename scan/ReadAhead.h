@@ -52,6 +52,9 @@ struct ReadAheadHashing {
     // From a folder's stored text ("C:\ETC\"): whether its regular files are hashed. Called on the
     // reader threads; none hashes nothing.
     std::function<bool(std::string_view stored)> covers;
+    // A fingerprint recorded before for a file of the folder `rel` that has not changed since, or
+    // null: that file is not read. Called on the reader threads.
+    std::function<const std::string*(std::string_view rel, const FolderEntry& file)> previous;
     // Asked on the walk's thread about every tenth of a second while it waits for a fingerprint or
     // makes one: false abandons the hashing, and NextFile gives false with Abandoned() set.
     std::function<bool()> keepOn;
@@ -118,6 +121,7 @@ private:
     void finishPiece(Node* node, Piece& piece, std::unique_lock<std::mutex>& lock);
     void hashFile(Node* node, Piece& piece, std::unique_lock<std::mutex>& lock, bool onWalk);
     bool walkKeepsOn();
+    static std::string relOf(const Node* node);
     void finishListing(Node* node, std::unique_lock<std::mutex>& lock);
     void open(Node* child, std::unique_lock<std::mutex>& lock);
     void classifySubs(Node* node) const;

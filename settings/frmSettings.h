@@ -1,6 +1,7 @@
 #pragma once
 // The Settings dialog: the four trace switches, the two exclusion switches with the "..." buttons
-// that open the exclusion dialogs, the "..." button of the Fingerprint list, the drives of the daily SnapShot with the
+// that open the exclusion dialogs, the "..." button of the Fingerprint list and its switch Rehash
+// (off unless set, written by OK only when changed), the drives of the daily SnapShot with the
 // button that turns its timer on or off, Help, OK (saves), Cancel (writes nothing) and Defaults.
 #include <QDialog>
 
@@ -53,6 +54,7 @@ private:
     QPushButton* cmdTrace = nullptr;
     QLabel* lblFingerprint = nullptr;
     QPushButton* cmdFingerprint = nullptr;
+    QCheckBox* chkRehash = nullptr;
     QGroupBox* fmeSchedule = nullptr;
     QLabel* lblScheduled = nullptr;
     QListWidget* lstScheduled = nullptr;
@@ -77,6 +79,7 @@ private:
     SettingsServices services_;
     std::string scheduled_;  // the letters the settings named when the dialog opened
     bool timerOn_ = false;
+    bool rehash_ = false;  // the switch Rehash as read when the dialog opened
     std::function<void(QDialog&)> dialogRunner_;
 };
 

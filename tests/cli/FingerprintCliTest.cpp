@@ -234,3 +234,38 @@ TEST(FingerprintCli, ContentChangesAreToldAndNothingElse) {
         }
     }
 }
+
+// A rescan reads only what may have changed: a file whose inode, size and times are all the same
+// keeps its fingerprint unread (nobody, who can't read it, still gets it), while an edit whose date
+// was put back moved the status-change time and is read again. --rehash reads everything.
+TEST(FingerprintCli, ARescanReadsOnlyWhatMayHaveChanged) {
+    if (!RunsAsRoot()) GTEST_SKIP() << "telling a kept fingerprint from a read one needs a file nobody can't read";
+    Drive s;
+    write(s.at("etc/kept"), "same");
+    fs::permissions(s.at("etc/kept"), fs::perms::owner_read | fs::perms::owner_write);
+    write(s.at("etc/edited"), "port=80");
+    const std::vector<std::string> list{"--fingerprint", s.at("etc").string()};
+    const std::string first = s.Scan(list);
+    rewriteKeepingDate(s.at("etc/edited"), "port=81");
+
+    // From here on the scans run as nobody, who is given the Data folder and the settings.
+    for (const fs::path& folder : {s.home, s.dir / "config"}) {
+        ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
+    }
+    s.cli.asNobody = true;
+    const std::string second = s.Scan(list);
+    const Facts2 kept = ReadFacts2(s.Snapshot(second));
+    ASSERT_TRUE(kept.find("etc", "kept")->sha256);
+    EXPECT_EQ(kept.find("etc", "kept")->sha256, ReadFacts2(s.Snapshot(first)).find("etc", "kept")->sha256);
+    EXPECT_TRUE(kept.unhashed.empty());
+    const auto r = s.Run({"compare", "D", first, second});
+    EXPECT_EQ(changes(r.out), "* D:\\ETC\\EDITED\tContent changed, size and date kept\n") << r.out << r.err;
+
+    const Facts2 reread = ReadFacts2(s.Snapshot(s.Scan({"--fingerprint", s.at("etc").string(), "--rehash"})));
+    EXPECT_FALSE(reread.find("etc", "kept")->sha256);
+    ASSERT_EQ(reread.unhashed.size(), 1u);
+    EXPECT_EQ(reread.unhashed[0].name, "kept");
+    EXPECT_EQ(reread.unhashed[0].reason, "Permission denied");
+}
