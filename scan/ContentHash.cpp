@@ -17,7 +17,8 @@ struct ContextFree {
 
 }  // namespace
 
-ContentHash HashContent(Folder& folder, std::string_view name, const std::function<bool()>& keepOn) {
+ContentHash HashContent(Folder& folder, std::string_view name, const std::function<bool()>& keepOn,
+                        std::atomic<std::uint64_t>* bytesRead) {
     ContentHash out;
     Result<std::unique_ptr<FileContent>> opened = folder.OpenContent(name);
     if (!opened) {
@@ -47,6 +48,7 @@ ContentHash HashContent(Folder& folder, std::string_view name, const std::functi
             return out;
         }
         out.bytes += *read;
+        if (bytesRead) bytesRead->fetch_add(*read, std::memory_order_relaxed);
     }
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The fingerprint of a file's content: SHA-256 by libcrypto, which uses the processor's SHA
 // instructions where it has them, over large sequential reads.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,7 +21,8 @@ struct ContentHash {
 };
 
 // Hashes the file `name` of `folder`. `keepOn` is asked between reads (about every MiB); once it
-// says no, the hash is abandoned.
-ContentHash HashContent(Folder& folder, std::string_view name, const std::function<bool()>& keepOn);
+// says no, the hash is abandoned. Each read's bytes are added to `bytesRead` as they come.
+ContentHash HashContent(Folder& folder, std::string_view name, const std::function<bool()>& keepOn,
+                        std::atomic<std::uint64_t>* bytesRead = nullptr);
 
 }  // namespace quorin

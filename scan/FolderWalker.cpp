@@ -78,7 +78,9 @@ Result<WalkEnd> FolderWalker::ScanFolder(FolderListing& listing, const std::file
             hashing.previous = [prior = fingerprint_.prior.get()](std::string_view rel, const FolderEntry& file) {
                 return prior->Find(rel, file);
             };
+        // A long file keeps the walk in one folder: its progress still moves, and a stop is heard.
         hashing.keepOn = [this] {
+            if (counters_ && ahead_) counters_->hashedBytes = bytesBefore_ + ahead_->BytesHashed();
             work_.doYield();
             statusShown_ = false;
             return !work_.stopRequested();
@@ -90,8 +92,14 @@ Result<WalkEnd> FolderWalker::ScanFolder(FolderListing& listing, const std::file
     // The levels refer to the read-ahead's folders: they go first, however the walk ends.
     struct ClearLevels {
         std::vector<Level>& levels;
-        ~ClearLevels() { levels.clear(); }
-    } clearLevels{levels_};
+        const ReadAhead*& ahead;
+        ~ClearLevels() {
+            levels.clear();
+            ahead = nullptr;
+        }
+    } clearLevels{levels_, ahead_};
+    ahead_ = &ahead;
+    bytesBefore_ = counters_ ? counters_->hashedBytes : 0;
 
     Result<ReadAhead::Node*> opened = ahead.Start(listing, root);
     if (!opened) return opened.status();
@@ -204,7 +212,7 @@ bool FolderWalker::addFile(Level& level, const FolderEntry& entry, const Content
         facts.sha256 = hash->sha256;
         if (counters_ && !hash->reused) {
             ++counters_->hashedFiles;
-            counters_->hashedBytes += hash->bytes;
+            if (ahead_) counters_->hashedBytes = bytesBefore_ + ahead_->BytesHashed();
         }
         return sink_.AddFile(facts);
     }

@@ -12,6 +12,7 @@
 // a SHA-256 of their content, made on the reader threads; one that can't be read is handed over
 // as unhashed with the system's reason. While fingerprints keep the walk waiting, the window gets
 // a yield about every tenth of a second, and a stop ends the walk there.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -67,6 +68,8 @@ private:
     std::string real_;                  // the names as listed, joined by "/", under the root: "" for the root
     std::vector<std::string> ownReal_;  // the program's own folders under the root, in real_'s form
     std::vector<Level> levels_;
+    const ReadAhead* ahead_ = nullptr;  // while ScanFolder runs
+    std::uint64_t bytesBefore_ = 0;     // the counters' hashed bytes when it began
     bool statusShown_ = false;
 };
 

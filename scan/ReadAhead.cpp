@@ -319,8 +319,10 @@ void ReadAhead::hashFile(Node* node, Piece& piece, std::unique_lock<std::mutex>&
     lock.unlock();
     FolderEntry e;
     piece.part->Entry(i, e);
-    ContentHash h = onWalk ? HashContent(*node->folder, e.name, [this] { return walkKeepsOn(); })
-                           : HashContent(*node->folder, e.name, [this] { return !Abandoned(); });
+    ContentHash h = onWalk ? HashContent(
+                                 *node->folder, e.name, [this] { return walkKeepsOn(); }, &bytesHashed_)
+                           : HashContent(
+                                 *node->folder, e.name, [this] { return !Abandoned(); }, &bytesHashed_);
     lock.lock();
     piece.hashes[i] = std::move(h);
     if (++piece.hashed == piece.toHash.size()) {

@@ -92,6 +92,8 @@ public:
     bool NextFile(Node* folder, FolderEntry& entry, const ContentHash** hash = nullptr);
     // Whether the walk was stopped while it waited for or made a fingerprint.
     bool Abandoned() const { return abandon_.load(std::memory_order_relaxed); }
+    // The bytes read for fingerprints so far, by every thread, also part way through a file.
+    std::uint64_t BytesHashed() const { return bytesHashed_.load(std::memory_order_relaxed); }
     // Once NextFile gave false: empty after a whole listing, else why it broke off.
     const std::string& BrokenOff(const Node* folder) const;
     // Once NextFile gave false: empty when every entry was looked up or vanished, else why the
@@ -134,7 +136,8 @@ private:
     const std::string drivePath_;
     const Classify classify_;
     const ReadAheadHashing hashing_;
-    std::atomic<bool> abandon_ = false;                // hashing ends at the next read
+    std::atomic<bool> abandon_ = false;  // hashing ends at the next read
+    std::atomic<std::uint64_t> bytesHashed_ = 0;
     std::chrono::steady_clock::time_point lastAsked_;  // the walk's: when keepOn was last asked
 
     mutable std::mutex mutex_;

@@ -102,7 +102,11 @@ TEST(FingerprintCli, AScanRecordsTheContentOfTheFilesUnderTheList) {
     fs::create_symlink("abc.conf", s.at("etc/link"));
     ASSERT_EQ(::mkfifo(s.at("etc/pipe").c_str(), 0644), 0);  // opened, the scan would wait for a writer
 
-    const std::string made = s.Scan({"--fingerprint", s.at("etc").string()});
+    const auto scanned = s.Run({"scan", "D", "--fingerprint", s.at("etc").string()});
+    ASSERT_EQ(scanned.exitCode, 0) << scanned.err;
+    const std::string made = scanned.out.substr(0, scanned.out.find('\n'));
+    // The summary counts the files read for fingerprints and their bytes.
+    EXPECT_NE(scanned.err.find(", 3 files hashed (3.0 MiB)"), std::string::npos) << scanned.err;
     const Facts2 facts = ReadFacts2(s.Snapshot(made));
     const auto sha = [&](const char* rel, const char* name) {
         const Facts2::File* f = facts.find(rel, name);
