@@ -18,9 +18,9 @@ QString HelpTopicFor(const QString& windowName) {
     static const struct {
         const char* window;
         const char* anchor;
-    } pages[] = {{"frmReport", "Report"},    {"frmSettings", "Settings"}, {"frmExcludeS", "Lists"},
-                 {"frmExcludeT", "Lists"},   {"frmCompare", "SnapShots"}, {"frmStats", "SnapShots"},
-                 {"frmProperties", "Drives"}};
+    } pages[] = {{"frmReport", "Report"},   {"frmSettings", "Settings"}, {"frmExcludeS", "Lists"},
+                 {"frmExcludeT", "Lists"},  {"frmFingerprint", "Lists"}, {"frmCompare", "SnapShots"},
+                 {"frmStats", "SnapShots"}, {"frmProperties", "Drives"}};
     if (windowName == kHelpWindowName) return {};
     for (const auto& page : pages)
         if (windowName == QLatin1String(page.window))

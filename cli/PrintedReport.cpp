@@ -27,7 +27,7 @@ void PrintedReport::AddNotCompared(std::string_view put, std::string_view reason
 void PrintedReport::AddModified(std::span<const Change> changes) {
     for (const Change& change : changes)
         modified_.push_back({std::string(change.path), std::string(change.real), std::string(change.oldValue),
-                             std::string(change.newValue), change.field});
+                             std::string(change.newValue), change.field, change.contentOnly});
     if (!changes.empty()) ++counts_.modified;
 }
 
@@ -49,7 +49,8 @@ void PrintedReport::Show() {
                            .real = row.real,
                            .field = row.field,
                            .oldValue = row.oldValue,
-                           .newValue = row.newValue});
+                           .newValue = row.newValue,
+                           .contentOnly = row.contentOnly});
     if (printed_) printed_ = WriteResultMoves(*result_, output_, counts_.moved);
     for (const auto& [put, reason] : notCompared_) output_.AddNotCompared(put, reason);
     output_.End();

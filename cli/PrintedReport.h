@@ -52,6 +52,7 @@ private:
     struct ModifiedRow {
         std::string path, real, oldValue, newValue;
         ChangeField field;
+        bool contentOnly;
     };
     std::vector<ModifiedRow> modified_;
     std::vector<std::pair<std::string, std::string>> notCompared_;  // folder, reason

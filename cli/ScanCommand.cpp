@@ -12,6 +12,7 @@
 #include "cli/CompareRun.h"
 #include "cli/Interrupt.h"
 #include "cli/ScanRun.h"
+#include "config/ExclusionLists.h"
 #include "config/ScheduledDrives.h"
 #include "platform/AppFolder.h"
 
@@ -127,7 +128,8 @@ void notifyDesktop(CliEnvironment& env, const std::vector<Changed>& changed, Dri
     if (!told && told.code() != StatusCode::NotFound) Complain(told.message());
 }
 
-int runScan(CliEnvironment& env, const std::vector<std::string>& letters, bool report, bool notify) {
+int runScan(CliEnvironment& env, const std::vector<std::string>& letters, bool report, bool notify,
+            const std::vector<std::string>& fingerprint, bool rehash) {
     Result<DriveInfo*> drives = env.Drives();
     if (!drives) {
         Complain(drives.message());
@@ -143,6 +145,17 @@ int runScan(CliEnvironment& env, const std::vector<std::string>& letters, bool r
         }
         names.push_back(name);
     }
+    ScanChoices choices;
+    choices.rehash = rehash;
+    const std::vector<Drive> known = (*drives)->Drives();
+    for (const std::string& folder : fingerprint) {
+        const std::optional<std::string> entry = EntryFromTypedFolder(known, folder);
+        if (!entry || entry->empty()) {
+            Complain(folder + " is not a folder of any drive");
+            return ExitStatus(StatusCode::BadRequest);
+        }
+        choices.fingerprintFolders.push_back(*entry);
+    }
     Result<SnapshotStore> store = env.Store();
     if (!store) {
         Complain(store.message());
@@ -150,7 +163,7 @@ int runScan(CliEnvironment& env, const std::vector<std::string>& letters, bool r
     }
 
     env.WriteFirstRunDefaults();
-    const ScanOutcome outcome = ScanDrives(names, **drives, *store, env.Settings());
+    const ScanOutcome outcome = ScanDrives(names, **drives, *store, env.Settings(), choices);
     int reported = 0;
     std::vector<Changed> changed;
     if (report)
@@ -180,6 +193,8 @@ void RegisterScanCommand(CLI::App& app, CliEnvironment& env) {
     auto letters = std::make_shared<std::vector<std::string>>();
     auto scheduled = std::make_shared<bool>(false);
     auto report = std::make_shared<bool>(false);
+    auto fingerprint = std::make_shared<std::vector<std::string>>();
+    auto rehash = std::make_shared<bool>(false);
     CLI::Option* given = sub->add_option("LETTER", *letters, "Drive letters, such as C D");
     sub->add_flag("--scheduled", *scheduled,
                   "The drives of the settings section Scheduled (drive1=C, drive2=D ...), "
@@ -190,10 +205,18 @@ void RegisterScanCommand(CLI::App& app, CliEnvironment& env) {
                   "SnapShot as JSON lines (as compare --format jsonl) and a summary line of kind \"summary\"; "
                   "with --scheduled, a desktop notification for each drive that changed, whose action "
                   "\"Show report\" the command waits for up to 5 minutes");
-    sub->callback([&env, letters, scheduled, report] {
+    sub->add_option("--fingerprint", *fingerprint,
+                    "Also fingerprint the files under DIR in this run (repeatable): a full path, such as /srv, "
+                    "or a drive form, such as C:\\SRV")
+        ->type_name("DIR")
+        ->allow_extra_args(false);
+    sub->add_flag("--rehash", *rehash,
+                  "Read every fingerprinted file anew, rather than keep the previous SnapShot's fingerprint of a "
+                  "file whose inode, size and times are unchanged");
+    sub->callback([&env, letters, scheduled, report, fingerprint, rehash] {
         if (!*scheduled && letters->empty()) throw CLI::RequiredError("LETTER or --scheduled");
-        env.exitCode =
-            runScan(env, *scheduled ? ScheduledDrives(env.Settings()) : *letters, *report, *scheduled && *report);
+        env.exitCode = runScan(env, *scheduled ? ScheduledDrives(env.Settings()) : *letters, *report,
+                               *scheduled && *report, *fingerprint, *rehash);
     });
 }
 

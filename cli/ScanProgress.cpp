@@ -30,7 +30,14 @@ std::string ScanProgress::line() const {
     std::snprintf(head, sizeof head, "%llu files, %llu folders, %.0f files/s",
                   static_cast<unsigned long long>(counters_.files), static_cast<unsigned long long>(counters_.folders),
                   s > 0 ? static_cast<double>(counters_.files) / s : 0.0);
-    return head;
+    std::string out = head;
+    if (counters_.hashedFiles > 0 || counters_.hashedBytes > 0) {
+        std::snprintf(head, sizeof head, ", %llu files hashed (%.1f MiB)",
+                      static_cast<unsigned long long>(counters_.hashedFiles),
+                      static_cast<double>(counters_.hashedBytes) / (1024.0 * 1024.0));
+        out += head;
+    }
+    return out;
 }
 
 void ScanProgress::Tick() {

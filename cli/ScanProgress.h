@@ -1,6 +1,7 @@
 #pragma once
 // The scan's progress on standard error. On a terminal one line is redrawn a few times a second
-// (files, folders, files per second, current folder); otherwise nothing until the summary.
+// (files, folders, files per second, files and bytes hashed for fingerprints, current folder);
+// otherwise nothing until the summary.
 #include <chrono>
 #include <string>
 #include <string_view>

@@ -9,7 +9,7 @@
 namespace quorin::cli {
 
 ScanOutcome ScanDrives(const std::vector<std::string>& names, DriveInfo& drives, const SnapshotStore& store,
-                       SettingsStore& settings) {
+                       SettingsStore& settings, const ScanChoices& choices) {
     SystemClock clock;
     LinuxFolderListing listing;
     ScanCounters counters;
@@ -27,6 +27,8 @@ ScanOutcome ScanDrives(const std::vector<std::string>& names, DriveInfo& drives,
     LinuxMountWatch mounts;
     ScanSources sources{drives, store, settings, clock, listing, &mounts};
     sources.settingsFolder = settings.Folder();
+    sources.fingerprintFolders = choices.fingerprintFolders;
+    sources.rehash = choices.rehash;
     ScanOutcome outcome = RunScan(names, sources, work, &counters);
     switch (outcome.end) {
         case ScanEnd::Completed:

@@ -11,8 +11,14 @@
 
 namespace quorin::cli {
 
+// What one run asks beyond the settings.
+struct ScanChoices {
+    std::vector<std::string> fingerprintFolders;  // entries added to the Fingerprint list ("C:\SRV\")
+    bool rehash = false;
+};
+
 // `names` are known drives ("C:"); the progress line ends with the outcome's summary.
 ScanOutcome ScanDrives(const std::vector<std::string>& names, DriveInfo& drives, const SnapshotStore& store,
-                       SettingsStore& settings);
+                       SettingsStore& settings, const ScanChoices& choices = {});
 
 }  // namespace quorin::cli

@@ -13,6 +13,8 @@ constexpr std::size_t kChunkRows = 2 * 1024;
 SnapshotRecords RecordsOf(OpenedSnapshot& snapshot) {
     SnapshotRecords records{snapshot.DisplayName(), snapshot.Made(), snapshot.Unread(), snapshot.Excluded()};
     for (const UnreadFolder2& unread : snapshot.Rows().Unread2()) records.unread.push_back({unread.put, unread.reason});
+    // Tables that can't be read here fail the pass over the rows, which reads them too.
+    if (auto unhashed = snapshot.Rows().UnhashedPlaces()) records.unhashed = std::move(*unhashed);
     return records;
 }
 

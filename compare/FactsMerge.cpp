@@ -2,9 +2,11 @@
 // files by the bytes of their names (no case folding, so no twins), and a pair is compared fact by
 // fact, numbers with numbers.
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "compare/ChangeTexts.h"
 #include "compare/SnapshotMerge.h"
@@ -34,7 +36,8 @@ public:
     using Input = FactsInput;
     using Walk = FolderWalk<RealFiles>;
 
-    RealFiles(ResultWriter& writer, const MergeContext& context)
+    RealFiles(ResultWriter& writer, const MergeContext& context, const SnapshotRecords& older,
+              const SnapshotRecords& newer)
         : writer_(writer),
           context_(context),
           settings_(context.settings),
@@ -42,6 +45,13 @@ public:
           dates_(std::make_unique<ModifiedTimeText>(LocaleSeparators())) {
         for (std::string_view& root : roots_)
             while (!root.empty() && root.back() == '/') root.remove_suffix(1);
+        std::size_t side = 0;
+        for (const SnapshotRecords* records : {&older, &newer}) {
+            for (const UnhashedPlace& u : records->unhashed)
+                unhashed_[side][{u.rel, u.name}] =
+                    "content unreadable in the SnapShot " + records->name + ": " + u.reason;
+            ++side;
+        }
     }
 
     static int CompareFolders(const FactsInput& older, const FactsInput& newer) {
@@ -56,6 +66,8 @@ private:
     CompareOutcome WriteEmptyFolder();
     void ReportChanges(std::string_view folder, const FileFacts& older, const FileFacts& newer,
                        std::string_view newerRel);
+    // Why a side could not read the file's content, or null.
+    const std::string* Unhashed(std::size_t side, std::string_view rel, std::string_view name) const;
     // The side's root, folder and name joined by single slashes; "" when the root is not known.
     // Deleted files are under the older root, new and modified ones under the newer.
     std::string_view RealPath(bool newer, std::string_view rel, std::string_view name);
@@ -75,7 +87,16 @@ private:
     };
     std::optional<EmptyFolder> empty_;
     std::array<std::array<std::string, 2>, 9> values_;  // a change's old and new values, by field
+    // Each side's files whose content could not be read, by folder and name, with the reason told.
+    std::array<std::map<std::pair<std::string, std::string>, std::string, std::less<>>, 2> unhashed_;
 };
+
+const std::string* RealFiles::Unhashed(std::size_t side, std::string_view rel, std::string_view name) const {
+    const auto& files = unhashed_[side];
+    if (files.empty()) return nullptr;
+    const auto found = files.find(std::pair<std::string, std::string>(rel, name));
+    return found == files.end() ? nullptr : &found->second;
+}
 
 std::string_view RealFiles::RealPath(bool newer, std::string_view rel, std::string_view name) {
     if ((newer ? context_.newerRoot : context_.mountPoint).empty()) return {};
@@ -169,6 +190,18 @@ void RealFiles::ReportChanges(std::string_view folder, const FileFacts& older, c
     const bool statusOnly = older.ctimeNs != newer.ctimeNs && !type && !sizeMoved && !dateMoved && !modeMoved &&
                             !ownerMoved && !target && !content && !links;
 
+    // Content one side could not read is no change, and no sameness either, where both sides were
+    // to fingerprint it: a file that merely entered or left the list says nothing.
+    const std::string* olderUnread = Unhashed(0, newerRel, older.name);
+    const std::string* newerUnread = Unhashed(1, newerRel, newer.name);
+    if ((olderUnread || newerUnread) && (older.sha256 || olderUnread) && (newer.sha256 || newerUnread)) {
+        path_.assign(folder);
+        AppendUpperAscii(path_, older.name);
+        std::string reason = olderUnread ? *olderUnread : std::string();
+        if (newerUnread) reason += (reason.empty() ? "" : "; ") + *newerUnread;
+        context_.report.AddNotCompared(path_, reason);
+    }
+
     const bool size = settings_.sizeChanges && sizeMoved;
     const bool date = settings_.dateChanges && dateMoved;
     // A link's permission bits mean nothing: across a change of type only the type is told.
@@ -223,7 +256,7 @@ void RealFiles::ReportChanges(std::string_view folder, const FileFacts& older, c
 
 CompareOutcome MergeSnapshots(FactsInput& older, FactsInput& newer, ResultWriter& writer, const MergeContext& context) {
     return MergeWhole(older, newer, context, [&](const NotCompared& notCompared) {
-        RealFiles files(writer, context);
+        RealFiles files(writer, context, older.Records(), newer.Records());
         FolderWalk<RealFiles> walk(files, context, notCompared);
         return walk.Run(older, newer);
     });

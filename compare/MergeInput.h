@@ -19,6 +19,7 @@ struct SnapshotRecords {
     std::optional<MadeRecord> made = {};
     std::vector<UnreadFolder> unread = {};
     std::vector<std::string> excluded = {};
+    std::vector<UnhashedPlace> unhashed = {};  // version 2: files whose content could not be read
 };
 
 class MergeInput {

@@ -124,6 +124,18 @@ ExclusionEntries DefaultEntries(const std::vector<Drive>& drives, const std::fil
     return entries;
 }
 
+ExclusionEntries DefaultFingerprintEntries(const std::vector<Drive>& drives) {
+    ExclusionEntries entries;
+    for (const char* folder : {"/etc", "/boot", "/usr/bin", "/usr/sbin", "/usr/local/bin"}) {
+        const std::optional<std::string> form = DriveForm(drives, folder);
+        if (!form) continue;
+        // A folder that is a link to another (/usr/sbin to /usr/bin on some systems) is listed once.
+        const std::string entry = EntryFromText(UpperAscii(*form));
+        if (!IsListed(entries, entry)) entries.push_back(entry);
+    }
+    return entries;
+}
+
 ExclusionEntries ReadEntries(SettingsStore& settings, std::string_view section) {
     ExclusionEntries entries;
     for (auto& [key, value] : settings.ReadSection(section)) entries.push_back(std::move(value));

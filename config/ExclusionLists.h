@@ -43,6 +43,11 @@ std::filesystem::path UserCacheFolder();
 // added ("\" alone when no drive holds it).
 ExclusionEntries DefaultEntries(const std::vector<Drive>& drives, const std::filesystem::path& cacheFolder);
 
+// The default Fingerprint list: the system's configuration, boot files and programs (/etc, /boot,
+// /usr/bin, /usr/sbin, /usr/local/bin), each in the drive form of the ready drive that holds it,
+// upper-cased with a "\" added, once each, in this order; a folder no drive holds is left out.
+ExclusionEntries DefaultFingerprintEntries(const std::vector<Drive>& drives);
+
 // The values of a list's section in stored order.
 ExclusionEntries ReadEntries(SettingsStore& settings, std::string_view section);
 // Rewrites the section whole in one write: file1, file2, ... in list order, the section made anew

@@ -35,6 +35,8 @@ Result<bool> WriteFirstRunDefaults(SettingsStore& settings, const std::vector<Dr
             if (keep && !store.ReadSection(section).empty()) continue;
             if (Status s = WriteEntries(store, section, entries); !s) return s;
         }
+        if (!(keep && !store.ReadSection(kFingerprintSection).empty()))
+            if (Status s = WriteEntries(store, kFingerprintSection, DefaultFingerprintEntries(drives)); !s) return s;
         if (Status s = store.WriteSetting(kSettingsSection, kFirstRunKey, kFirstRunDone); !s) return s;
         written = true;
         return Status::Ok();

@@ -13,6 +13,8 @@ namespace quorin {
 inline constexpr std::string_view kSettingsSection = "Settings";
 inline constexpr std::string_view kScanListSection = "ExcludeS";   // the do-not-scan list
 inline constexpr std::string_view kTraceListSection = "ExcludeT";  // the do-not-trace list
+// The folders whose files get a fingerprint of their content in a SnapShot.
+inline constexpr std::string_view kFingerprintSection = "Fingerprint";
 
 // Keys of section "Settings".
 inline constexpr std::string_view kFirstRunKey = "FirstRun";
@@ -27,6 +29,9 @@ inline constexpr std::string_view kStoredNamesKey = "StoredNames";
 // Off unless set: a file whose status alone moved (a new link, a chmod undone) is rarely news.
 inline constexpr std::string_view kStatusChangesKey = "StatusChanges";
 inline constexpr std::string_view kMovedFilesKey = "MovedFiles";
+// Off unless set: every file under the Fingerprint list is hashed anew, none keeps the previous
+// SnapShot's fingerprint.
+inline constexpr std::string_view kRehashKey = "Rehash";
 // The folder "Save report as..." last saved into; not a switch, never written by the first start.
 inline constexpr std::string_view kReportFolderKey = "ReportFolder";
 // The switches in the order in which the dialog and the first start write them: the four of old

@@ -35,6 +35,14 @@ struct FolderEntry {
 
 class Folder;
 
+// A regular file opened for its content, read from the start in large sequential reads.
+class FileContent {
+public:
+    virtual ~FileContent() = default;
+    // Up to `size` bytes into `buffer`; 0 at the end. A failure carries the system's reason.
+    virtual Result<std::size_t> Read(char* buffer, std::size_t size) = 0;
+};
+
 // What opening a subfolder gave: the folder, or why it is not walked.
 struct OpenedFolder {
     std::unique_ptr<Folder> folder;
@@ -76,6 +84,14 @@ public:
     // Opens a subfolder this listing gave. A failure means it can't be walked without losing
     // files (such as running out of descriptors), and the walk must not claim to be complete.
     virtual Result<OpenedFolder> OpenSub(std::string_view name) = 0;
+    // Opens a file this listing gave, to read its content: never through a link, and only while
+    // it is still a regular file (a FIFO, device or socket is refused, never waited on). May be
+    // called from several threads at once, beside the listing's own calls. A failure carries the
+    // system's reason.
+    virtual Result<std::unique_ptr<FileContent>> OpenContent(std::string_view name) {
+        (void)name;
+        return Status::Fail(StatusCode::Failed, "Reading content is not supported here");
+    }
 };
 
 class FolderListing {

@@ -13,6 +13,12 @@
 
 namespace quorin {
 
+namespace {
+
+constexpr char kContentOnly = 0x40;  // above every field's byte
+
+}  // namespace
+
 ModifiedListModel::ModifiedListModel(const ReportImages& images, QObject* parent)
     : QAbstractTableModel(parent), images_(images) {}
 
@@ -30,8 +36,10 @@ void ModifiedListModel::Append(std::span<const Change> changes) {
     }
     const char* real = file.real.empty() ? nullptr : texts_.Store(file.real);
     for (const Change& change : changes) {
-        // Never 0, so that the byte reads as a text of its own.
-        const char field = static_cast<char>(static_cast<int>(change.field) + 1);
+        // Never 0, so that the byte reads as a text of its own; kContentOnly marks a change of
+        // content alone.
+        const char field =
+            static_cast<char>((static_cast<int>(change.field) + 1) | (change.contentOnly ? kContentOnly : 0));
         rows_.push_back(
             {lastFolder_, texts_.Store(name, std::string_view(&field, 1), change.oldValue, change.newValue), real});
     }
@@ -106,9 +114,10 @@ Change ModifiedListModel::Values(int row) const {
     const char* newValue = oldValue + std::strlen(oldValue) + 1;
     return {.kind = ChangeKind::Modified,
             .real = r.real ? std::string_view(r.real) : std::string_view(),
-            .field = static_cast<ChangeField>(*field - 1),
+            .field = static_cast<ChangeField>((*field & ~kContentOnly) - 1),
             .oldValue = oldValue,
-            .newValue = newValue};
+            .newValue = newValue,
+            .contentOnly = (*field & kContentOnly) != 0};
 }
 
 std::optional<std::string> ModifiedListModel::RealPath(int row) const {

@@ -36,8 +36,13 @@ std::optional<std::string> RealUnder(const std::filesystem::path& root, const st
 }  // namespace
 
 FolderWalker::FolderWalker(WalkSink& sink, const ScanExclusion& exclusion, const WorkContext& work,
-                           ScanCounters* counters, ReadAheadLimits readAhead)
-    : sink_(sink), exclusion_(exclusion), work_(work), counters_(counters), readAhead_(readAhead) {}
+                           ScanCounters* counters, ReadAheadLimits readAhead, ScanFingerprint fingerprint)
+    : sink_(sink),
+      exclusion_(exclusion),
+      work_(work),
+      counters_(counters),
+      readAhead_(readAhead),
+      fingerprint_(std::move(fingerprint)) {}
 
 Result<WalkEnd> FolderWalker::ScanFolder(FolderListing& listing, const std::filesystem::path& root,
                                          std::string_view drivePath) {
@@ -49,6 +54,10 @@ Result<WalkEnd> FolderWalker::ScanFolder(FolderListing& listing, const std::file
     ownReal_.clear();
     for (const std::filesystem::path& own : exclusion_.ownFolders)
         if (std::optional<std::string> real = RealUnder(root, own)) ownReal_.push_back(std::move(*real));
+
+    const std::vector<std::string> fingerprinted = fingerprint_.InForce(drivePath);
+    for (const std::string& put : fingerprinted)
+        if (!sink_.AddFingerprinted(put)) return sink_.Failure();
 
     // A folder the do-not-scan list leaves out is recorded where the walk meets it, so that the
     // comparison never takes it as deleted; an entry for a folder that is not there is no folder
@@ -62,13 +71,35 @@ Result<WalkEnd> FolderWalker::ScanFolder(FolderListing& listing, const std::file
             break;
     }
 
-    ReadAhead ahead(readAhead_, drivePath,
-                    [this](std::string_view stored, std::string_view real) { return classify(stored, real); });
+    ReadAheadHashing hashing;
+    if (!fingerprinted.empty()) {
+        hashing.covers = [this](std::string_view stored) { return fingerprint_.Covers(stored); };
+        if (fingerprint_.prior && !fingerprint_.prior->empty())
+            hashing.previous = [prior = fingerprint_.prior.get()](std::string_view rel, const FolderEntry& file) {
+                return prior->Find(rel, file);
+            };
+        // A long file keeps the walk in one folder: its progress still moves, and a stop is heard.
+        hashing.keepOn = [this] {
+            if (counters_ && ahead_) counters_->hashedBytes = bytesBefore_ + ahead_->BytesHashed();
+            work_.doYield();
+            statusShown_ = false;
+            return !work_.stopRequested();
+        };
+    }
+    ReadAhead ahead(
+        readAhead_, drivePath,
+        [this](std::string_view stored, std::string_view real) { return classify(stored, real); }, std::move(hashing));
     // The levels refer to the read-ahead's folders: they go first, however the walk ends.
     struct ClearLevels {
         std::vector<Level>& levels;
-        ~ClearLevels() { levels.clear(); }
-    } clearLevels{levels_};
+        const ReadAhead*& ahead;
+        ~ClearLevels() {
+            levels.clear();
+            ahead = nullptr;
+        }
+    } clearLevels{levels_, ahead_};
+    ahead_ = &ahead;
+    bytesBefore_ = counters_ ? counters_->hashedBytes : 0;
 
     Result<ReadAhead::Node*> opened = ahead.Start(listing, root);
     if (!opened) return opened.status();
@@ -76,13 +107,15 @@ Result<WalkEnd> FolderWalker::ScanFolder(FolderListing& listing, const std::file
 
     // A loop over an explicit stack rather than recursion: a deep tree must not exhaust the stack.
     FolderEntry entry;
+    const ContentHash* hash = nullptr;
     while (!levels_.empty()) {
         Level& level = levels_.back();
         if (!level.listed) {
-            if (ahead.NextFile(level.folder, entry)) {
-                if (!addFile(level, entry)) return sink_.Failure();
+            if (ahead.NextFile(level.folder, entry, &hash)) {
+                if (!addFile(level, entry, hash)) return sink_.Failure();
                 continue;
             }
+            if (ahead.Abandoned()) return WalkEnd::Stopped;
             level.listed = true;
             // What was listed before the break, or beside an entry that could not be looked up,
             // is kept; the folder counts as not read, so its missing files are no deletions.
@@ -155,7 +188,7 @@ LeftOut FolderWalker::classify(std::string_view stored, std::string_view real) c
     return LeftOut::No;
 }
 
-bool FolderWalker::addFile(Level& level, const FolderEntry& entry) {
+bool FolderWalker::addFile(Level& level, const FolderEntry& entry, const ContentHash* hash) {
     if (++level.filesSinceYield == kFilesPerYield) {
         level.filesSinceYield = 0;
         work_.doYield();
@@ -179,7 +212,16 @@ bool FolderWalker::addFile(Level& level, const FolderEntry& entry) {
     facts.ino = entry.ino;
     facts.links = entry.links;
     if ((entry.mode & kTypeBits) == kLinkType) facts.target = entry.target;
-    return sink_.AddFile(facts);
+    if (!hash) return sink_.AddFile(facts);
+    if (hash->hashed()) {
+        facts.sha256 = hash->sha256;
+        if (counters_ && !hash->reused) {
+            ++counters_->hashedFiles;
+            if (ahead_) counters_->hashedBytes = bytesBefore_ + ahead_->BytesHashed();
+        }
+        return sink_.AddFile(facts);
+    }
+    return sink_.AddFile(facts) && sink_.AddUnhashed(entry.name, hash->failure);
 }
 
 void FolderWalker::leave(ReadAhead& ahead) {

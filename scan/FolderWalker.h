@@ -8,7 +8,11 @@
 // with the system's reason. The window gets a yield before every subfolder and after every 500th
 // file of one folder; the stop request is tested only after the yield before a subfolder. Reader
 // threads list folders ahead of the walk (ReadAhead); what the sink gets, and in which order, does
-// not depend on how many there are.
+// not depend on how many there are. The regular files of folders under the Fingerprint list get
+// a SHA-256 of their content, made on the reader threads; one that can't be read is handed over
+// as unhashed with the system's reason. While fingerprints keep the walk waiting, the window gets
+// a yield about every tenth of a second, and a stop ends the walk there.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,6 +23,7 @@
 #include "scan/ReadAhead.h"
 #include "scan/ScanCounters.h"
 #include "scan/ScanExclusion.h"
+#include "scan/ScanFingerprint.h"
 #include "scan/WalkSink.h"
 #include "store/Work.h"
 
@@ -30,7 +35,7 @@ enum class WalkEnd { Completed, Stopped };
 class FolderWalker {
 public:
     FolderWalker(WalkSink& sink, const ScanExclusion& exclusion, const WorkContext& work,
-                 ScanCounters* counters = nullptr, ReadAheadLimits readAhead = {});
+                 ScanCounters* counters = nullptr, ReadAheadLimits readAhead = {}, ScanFingerprint fingerprint = {});
 
     // Walks the drive `drivePath` ("C:") whose root folder on this machine is `root`. A failure
     // means the SnapShot can't be complete (the sink failed, or a folder couldn't be opened for
@@ -47,7 +52,7 @@ private:
     };
 
     LeftOut classify(std::string_view stored, std::string_view real) const;
-    bool addFile(Level& level, const FolderEntry& entry);
+    bool addFile(Level& level, const FolderEntry& entry, const ContentHash* hash);
     bool enter(ReadAhead::Node* folder, std::size_t storedBase, std::size_t shownBase, std::size_t realBase);
     void leave(ReadAhead& ahead);
 
@@ -56,12 +61,15 @@ private:
     WorkContext work_;
     ScanCounters* counters_;
     ReadAheadLimits readAhead_;
+    ScanFingerprint fingerprint_;
 
     std::string stored_;                // Put of the current folder: "C:\" and upper-cased names
     std::string shown_;                 // the same path with the names as listed, for the status line
     std::string real_;                  // the names as listed, joined by "/", under the root: "" for the root
     std::vector<std::string> ownReal_;  // the program's own folders under the root, in real_'s form
     std::vector<Level> levels_;
+    const ReadAhead* ahead_ = nullptr;  // while ScanFolder runs
+    std::uint64_t bytesBefore_ = 0;     // the counters' hashed bytes when it began
     bool statusShown_ = false;
 };
 

@@ -37,7 +37,13 @@ private:
 template <typename Writer>
 Result<bool> Write(Writer& writer, WalkSink& sink, const Drive& drive, const SnapshotScan& scan,
                    const WorkContext& work, ScanCounters* counters, const MadeRecord& made) {
-    FolderWalker walker(sink, scan.exclusion, work, counters);
+    ScanFingerprint fingerprint;
+    if (scan.fingerprint && scan.formatVersion == kSnapshotFormat2) fingerprint = *scan.fingerprint;
+    // Read before the new file joins the drive's SnapShots; with the drive locked, none is added meanwhile.
+    if (!fingerprint.rehash && !fingerprint.InForce(drive.path()).empty())
+        fingerprint.prior =
+            std::make_shared<const PriorFingerprints>(PriorFingerprints::Load(scan.store, drive.letter));
+    FolderWalker walker(sink, scan.exclusion, work, counters, {}, std::move(fingerprint));
     Result<WalkEnd> walked = walker.ScanFolder(scan.listing, drive.mountPoint, drive.path());
     if (!walked) return walked.status();
     if (*walked == WalkEnd::Stopped) return false;

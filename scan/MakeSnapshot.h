@@ -12,6 +12,7 @@
 #include "platform/Result.h"
 #include "scan/ScanCounters.h"
 #include "scan/ScanExclusion.h"
+#include "scan/ScanFingerprint.h"
 #include "store/SnapshotRecord.h"
 #include "store/SnapshotStore.h"
 #include "store/Work.h"
@@ -26,6 +27,8 @@ struct SnapshotScan {
     DateTimeSeparators separators;
     std::string zone;                            // the time zone the date texts are written in (LocalZone.h)
     int formatVersion = kSnapshotFormatVersion;  // of the file written: 1 or 2
+    // The folders whose files get fingerprints; format 2 only, which has a place for them.
+    const ScanFingerprint* fingerprint = nullptr;
 };
 
 struct SnapshotMade {

@@ -24,6 +24,13 @@ constexpr int kSampleEvery = 8;
 constexpr int kSparesOn = 64;
 constexpr int kSparesOff = 16;
 
+// st_mode's type bits, and those of a regular file (the same on every system).
+constexpr std::uint32_t kTypeBits = 0170000;
+constexpr std::uint32_t kRegularType = 0100000;
+
+// How often the walk asks whether to go on while fingerprints keep it: well within a second.
+constexpr std::chrono::milliseconds kAskEvery{100};
+
 }  // namespace
 
 // A part of a folder's listing, while its look-ups are shared out and until the walk takes it.
@@ -33,8 +40,13 @@ struct ReadAhead::Piece {
     std::size_t lookUps = 0;
     std::size_t nextLookUp = 0;  // the next to hand out
     std::size_t lookedUp = 0;
-    bool ready = false;    // looked up, and its folders are among the subfolders
+    bool ready = false;    // looked up and hashed, and its folders are among the subfolders
     std::size_t cost = 0;  // counted against the limit while held
+    // The entries to hash, and their fingerprints by entry.
+    std::vector<std::uint32_t> toHash;
+    std::vector<ContentHash> hashes;
+    std::size_t nextHash = 0;  // the next to hand out
+    std::size_t hashed = 0;
 };
 
 struct ReadAhead::Node {
@@ -49,6 +61,8 @@ struct ReadAhead::Node {
     Status failure = Status::Ok();  // opening it failed the walk
     std::string unread;
     bool otherMount = false;
+    bool hashed = false;  // its regular files get fingerprints
+    std::string rel;      // when hashed: its real path under the root ("" for the root)
 
     // The listing: one thread at a time reads its next part (`claimed`).
     bool claimed = false;
@@ -65,6 +79,7 @@ struct ReadAhead::Node {
         std::uint32_t at, size;  // the name in `subNames`, followed there by a "\"
         LeftOut leftOut;
         std::uint32_t seq, entry;  // where the listing gave it
+        bool hashed;
     };
     std::string subNames;
     std::vector<SubName> subs;
@@ -74,20 +89,34 @@ struct ReadAhead::Node {
 
     // The walk's part in hand.
     std::unique_ptr<ListingPart> current;
+    std::vector<ContentHash> currentHashes;  // by entry, when any was hashed
     std::size_t nextFile = 0;
     std::string lookUpFailure;  // the first entry the walk met that could not be looked up
 
     std::string_view sub(std::size_t i) const { return {subNames.data() + subs[i].at, subs[i].size}; }
 };
 
-ReadAhead::ReadAhead(ReadAheadLimits limits, std::string_view drivePath, Classify classify)
-    : limits_(limits), drivePath_(drivePath), classify_(std::move(classify)) {}
+// A node's real path under the root, from its names up the chain; names never change.
+std::string ReadAhead::relOf(const Node* node) {
+    std::vector<const Node*> chain;
+    for (const Node* n = node; n->parent; n = n->parent) chain.push_back(n);
+    std::string rel;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!rel.empty()) rel += '/';
+        rel += (*it)->name;
+    }
+    return rel;
+}
+
+ReadAhead::ReadAhead(ReadAheadLimits limits, std::string_view drivePath, Classify classify, ReadAheadHashing hashing)
+    : limits_(limits), drivePath_(drivePath), classify_(std::move(classify)), hashing_(std::move(hashing)) {}
 
 ReadAhead::~ReadAhead() {
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
     }
+    abandon_ = true;  // a reader in a large file leaves it at its next read
     work_.notify_all();
     spare_.notify_all();
     for (std::thread& t : readers_) t.join();
@@ -111,6 +140,8 @@ Result<ReadAhead::Node*> ReadAhead::Start(FolderListing& listing, const std::fil
     root_ = std::make_unique<Node>();
     root_->folder = std::move(*opened);
     root_->ready = root_->entered = true;
+    root_->hashed = hashing_.covers && hashing_.covers(drivePath_ + '\\');
+    lastAsked_ = std::chrono::steady_clock::now();
     current_ = root_.get();
     listing_ = &listing;
     for (int i = 0; i < limits_.readers; ++i) {
@@ -146,11 +177,17 @@ void ReadAhead::run(bool spare) {
             lookUp(w.node, *w.piece, lock);
             continue;
         }
+        if (w.job == Job::Hash) {
+            hashFile(w.node, *w.piece, lock, false);
+            continue;
+        }
         Node* parent = w.node;
         auto child = std::make_unique<Node>();
         child->parent = parent;
         child->index = parent->nextOpen++;
         child->name = parent->sub(child->index);
+        child->hashed = parent->subs[child->index].hashed;
+        if (child->hashed) child->rel = relOf(child.get());
         child->countedAhead = true;
         ++openedAhead_;
         Node* c = child.get();
@@ -173,10 +210,14 @@ ReadAhead::Work ReadAhead::visit(Node* n) {
         // The walk's folder may always have one piece coming beside the one in its hands.
         const bool room = heldBytes_ < limits_.bytes || (n == current_ && n->pieces.empty());
         if (!n->claimed && !n->ended && room) return {Job::Read, n};
-        for (Piece& p : n->pieces)
+        for (Piece& p : n->pieces) {
             if (p.nextLookUp < p.lookUps) return {Job::LookUp, n, &p};
+            if (p.nextHash < p.toHash.size()) return {Job::Hash, n, &p};
+        }
         return {};  // its subfolders are not known yet
     }
+    for (Piece& p : n->pieces)
+        if (p.nextHash < p.toHash.size()) return {Job::Hash, n, &p};
     for (const std::unique_ptr<Node>& c : n->opened) {
         if (c->entered || !c->ready || !c->folder) continue;
         if (Work w = visit(c.get()); w.job != Job::None) return w;
@@ -233,22 +274,74 @@ void ReadAhead::lookUp(Node* node, Piece& piece, std::unique_lock<std::mutex>& l
 // may take it.
 void ReadAhead::finishPiece(Node* node, Piece& piece, std::unique_lock<std::mutex>& lock) {
     lock.unlock();
-    std::vector<std::uint32_t> folders;
+    std::vector<std::uint32_t> folders, toHash;
+    std::vector<std::pair<std::uint32_t, const std::string*>> reused;
     FolderEntry e;
-    for (std::size_t i = 0; i < piece.part->Count(); ++i)
-        if (piece.part->Entry(i, e) && e.isFolder) folders.push_back(static_cast<std::uint32_t>(i));
+    for (std::size_t i = 0; i < piece.part->Count(); ++i) {
+        if (!piece.part->Entry(i, e)) continue;
+        if (e.isFolder) {
+            folders.push_back(static_cast<std::uint32_t>(i));
+            continue;
+        }
+        if (!node->hashed || (e.mode & kTypeBits) != kRegularType) continue;
+        if (const std::string* before = hashing_.previous ? hashing_.previous(node->rel, e) : nullptr)
+            reused.emplace_back(static_cast<std::uint32_t>(i), before);
+        else
+            toHash.push_back(static_cast<std::uint32_t>(i));
+    }
     lock.lock();
     for (const std::uint32_t i : folders) {
         piece.part->Entry(i, e);
         node->subs.push_back({static_cast<std::uint32_t>(node->subNames.size()),
-                              static_cast<std::uint32_t>(e.name.size()), LeftOut::No, piece.seq, i});
+                              static_cast<std::uint32_t>(e.name.size()), LeftOut::No, piece.seq, i, false});
         node->subNames.append(e.name);
         node->subNames += '\\';
     }
-    piece.ready = true;
     --node->unready;
-    done_.notify_one();
+    if (!toHash.empty() || !reused.empty()) piece.hashes.resize(piece.part->Count());
+    for (const auto& [i, sha] : reused) {
+        piece.hashes[i].sha256 = *sha;
+        piece.hashes[i].reused = true;
+    }
+    if (toHash.empty()) {
+        piece.ready = true;
+    } else {
+        piece.toHash = std::move(toHash);
+        wake();
+    }
+    done_.notify_one();  // the walk may take the piece, or hash its files
     if (node->ended && node->unready == 0) finishListing(node, lock);
+}
+
+// Takes the piece's next file to hash and hashes it.
+void ReadAhead::hashFile(Node* node, Piece& piece, std::unique_lock<std::mutex>& lock, bool onWalk) {
+    const std::uint32_t i = piece.toHash[piece.nextHash++];
+    if (piece.nextHash < piece.toHash.size()) wake();
+    lock.unlock();
+    FolderEntry e;
+    piece.part->Entry(i, e);
+    ContentHash h = onWalk ? HashContent(
+                                 *node->folder, e.name, [this] { return walkKeepsOn(); }, &bytesHashed_)
+                           : HashContent(
+                                 *node->folder, e.name, [this] { return !Abandoned(); }, &bytesHashed_);
+    lock.lock();
+    piece.hashes[i] = std::move(h);
+    if (++piece.hashed == piece.toHash.size()) {
+        piece.ready = true;
+        done_.notify_one();
+    }
+}
+
+// The walk's thread, while it hashes or waits for a fingerprint: asks its caller now and then.
+bool ReadAhead::walkKeepsOn() {
+    if (Abandoned()) return false;
+    if (!hashing_.keepOn) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastAsked_ < kAskEvery) return true;
+    lastAsked_ = now;
+    if (hashing_.keepOn()) return true;
+    abandon_ = true;
+    return false;
 }
 
 // Called once, by whoever ended the listing or finished its last piece; nobody else touches the
@@ -339,16 +432,24 @@ void ReadAhead::classifySubs(Node* node) const {
         if (!real.empty()) real += '/';
         real.append(name);
         node->subs[i].leftOut = classify_(stored, real);
+        node->subs[i].hashed = hashing_.covers && hashing_.covers(stored);
     }
 }
 
-bool ReadAhead::NextFile(Node* node, FolderEntry& entry) {
+bool ReadAhead::NextFile(Node* node, FolderEntry& entry, const ContentHash** hash) {
+    if (hash) *hash = nullptr;
     for (;;) {
+        if (Abandoned()) return false;
         if (node->current) {
             while (node->nextFile < node->current->Count()) {
                 const std::size_t i = node->nextFile++;
                 if (node->current->Entry(i, entry)) {
-                    if (!entry.isFolder) return true;
+                    if (entry.isFolder) continue;
+                    if (hash && i < node->currentHashes.size()) {
+                        const ContentHash& h = node->currentHashes[i];
+                        if (h.hashed() || !h.failure.empty()) *hash = &h;
+                    }
+                    return true;
                 } else if (node->lookUpFailure.empty()) {
                     node->lookUpFailure = node->current->LookUpFailure(i);
                 }
@@ -362,6 +463,7 @@ bool ReadAhead::NextFile(Node* node, FolderEntry& entry) {
                 const std::size_t before = heldBytes_;
                 heldBytes_ -= front.cost;
                 node->current = std::move(front.part);
+                node->currentHashes = std::move(front.hashes);
                 node->pieces.pop_front();
                 node->nextFile = 0;
                 // The folder's next part is wanted now; other work once half the room is free,
@@ -370,15 +472,29 @@ bool ReadAhead::NextFile(Node* node, FolderEntry& entry) {
                 if ((!node->ended && !node->claimed) || (before > half && heldBytes_ <= half)) wake();
                 break;
             }
-            if (node->listed) return false;
+            if (node->listed && node->pieces.empty()) return false;  // listed, yet maybe not hashed
             // The walk does itself what it waits for and nobody has taken yet.
             if (!node->pieces.empty() && node->pieces.front().nextLookUp < node->pieces.front().lookUps) {
                 lookUp(node, node->pieces.front(), lock);
                 continue;
             }
+            if (!node->pieces.empty() && node->pieces.front().nextHash < node->pieces.front().toHash.size()) {
+                hashFile(node, node->pieces.front(), lock, true);
+                if (Abandoned()) return false;
+                continue;
+            }
             if (node->pieces.empty() && !node->claimed && !node->ended) {
                 node->claimed = true;
                 readPiece(node, lock);
+                continue;
+            }
+            // Readers hashing a large file keep the walk waiting: it still answers a stop.
+            if (!node->pieces.empty() && !node->pieces.front().toHash.empty()) {
+                done_.wait_for(lock, kAskEvery);
+                lock.unlock();
+                const bool going = walkKeepsOn();  // asks no more often than kAskEvery
+                lock.lock();
+                if (!going) return false;
                 continue;
             }
             done_.wait(lock);
@@ -409,6 +525,8 @@ ReadAhead::Sub ReadAhead::TakeSub(Node* node) {
         made->parent = node;
         made->index = i;
         made->name = out.name;
+        made->hashed = node->subs[i].hashed;
+        if (made->hashed) made->rel = relOf(made.get());
         child = made.get();
         node->nextOpen = i + 1;
         node->opened.push_back(std::move(made));

@@ -12,6 +12,12 @@
 // What is held ahead is bounded whatever the tree's shape: at most `folders` folders opened ahead
 // of the walk, and listed files up to about `bytes` (a large folder is read in parts as the walk
 // takes them). The walk's own calls (NextFile, MoreSubs, TakeSub, Leave) come from one thread.
+//
+// The regular files of a folder under the Fingerprint list are hashed the same way, one file per
+// job: a part is handed to the walk once its files are hashed, and the walk hashes itself what no
+// reader has taken yet.
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <filesystem>
@@ -25,6 +31,7 @@
 
 #include "platform/FolderListing.h"
 #include "platform/Result.h"
+#include "scan/ContentHash.h"
 
 namespace quorin {
 
@@ -38,6 +45,19 @@ struct ReadAheadLimits {
     // threads waiting for the disk. With nothing to wait for, more readers only share the
     // processors and the lock.
     int awake = 2;
+};
+
+// Which folders' files get a fingerprint, and how a walk that waits for them is stopped.
+struct ReadAheadHashing {
+    // From a folder's stored text ("C:\ETC\"): whether its regular files are hashed. Called on the
+    // reader threads; none hashes nothing.
+    std::function<bool(std::string_view stored)> covers;
+    // A fingerprint recorded before for a file of the folder `rel` that has not changed since, or
+    // null: that file is not read. Called on the reader threads.
+    std::function<const std::string*(std::string_view rel, const FolderEntry& file)> previous;
+    // Asked on the walk's thread about every tenth of a second while it waits for a fingerprint or
+    // makes one: false abandons the hashing, and NextFile gives false with Abandoned() set.
+    std::function<bool()> keepOn;
 };
 
 // Why a subfolder is not walked: the do-not-scan list, or one of the program's own folders.
@@ -60,7 +80,7 @@ public:
         Status failure = Status::Ok();  // else opening it failed the walk
     };
 
-    ReadAhead(ReadAheadLimits limits, std::string_view drivePath, Classify classify);
+    ReadAhead(ReadAheadLimits limits, std::string_view drivePath, Classify classify, ReadAheadHashing hashing = {});
     ~ReadAhead();
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
@@ -68,8 +88,13 @@ public:
     // Opens the root and starts the readers.
     Result<Node*> Start(FolderListing& listing, const std::filesystem::path& root);
     // The folder's next file in listing order (subfolders are kept back for TakeSub); false at the
-    // end of its listing. The entry's name is valid until the next call.
-    bool NextFile(Node* folder, FolderEntry& entry);
+    // end of its listing. The entry's name is valid until the next call. For a file that was to be
+    // hashed, `hash` gets its fingerprint or why there is none (valid as long as the name); else null.
+    bool NextFile(Node* folder, FolderEntry& entry, const ContentHash** hash = nullptr);
+    // Whether the walk was stopped while it waited for or made a fingerprint.
+    bool Abandoned() const { return abandon_.load(std::memory_order_relaxed); }
+    // The bytes read for fingerprints so far, by every thread, also part way through a file.
+    std::uint64_t BytesHashed() const { return bytesHashed_.load(std::memory_order_relaxed); }
     // Once NextFile gave false: empty after a whole listing, else why it broke off.
     const std::string& BrokenOff(const Node* folder) const;
     // Once NextFile gave false: empty when every entry was looked up or vanished, else why the
@@ -83,7 +108,7 @@ public:
 
 private:
     struct Piece;
-    enum class Job { None, Read, LookUp, Open };
+    enum class Job { None, Read, LookUp, Hash, Open };
     struct Work {
         Job job = Job::None;
         Node* node = nullptr;
@@ -97,6 +122,9 @@ private:
     void readPiece(Node* node, std::unique_lock<std::mutex>& lock);
     void lookUp(Node* node, Piece& piece, std::unique_lock<std::mutex>& lock);
     void finishPiece(Node* node, Piece& piece, std::unique_lock<std::mutex>& lock);
+    void hashFile(Node* node, Piece& piece, std::unique_lock<std::mutex>& lock, bool onWalk);
+    bool walkKeepsOn();
+    static std::string relOf(const Node* node);
     void finishListing(Node* node, std::unique_lock<std::mutex>& lock);
     void open(Node* child, std::unique_lock<std::mutex>& lock);
     void classifySubs(Node* node) const;
@@ -108,6 +136,10 @@ private:
     const ReadAheadLimits limits_;
     const std::string drivePath_;
     const Classify classify_;
+    const ReadAheadHashing hashing_;
+    std::atomic<bool> abandon_ = false;  // hashing ends at the next read
+    std::atomic<std::uint64_t> bytesHashed_ = 0;
+    std::chrono::steady_clock::time_point lastAsked_;  // the walk's: when keepOn was last asked
 
     mutable std::mutex mutex_;
     std::condition_variable work_;   // readers that are always awake: something to do, or quit

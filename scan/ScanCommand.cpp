@@ -1,5 +1,7 @@
 #include "scan/ScanCommand.h"
 
+#include <algorithm>
+
 #include "platform/LocalZone.h"
 #include "platform/LocaleSeparators.h"
 #include "scan/MakeSnapshot.h"
@@ -22,8 +24,13 @@ ScanOutcome RunScan(const std::vector<std::string>& driveNames, const ScanSource
     ScanExclusion exclusion = ScanExclusion::Read(sources.settings);
     exclusion.ownFolders.push_back(sources.store.dataFolder());
     if (!sources.settingsFolder.empty()) exclusion.ownFolders.push_back(sources.settingsFolder);
-    const SnapshotScan scan{sources.store,      sources.clock,   sources.listing,      exclusion,
-                            LocaleSeparators(), LocalZoneName(), sources.formatVersion};
+    ScanFingerprint fingerprint = ScanFingerprint::Read(sources.settings);
+    for (const std::string& folder : sources.fingerprintFolders)
+        if (std::find(fingerprint.folders.begin(), fingerprint.folders.end(), folder) == fingerprint.folders.end())
+            fingerprint.folders.push_back(folder);
+    if (sources.rehash) fingerprint.rehash = true;
+    const SnapshotScan scan{sources.store,      sources.clock,   sources.listing,       exclusion,
+                            LocaleSeparators(), LocalZoneName(), sources.formatVersion, &fingerprint};
     ScanCounters own;
     ScanCounters& count = counters ? *counters : own;
     for (const std::string& name : driveNames) {
@@ -72,7 +79,8 @@ ScanOutcome RunScan(const std::vector<std::string>& driveNames, const ScanSource
         }
         outcome.made.push_back(made->displayName);
         const ScanCounters walked{count.files - before.files, count.folders - before.folders,
-                                  count.unread - before.unread};
+                                  count.unread - before.unread, count.hashedFiles - before.hashedFiles,
+                                  count.hashedBytes - before.hashedBytes};
         outcome.unread += walked.unread;
         outcome.scanned.push_back({path, made->displayName, walked});
     }

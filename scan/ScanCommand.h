@@ -29,6 +29,10 @@ struct ScanSources {
     // settings are not kept in a folder.
     std::filesystem::path settingsFolder = {};
     int formatVersion = kSnapshotFormatVersion;  // of the SnapShots written: 1 or 2
+    // Folders whose files get fingerprints in this run besides the Fingerprint list, as its entries
+    // ("C:\SRV\").
+    std::vector<std::string> fingerprintFolders = {};
+    bool rehash = false;  // every fingerprint made anew, whatever the switch Rehash says
 };
 
 enum class ScanEnd { Completed, Stopped, Failed };
@@ -52,10 +56,10 @@ struct ScanOutcome {
 };
 
 // Takes one SnapShot of each named drive ("C:", the checked ones in list order, or the selected
-// one), reading the do-not-scan switch and list once. A drive that is not ready gets the status
-// "Drive X: is not ready!" and is passed over. A stop or a failure ends the command at that drive
-// and leaves no file of it; earlier SnapShots stay. A drive that is unmounted (or whose mount point
-// gets another file system) during its walk is such a failure: what was read of it is no SnapShot.
+// one), reading the do-not-scan switch and list and the Fingerprint list once. A drive that is not ready gets the
+// status "Drive X: is not ready!" and is passed over. A stop or a failure ends the command at that drive and leaves no
+// file of it; earlier SnapShots stay. A drive that is unmounted (or whose mount point gets another file system) during
+// its walk is such a failure: what was read of it is no SnapShot.
 ScanOutcome RunScan(const std::vector<std::string>& driveNames, const ScanSources& sources, const WorkContext& work,
                     ScanCounters* counters = nullptr);
 

@@ -1,6 +1,7 @@
 #pragma once
 // Where the walker hands over what it saw: each folder entered by its real path under the root,
-// each file with every fact of it, each folder it could not list and each folder left out. A
+// each file with every fact of it (a fingerprint under the Fingerprint list), each folder it could
+// not list, each folder left out, the Fingerprint list and the files it could not hash. A
 // scan's SnapShot writer takes it: SnapshotSink writes format 2, WriterSink the older format 1.
 #include <cstdint>
 #include <string>
@@ -27,6 +28,17 @@ public:
     virtual bool AddUnread(std::string_view rel, std::string_view reason) = 0;
     // A do-not-scan entry in force, or one of the program's own folders, by its stored form.
     virtual bool AddExcluded(std::string_view put) = 0;
+    // An entry of the Fingerprint list in force, by its stored form. Format 1 has no place for it.
+    virtual bool AddFingerprinted(std::string_view put) {
+        (void)put;
+        return true;
+    }
+    // A file of the folder entered last, under the Fingerprint list, whose content could not be read.
+    virtual bool AddUnhashed(std::string_view name, std::string_view reason) {
+        (void)name;
+        (void)reason;
+        return true;
+    }
     // Why the sink failed.
     virtual Status Failure() = 0;
 };
@@ -49,6 +61,10 @@ public:
     bool AddFile(const FileFacts& file) override { return writer_.AddFile(folder_, file); }
     bool AddUnread(std::string_view rel, std::string_view reason) override { return writer_.AddUnread(rel, reason); }
     bool AddExcluded(std::string_view put) override { return writer_.AddExcluded(put); }
+    bool AddFingerprinted(std::string_view put) override { return writer_.AddFingerprinted(put); }
+    bool AddUnhashed(std::string_view name, std::string_view reason) override {
+        return writer_.AddUnhashed(folder_, name, reason);
+    }
     // The writer tells why it failed through Finish; the file is abandoned anyway.
     Status Failure() override { return FinishFailed(writer_.Finish(MadeRecord{})); }
 

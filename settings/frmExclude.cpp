@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -23,6 +24,18 @@ const ExcludeSetup kExcludeT{
     std::string(kTraceListSection), QStringLiteral("listNotTrack"),
     QStringLiteral("imgNotTrack"),  true,
     std::string(kExTrackKey)};
+
+const ExcludeSetup kFingerprint{
+    QStringLiteral("frmFingerprint"),
+    QStringLiteral("Fingerprint list"),
+    std::string(kFingerprintSection),
+    QStringLiteral("listFingerprint"),
+    QStringLiteral("imgFingerprint"),
+    true,
+    std::string(),
+    QStringLiteral("Each scan records a fingerprint (SHA-256) of the content of every file under these folders, so "
+                   "a comparison tells an edited file even when its size and date were put back."),
+    &DefaultFingerprintEntries};
 
 namespace {
 
@@ -71,9 +84,17 @@ frmExclude::frmExclude(const ExcludeSetup& setup, SettingsServices services, QWi
     buttons->addStretch();
     buttons->addWidget(cmdOk);
     buttons->addWidget(cmdCancel);
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QHBoxLayout;
     layout->addWidget(list, 1);
     layout->addLayout(buttons);
+    auto* whole = new QVBoxLayout(this);
+    if (!setup_.help.isEmpty()) {
+        lblHelp = new QLabel(setup_.help, this);
+        lblHelp->setObjectName(QStringLiteral("lblHelp"));
+        lblHelp->setWordWrap(true);
+        whole->addWidget(lblHelp);
+    }
+    whole->addLayout(layout, 1);
 
     connect(cmdAdd, &QPushButton::clicked, this, &frmExclude::AddCommand);
     if (cmdCustom) connect(cmdCustom, &QPushButton::clicked, this, &frmExclude::CustomCommand);
@@ -85,7 +106,7 @@ frmExclude::frmExclude(const ExcludeSetup& setup, SettingsServices services, QWi
 
     entries_ = ReadEntries(services_.settings, setup_.section);
     ShowEntries();
-    setFixedSize(560, 300);
+    setFixedSize(560, lblHelp ? 340 : 300);
 }
 
 void frmExclude::AddCommand() {
@@ -139,7 +160,8 @@ void frmExclude::RemoveAllCommand() {
 }
 
 void frmExclude::DefaultCommand() {
-    entries_ = DefaultEntries(services_.drives.Drives(), UserCacheFolder());
+    entries_ = setup_.defaults ? setup_.defaults(services_.drives.Drives())
+                               : DefaultEntries(services_.drives.Drives(), UserCacheFolder());
     ShowEntries();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The exclusion list dialog, in its two set-ups: frmExcludeS (do not scan) and frmExcludeT (do not
-// trace). The list is read from its section when the dialog opens and written only by OK; Cancel,
-// Esc and the close box discard every change. The dialog keeps the entries as the bytes they are: row i shows
-// entry i, with visible escapes, and no command reads a row's text back.
+// The folder list dialog, in its three set-ups: frmExcludeS (do not scan), frmExcludeT (do not
+// trace) and frmFingerprint (the folders whose files get a fingerprint of their content). The list is read from its
+// section when the dialog opens and written only by OK; Cancel, Esc and the close box discard every change. The dialog
+// keeps the entries as the bytes they are: row i shows entry i, with visible escapes, and no command reads a row's text
+// back.
 #include <QDialog>
 #include <QString>
 
@@ -12,6 +13,7 @@
 #include "config/ExclusionLists.h"
 #include "settings/SettingsServices.h"
 
+class QLabel;
 class QPushButton;
 class QTreeWidget;
 
@@ -32,10 +34,14 @@ struct ExcludeSetup {
     QString imageListName;
     bool hasCustom = false;
     std::string switchKey;  // the "Settings" key that makes the scan or the comparison apply the list
+    QString help = {};      // a line above the list, for a list whose caption does not say it all
+    // The Default button's list; none: the exclusion lists' default.
+    ExclusionEntries (*defaults)(const std::vector<Drive>& drives) = nullptr;
 };
 
 extern const ExcludeSetup kExcludeS;
 extern const ExcludeSetup kExcludeT;
+extern const ExcludeSetup kFingerprint;
 
 class frmExclude : public QDialog {
     Q_OBJECT
@@ -62,7 +68,8 @@ private:
     void ShowRow(const std::string& entry);
     void SizeColumn();
 
-    QTreeWidget* list = nullptr;  // listNotScan or listNotTrack
+    QLabel* lblHelp = nullptr;    // frmFingerprint only
+    QTreeWidget* list = nullptr;  // listNotScan, listNotTrack or listFingerprint
     QPushButton* cmdAdd = nullptr;
     QPushButton* cmdCustom = nullptr;  // frmExcludeT only
     QPushButton* cmdRemove = nullptr;

@@ -80,13 +80,25 @@ void frmSettings::CreateControls() {
     chkTrace =
         named(new QCheckBox(QStringLiteral("Do NOT trace changes under these locations"), fmeExclude), "chkTrace");
     cmdTrace = named(new QPushButton(QStringLiteral("..."), fmeExclude), "cmdTrace");
+    lblFingerprint =
+        named(new QLabel(QStringLiteral("Fingerprint the files under these locations"), fmeExclude), "lblFingerprint");
+    cmdFingerprint = named(new QPushButton(QStringLiteral("..."), fmeExclude), "cmdFingerprint");
+    cmdFingerprint->setToolTip(QStringLiteral("Fingerprint list"));
+    chkRehash = named(new QCheckBox(QStringLiteral("Read every fingerprinted file at each scan (slower)"), fmeExclude),
+                      "chkRehash");
+    chkRehash->setToolTip(QStringLiteral(
+        "Unchecked, a scan keeps the previous fingerprint of a file whose inode, size, modified time and "
+        "status-change time are all unchanged."));
     auto* exclude = new QGridLayout(fmeExclude);
     exclude->addWidget(chkScan, 0, 0);
     exclude->addWidget(cmdScan, 0, 1);
     exclude->addWidget(chkTrace, 1, 0);
     exclude->addWidget(cmdTrace, 1, 1);
+    exclude->addWidget(lblFingerprint, 2, 0);
+    exclude->addWidget(cmdFingerprint, 2, 1);
+    exclude->addWidget(chkRehash, 3, 0, 1, 2);
     exclude->setColumnStretch(0, 1);
-    for (QPushButton* b : {cmdScan, cmdTrace}) {
+    for (QPushButton* b : {cmdScan, cmdTrace, cmdFingerprint}) {
         b->setFixedWidth(36);
         b->setAutoDefault(false);
     }
@@ -153,14 +165,17 @@ void frmSettings::CreateControls() {
     connect(cmdHelp, &QPushButton::clicked, this, &frmSettings::HelpCommand);
     connect(cmdScan, &QPushButton::clicked, this, &frmSettings::ScanListCommand);
     connect(cmdTrace, &QPushButton::clicked, this, &frmSettings::TraceListCommand);
+    connect(cmdFingerprint, &QPushButton::clicked, this, &frmSettings::FingerprintListCommand);
     connect(cmdTimer, &QPushButton::clicked, this, &frmSettings::TimerCommand);
-    setFixedSize(440, 700);
+    setFixedSize(440, 760);
 }
 
 void frmSettings::ReadSwitches() {
     const auto boxes = Boxes();
     for (std::size_t i = 0; i < kSwitchKeys.size(); ++i)
         boxes[i]->setChecked(ReadWholeNumberSwitch(services_.settings, kSwitchKeys[i]));
+    rehash_ = ReadWholeNumberSwitch(services_.settings, kRehashKey, false);
+    chkRehash->setChecked(rehash_);
 }
 
 void frmSettings::ReadSchedule() {
@@ -229,6 +244,13 @@ void frmSettings::OkCommand() {
                                                              boxes[i]->isChecked() ? kSwitchOn : kSwitchOff);
         if (!saved) return ShowSaveFailure(services_.messages, saved);
     }
+    // Off unless set, and no switch of old: written only when the user changed it.
+    if (chkRehash->isChecked() != rehash_) {
+        const Status saved = services_.settings.WriteSetting(kSettingsSection, kRehashKey,
+                                                             chkRehash->isChecked() ? kSwitchOn : kSwitchOff);
+        if (!saved) return ShowSaveFailure(services_.messages, saved);
+        rehash_ = chkRehash->isChecked();
+    }
     // Written only when the ticks changed, so a section written by hand stays as it was.
     const std::string ticked = TickedLetters();
     std::string before = scheduled_, after = ticked;
@@ -244,6 +266,7 @@ void frmSettings::OkCommand() {
 
 void frmSettings::DefaultsCommand() {
     for (QCheckBox* box : Boxes()) box->setChecked(true);
+    chkRehash->setChecked(false);
 }
 
 void frmSettings::HelpCommand() { services_.help.ShowTopic(kHelpSettingsTopic, this); }
@@ -255,6 +278,11 @@ void frmSettings::ScanListCommand() {
 
 void frmSettings::TraceListCommand() {
     frmExclude dialog(kExcludeT, services_, this);
+    dialogRunner_(dialog);
+}
+
+void frmSettings::FingerprintListCommand() {
+    frmExclude dialog(kFingerprint, services_, this);
     dialogRunner_(dialog);
 }
 

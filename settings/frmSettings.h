@@ -1,7 +1,8 @@
 #pragma once
 // The Settings dialog: the four trace switches, the two exclusion switches with the "..." buttons
-// that open the exclusion dialogs, the drives of the daily SnapShot with the button that turns its
-// timer on or off, Help, OK (saves), Cancel (writes nothing) and Defaults.
+// that open the exclusion dialogs, the "..." button of the Fingerprint list and its switch Rehash
+// (off unless set, written by OK only when changed), the drives of the daily SnapShot with the
+// button that turns its timer on or off, Help, OK (saves), Cancel (writes nothing) and Defaults.
 #include <QDialog>
 
 #include <array>
@@ -31,6 +32,7 @@ public:
     void HelpCommand();
     void ScanListCommand();
     void TraceListCommand();
+    void FingerprintListCommand();
     // Turns the daily SnapShot's timer on or off at once (no OK needed): it is no setting of the
     // file but the user's systemd timer.
     void TimerCommand();
@@ -50,6 +52,9 @@ private:
     QPushButton* cmdScan = nullptr;
     QCheckBox* chkTrace = nullptr;
     QPushButton* cmdTrace = nullptr;
+    QLabel* lblFingerprint = nullptr;
+    QPushButton* cmdFingerprint = nullptr;
+    QCheckBox* chkRehash = nullptr;
     QGroupBox* fmeSchedule = nullptr;
     QLabel* lblScheduled = nullptr;
     QListWidget* lstScheduled = nullptr;
@@ -74,6 +79,7 @@ private:
     SettingsServices services_;
     std::string scheduled_;  // the letters the settings named when the dialog opened
     bool timerOn_ = false;
+    bool rehash_ = false;  // the switch Rehash as read when the dialog opened
     std::function<void(QDialog&)> dialogRunner_;
 };
 

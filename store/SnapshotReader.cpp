@@ -52,6 +52,11 @@ constexpr const char* kMade2 = "SELECT Utc,Zone,Version,Files,Folders,Bytes,Dige
 constexpr const char* kUnread2 = "SELECT Put,Rel,Reason FROM Unread;";
 constexpr const char* kFingerprinted = "SELECT Put FROM Fingerprinted;";
 constexpr const char* kUnhashed = "SELECT Folder,Name,Reason FROM Unhashed;";
+constexpr const char* kFingerprints =
+    "SELECT f.Rel,x.Name,x.Sha256,x.Size,x.MtimeNs,x.CtimeNs,x.Ino FROM File AS x JOIN Folder AS f ON f.Id = x.Folder"
+    " WHERE x.Sha256 IS NOT NULL;";
+constexpr const char* kUnhashedPlaces =
+    "SELECT f.Rel,u.Name,u.Reason FROM Unhashed AS u JOIN Folder AS f ON f.Id = u.Folder;";
 constexpr const char* kFileCount2 = "SELECT COUNT(*) FROM File;";
 constexpr const char* kFolderCount2 = "SELECT COUNT(*) FROM Folder;";
 constexpr const char* kFolderFileCount2 = "SELECT COUNT(*) FROM File WHERE Folder = ?;";
@@ -285,6 +290,34 @@ Status SnapshotReader::readRecord() {
     } catch (const sqlite::Error& e) {
         return readFailure(what_, e);
     }
+}
+
+Result<std::vector<UnhashedPlace>> SnapshotReader::UnhashedPlaces() {
+    std::vector<UnhashedPlace> places;
+    if (version_ != kSnapshotFormat2 || unhashed_.empty()) return places;
+    try {
+        auto rows = db_->db.prepare(kUnhashedPlaces);
+        while (rows.step())
+            places.push_back({std::string(rows.blob(0)), std::string(rows.blob(1)), std::string(rows.text(2))});
+    } catch (const sqlite::Error& e) {
+        return readFailure(what_, e);
+    }
+    return places;
+}
+
+Result<std::vector<RecordedFingerprint>> SnapshotReader::Fingerprints() {
+    std::vector<RecordedFingerprint> prints;
+    if (version_ != kSnapshotFormat2) return prints;
+    try {
+        auto rows = db_->db.prepare(kFingerprints);
+        while (rows.step())
+            prints.push_back({std::string(rows.blob(0)), std::string(rows.blob(1)), std::string(rows.blob(2)),
+                              rows.integer(3), rows.integer(4), rows.integer(5),
+                              static_cast<std::uint64_t>(rows.integer(6))});
+    } catch (const sqlite::Error& e) {
+        return readFailure(what_, e);
+    }
+    return prints;
 }
 
 // What the passes in the stored form ask of version 2 is for the comparison to give; until it

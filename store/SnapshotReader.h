@@ -122,6 +122,10 @@ public:
     const std::vector<UnreadFolder2>& Unread2() const { return unread2_; }
     const std::vector<std::string>& Fingerprinted() const { return fingerprinted_; }
     const std::vector<UnhashedFile>& Unhashed() const { return unhashed_; }
+    // Version 2: the rows of Unhashed by their folder's Rel (a row of no folder is left out).
+    Result<std::vector<UnhashedPlace>> UnhashedPlaces();
+    // Version 2: every file that has a fingerprint (none for an older version).
+    Result<std::vector<RecordedFingerprint>> Fingerprints();
     // The real path bytes of a folder under the drive's mount point (table Folder), or nothing.
     Result<std::optional<std::string>> RealFolder(std::string_view put);
     // After a whole pass of Folders() (version 2: RealFacts()): refuses (Damaged) a SnapShot whose

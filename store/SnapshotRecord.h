@@ -65,4 +65,17 @@ struct UnhashedFile {
     std::string name, reason;
 };
 
+// A file's fingerprint with what shows whether it may have changed since, by its folder's real
+// path under the root.
+struct RecordedFingerprint {
+    std::string rel, name, sha256;
+    std::int64_t size = 0, mtimeNs = 0, ctimeNs = 0;
+    std::uint64_t ino = 0;
+};
+
+// The same file by its folder's real path under the root, as the comparison pairs files.
+struct UnhashedPlace {
+    std::string rel, name, reason;
+};
+
 }  // namespace quorin

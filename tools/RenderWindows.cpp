@@ -372,7 +372,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     ok &= save(settings, out, QStringLiteral("settings"));
     settings.close();
-    for (const ExcludeSetup* setup : {&kExcludeS, &kExcludeT}) {
+    for (const ExcludeSetup* setup : {&kExcludeS, &kExcludeT, &kFingerprint}) {
         frmExclude exclude(*setup, SettingsServicesOf(*ctx), &settings);
         exclude.AddLocation(QStringLiteral("C:\\HOME\\ANNA\\DOWNLOADS\\"));
         exclude.show();

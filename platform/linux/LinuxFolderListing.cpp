@@ -41,6 +41,42 @@ std::string reasonOf(int error) { return std::strerror(error); }
 // over like any file that vanished; every other refusal is a folder the walk could not read.
 bool notAFolder(int error) { return error == ENOTDIR || error == ELOOP; }
 
+// A regular file's content through its own descriptor.
+class LinuxContent final : public FileContent {
+public:
+    explicit LinuxContent(Descriptor fd) : fd_(std::move(fd)) {}
+    Result<std::size_t> Read(char* buffer, std::size_t size) override {
+        for (;;) {
+            const ssize_t n = ::read(fd_.get(), buffer, size);
+            if (n >= 0) return static_cast<std::size_t>(n);
+            if (errno == EINTR) continue;
+            return Status::Fail(CodeOfErrno(errno), reasonOf(errno));
+        }
+    }
+
+private:
+    Descriptor fd_;
+};
+
+// Never through a link (O_NOFOLLOW), never taking a terminal, and never waiting on a FIFO that
+// replaced the file since its look-up (O_NONBLOCK): the type is checked on the opened file.
+constexpr int kContentFlags = O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+
+Result<std::unique_ptr<FileContent>> openContent(int folder, const std::string& name) {
+    Descriptor fd(::openat(folder, name.c_str(), kContentFlags));
+    if (!fd.valid()) {
+        const int error = errno;
+        // A link in the file's place since its look-up: O_NOFOLLOW refuses it with ELOOP.
+        if (error == ELOOP) return Status::Fail(StatusCode::Failed, "It is no longer a regular file");
+        return Status::Fail(CodeOfErrno(error), reasonOf(error));
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return Status::Fail(CodeOfErrno(errno), reasonOf(errno));
+    if (!S_ISREG(st.st_mode)) return Status::Fail(StatusCode::Failed, "It is no longer a regular file");
+    (void)::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    return std::unique_ptr<FileContent>(new LinuxContent(std::move(fd)));
+}
+
 bool isDots(const char* name) { return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)); }
 
 std::int64_t Nanoseconds(const struct timespec& t) {
@@ -242,6 +278,20 @@ public:
         }
         return OpenedFolder{
             std::unique_ptr<Folder>(new LinuxFolder(walk_, this, depth_ + 1, std::move(child), id, name))};
+    }
+
+    Result<std::unique_ptr<FileContent>> OpenContent(std::string_view name) override {
+        // A deep folder gives up its descriptor when it opens a subfolder: taken in turn with that.
+        std::unique_lock<std::mutex> turn;
+        if (whole_) turn = std::unique_lock(walk_->deep);
+        const std::string nameText(name);
+        if (fd_.valid()) return openContent(fd_.get(), nameText);
+        std::string unread;
+        Result<Descriptor> again = reopen(unread);
+        if (!again) return again.status();
+        if (!again->valid())
+            return Status::Fail(StatusCode::NotFound, unread.empty() ? std::string("The folder is gone") : unread);
+        return openContent(again->get(), nameText);
     }
 
 private:

@@ -2,7 +2,9 @@
 // Test double of the folder listing: a tree held in memory, listed in the order it was built.
 // A folder can be unreadable (with a reason), on another mount (passed over silently), broken off
 // part way through its listing, or failing (the walk can't go on); an entry's look-up can fail. A listing comes in
-// parts of a few entries, and handing out a file that was not looked up ends the test program.
+// parts of a few entries, and handing out a file that was not looked up ends the test program. A
+// file's content is a text of its own, or fails to be read with a reason.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -30,6 +32,8 @@ struct FakeNode {
     bool failing = false;      // opening it fails the walk
     bool typeUnknown = false;  // listed without its type: only its look-up tells it is a folder
     std::string lookUpFails;   // its look-up fails for this reason (not found: it vanished)
+    std::string content;       // what reading it gives
+    std::string contentFails;  // reading it fails for this reason
     std::deque<FakeNode> children;
 
     FakeNode& file(std::string n, std::uint64_t s = 0, std::int64_t m = 0) {
@@ -97,6 +101,21 @@ private:
         std::size_t Bytes() const override { return nodes.size() * 64; }
     };
 
+    class Content : public FileContent {
+    public:
+        explicit Content(std::string_view text) : text_(text) {}
+        Result<std::size_t> Read(char* buffer, std::size_t size) override {
+            const std::size_t n = std::min(size, text_.size() - at_);
+            std::copy_n(text_.data() + at_, n, buffer);
+            at_ += n;
+            return n;
+        }
+
+    private:
+        std::string_view text_;
+        std::size_t at_ = 0;
+    };
+
     class Listed : public Folder {
     public:
         static constexpr std::size_t kPartSize = 50;
@@ -119,6 +138,16 @@ private:
             return part;
         }
         const std::string& BrokenOff() const override { return brokenOff_; }
+        Result<std::unique_ptr<FileContent>> OpenContent(std::string_view name) override {
+            for (const FakeNode& n : node_.children) {
+                if (n.name != name || n.isFolder) continue;
+                if ((n.mode & 0170000) != 0100000)
+                    return Status::Fail(StatusCode::Failed, "It is no longer a regular file");
+                if (!n.contentFails.empty()) return Status::Fail(StatusCode::Io, n.contentFails);
+                return std::unique_ptr<FileContent>(new Content(n.content));
+            }
+            return Status::Fail(StatusCode::NotFound, "No such file or directory");
+        }
         Result<OpenedFolder> OpenSub(std::string_view name) override {
             for (const FakeNode& n : node_.children) {
                 if (n.name != name || !n.isFolder) continue;

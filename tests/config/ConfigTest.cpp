@@ -75,6 +75,16 @@ TEST(DefaultList, LostAndFoundOfUnknownFixedAndRamDrivesThenNoisyFoldersOfCThenT
         EXPECT_EQ(DefaultEntries({}, cache), ExclusionEntries{"\\"}) << cache;
 }
 
+// The system's own folders, each in the form of the deepest mounted drive that holds it; a folder no
+// mounted drive holds is left out.
+TEST(DefaultList, FingerprintTheSystemsConfigurationBootFilesAndPrograms) {
+    const std::vector<Drive> drives = {{'C', kDriveFixed, true, "/", "/"}, {'D', kDriveFixed, true, "usr", "/usr"}};
+    EXPECT_EQ(DefaultFingerprintEntries(drives),
+              (ExclusionEntries{"C:\\ETC\\", "C:\\BOOT\\", "D:\\BIN\\", "D:\\SBIN\\", "D:\\LOCAL\\BIN\\"}));
+    const std::vector<Drive> elsewhere = {{'D', kDriveFixed, true, "data", "/nowhere"}};
+    EXPECT_TRUE(DefaultFingerprintEntries(elsewhere).empty());
+}
+
 TEST(StoredList, EachSaveRewritesTheSectionWholeAsFile1ToFileN) {
     MemorySettingsStore settings;
     for (const char* key : {"file1", "file2", "file3", "file4", "stray"})

@@ -45,6 +45,13 @@ TEST(FirstRunDefaults, MissingKeyWritesTheSwitchesTheListsThenNoOnce) {
     EXPECT_EQ(list.back().second, "C:\\HOME\\ANNA\\.CACHE\\");
     EXPECT_EQ(settings.ReadSection("ExcludeS"), list);
     EXPECT_EQ(settings.ReadSection("ExcludeT"), list);
+    EXPECT_TRUE(settings.ReadSection("Fingerprint").empty());  // no drive holds the system's folders
+
+    MemorySettingsStore system;
+    const std::vector<Drive> root = {{'C', kDriveFixed, true, "/", "/"}};
+    ASSERT_TRUE(WriteFirstRunDefaults(system, root, m.cache).ok());
+    EXPECT_EQ(system.ReadSection("Fingerprint"), ListPairs(DefaultFingerprintEntries(root)));
+    EXPECT_EQ(system.ReadSection("Fingerprint").front().second, "C:\\ETC\\");
 
     // The second start finds "NO" and writes nothing, even where the user emptied a list.
     settings.DeleteSection("ExcludeT");

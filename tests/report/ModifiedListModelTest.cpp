@@ -29,6 +29,11 @@ TEST(ModifiedList, KeepsEachChangeAsAValue) {
          .field = ChangeField::Owner,
          .oldValue = "caf\xe9:staff",
          .newValue = "root:root"},
+        {.path = "C:\\ETC\\APP.CONF",
+         .field = ChangeField::Content,
+         .oldValue = "45f8",
+         .newValue = "7f0d",
+         .contentOnly = true},
     };
     const char* shown[] = {
         "Size changed from 10 bytes to 1.5 KiB",
@@ -36,15 +41,17 @@ TEST(ModifiedList, KeepsEachChangeAsAValue) {
         "Size changed from  to ",
         "Permissions changed from rw-r--r-- to rwsr-xr-x",
         "Owner changed from caf\\xe9:staff to root:root",
+        "Content changed, size and date kept",
     };
     // The whole sentence, for a column too narrow to show it, and a size to the byte.
-    const char* tips[] = {"Size changed from 10 bytes to 1,536 bytes", shown[1], shown[2], shown[3], shown[4]};
+    const char* tips[] = {
+        "Size changed from 10 bytes to 1,536 bytes", shown[1], shown[2], shown[3], shown[4], shown[5]};
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     list.Append(std::span(changes, 2));  // one file, two rows
     for (std::size_t i = 2; i < std::size(changes); ++i) list.Append(std::span(&changes[i], 1));
     list.Publish();
     ASSERT_EQ(list.rowCount(), int(std::size(changes)));
-    EXPECT_EQ(list.files(), 4);
+    EXPECT_EQ(list.files(), 5);
     std::string path;
     for (int row = 0; row < list.rowCount(); ++row) {
         const Change& in = changes[row];
@@ -60,6 +67,7 @@ TEST(ModifiedList, KeepsEachChangeAsAValue) {
         EXPECT_EQ(out.field, in.field) << row;
         EXPECT_EQ(out.oldValue, in.oldValue) << row;
         EXPECT_EQ(out.newValue, in.newValue) << row;
+        EXPECT_EQ(out.contentOnly, in.contentOnly) << row;
     }
     QLocale::setDefault(QLocale::c());
 }

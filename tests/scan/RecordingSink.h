@@ -24,7 +24,13 @@ public:
         std::snprintf(ids, sizeof ids, " %o %u:%u", f.mode, f.uid, f.gid);
         std::string upper;
         AppendUpperAscii(upper, f.name);
-        return note("file", put_ + upper + " " + std::string(f.name) + ids);
+        std::string sha;
+        if (f.sha256) sha = " sha " + std::to_string(f.sha256->size()) + " bytes";
+        return note("file", put_ + upper + " " + std::string(f.name) + ids + sha);
+    }
+    bool AddFingerprinted(std::string_view put) override { return note("fingerprinted", std::string(put)); }
+    bool AddUnhashed(std::string_view name, std::string_view reason) override {
+        return note("unhashed", put_ + std::string(name) + " " + std::string(reason));
     }
     bool AddUnread(std::string_view rel, std::string_view reason) override {
         return note("unread", PutOfRel('C', rel) + " " + std::string(reason));

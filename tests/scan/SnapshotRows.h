@@ -38,12 +38,15 @@ struct Facts2 {
         std::uint32_t mode = 0, uid = 0, gid = 0;
         std::uint64_t ino = 0, links = 0;
         std::optional<std::string> target;
+        std::optional<std::string> sha256;
     };
     MadeRecord made;
     std::vector<FolderFacts> folders;  // in Id order
     std::vector<File> files;           // in walk order
     std::vector<UnreadFolder2> unread;
     std::vector<std::string> excluded;
+    std::vector<std::string> fingerprinted;
+    std::vector<UnhashedFile> unhashed;
 
     const File* find(std::string_view rel, std::string_view name) const {
         for (const File& f : files)
@@ -63,6 +66,8 @@ inline Facts2 ReadFacts2(const std::filesystem::path& file) {
     out.made = *(*reader)->Made();
     out.unread = (*reader)->Unread2();
     out.excluded = (*reader)->Excluded();
+    out.fingerprinted = (*reader)->Fingerprinted();
+    out.unhashed = (*reader)->Unhashed();
     FolderFacts folder;
     FileFactsChunk chunk;
     for (;;) {
@@ -86,6 +91,7 @@ inline Facts2 ReadFacts2(const std::filesystem::path& file) {
                 row.ino = f.ino;
                 row.links = f.links;
                 if (f.target) row.target = std::string(*f.target);
+                if (f.sha256) row.sha256 = std::string(*f.sha256);
             }
         } while (!chunk.empty());
     }

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -36,15 +37,16 @@ void ExpectSameMessage(const MessageRequest& shown, const MessageRequest& expect
     EXPECT_EQ(shown.buttons, expected.buttons);
 }
 
-TEST_F(ExcludeDialog, TheTwoSetUpsDifferOnlyWhereTheyShould) {
+TEST_F(ExcludeDialog, TheThreeSetUpsDifferOnlyWhereTheyShould) {
     struct Case {
         const ExcludeSetup& setup;
         QString name, caption, list;
-        bool custom;
+        bool custom, help;
     };
     const Case cases[] = {
-        {kExcludeS, "frmExcludeS", "Do NOT scan these locations", "listNotScan", false},
-        {kExcludeT, "frmExcludeT", "Do NOT trace changes under these locations", "listNotTrack", true},
+        {kExcludeS, "frmExcludeS", "Do NOT scan these locations", "listNotScan", false, false},
+        {kExcludeT, "frmExcludeT", "Do NOT trace changes under these locations", "listNotTrack", true, false},
+        {kFingerprint, "frmFingerprint", "Fingerprint list", "listFingerprint", true, true},
     };
     for (const Case& c : cases) {
         frmExclude d(c.setup, Services());
@@ -64,9 +66,11 @@ TEST_F(ExcludeDialog, TheTwoSetUpsDifferOnlyWhereTheyShould) {
                                                             {Named<QPushButton>(d, "cmdOk"), "&OK"}};
         for (const auto& [button, text] : buttons) EXPECT_EQ(button->text(), text);
         EXPECT_TRUE(Named<QPushButton>(d, "cmdOk")->isDefault());
+        EXPECT_EQ(d.findChild<QLabel*>("lblHelp") != nullptr, c.help) << c.name.toStdString();
     }
     EXPECT_EQ(kExcludeS.section, "ExcludeS");
     EXPECT_EQ(kExcludeT.section, "ExcludeT");
+    EXPECT_EQ(kFingerprint.section, "Fingerprint");
 }
 
 TEST_F(ExcludeDialog, PickingAFolderAddsItsDriveFormOnceAndRefusesItTheSecondTime) {

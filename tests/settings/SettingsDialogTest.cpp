@@ -42,6 +42,8 @@ TEST_F(SettingsDialog, ShowsTheCaptionsOfTheDialog) {
         {Named<QPushButton>(d, "cmdScan")->text(), "..."},
         {Named<QCheckBox>(d, "chkTrace")->text(), "Do NOT trace changes under these locations"},
         {Named<QPushButton>(d, "cmdTrace")->text(), "..."},
+        {Named<QLabel>(d, "lblFingerprint")->text(), "Fingerprint the files under these locations"},
+        {Named<QPushButton>(d, "cmdFingerprint")->text(), "..."},
         {Named<QGroupBox>(d, "fmeSchedule")->title(), "Daily SnapShot"},
         {Named<QLabel>(d, "lblScheduled")->text(), "Drives to take a SnapShot of every day (C: when none is ticked):"},
         {Named<QLabel>(d, "lblHelp")->text(), "Refer to the Help topics for a more detailed explanation"},
@@ -146,7 +148,7 @@ TEST_F(SettingsDialog, HelpOpensTheSettingsTopicOwnedByTheDialog) {
 
 TEST_F(SettingsDialog, TheDotButtonsOpenTheirListsWhichSaveThemselvesWhateverSettingsDoes) {
     drives.drives() = {MakeDrive('C', kDriveFixed)};
-    picker.answers = {Folder('C', "Temp")};
+    picker.answers = {Folder('C', "Temp"), Folder('C', "Etc")};
     frmSettings d(Services());
     QStringList opened;
     d.setDialogRunner([&](QDialog& dialog) {
@@ -160,10 +162,13 @@ TEST_F(SettingsDialog, TheDotButtonsOpenTheirListsWhichSaveThemselvesWhateverSet
     });
     QTest::mouseClick(Named<QPushButton>(d, "cmdScan"), Qt::LeftButton);
     QTest::mouseClick(Named<QPushButton>(d, "cmdTrace"), Qt::LeftButton);
+    QTest::mouseClick(Named<QPushButton>(d, "cmdFingerprint"), Qt::LeftButton);
     QTest::mouseClick(Named<QPushButton>(d, "cmdCancel"), Qt::LeftButton);
     EXPECT_EQ(opened, (QStringList{"frmExcludeS Do NOT scan these locations",
-                                   "frmExcludeT Do NOT trace changes under these locations"}));
+                                   "frmExcludeT Do NOT trace changes under these locations",
+                                   "frmFingerprint Fingerprint list"}));
     EXPECT_EQ(settings.ReadSection("ExcludeT"), (SettingPairs{{"file1", "C:\\TEMP\\"}}));
+    EXPECT_EQ(settings.ReadSection("Fingerprint"), (SettingPairs{{"file1", "C:\\ETC\\"}}));
     EXPECT_TRUE(settings.ReadSection("ExcludeS").empty());
     EXPECT_TRUE(settings.ReadSection("Settings").empty());
 }
