@@ -61,11 +61,18 @@ void frmMain::CompareWithNowCommand() {
     const std::string older = entry->displayName;
     const char letter = model_.listedLetter;
 
+    // The drive is read as that SnapShot read it.
+    auto fingerprinted = FingerprintListOf(*ctx_.snapshots, letter, older);
+    if (!fingerprinted) {
+        ctx_.messages->Show(QString::fromStdString(fingerprinted.message()), MessageIcon::Error);
+        return;
+    }
     SetBusy(kScanningText);
     const std::time_t started = ctx_.clock->Now();
     ScanSources sources{*ctx_.drives, *ctx_.snapshots, *ctx_.settings,
                         *ctx_.clock,  *ctx_.listing,   ctx_.mountNotifier.get()};
     sources.settingsFolder = ctx_.settings->Folder();
+    sources.fingerprintFolders = std::move(*fingerprinted);
     const ScanOutcome scanned = RunScan({std::string(1, letter) + ":"}, sources, MakeWorkContext());
     if (scanned.end != ScanEnd::Completed || scanned.made.empty()) {
         SetIdle();

@@ -87,8 +87,17 @@ int runCompareNow(CliEnvironment& env, const CompareOptions& options, const Driv
         Complain(older.message());
         return ExitStatus(older.status());
     }
+    // The drive is read as that SnapShot read it: what it fingerprinted is fingerprinted now too,
+    // so a change of content shows even after the list was shortened.
+    auto fingerprinted = FingerprintListOf(store, letter, *older);
+    if (!fingerprinted) {
+        Complain(fingerprinted.message());
+        return ExitStatus(fingerprinted.status());
+    }
+    ScanChoices choices;
+    choices.fingerprintFolders = std::move(*fingerprinted);
     env.WriteFirstRunDefaults();
-    const ScanOutcome scanned = ScanDrives({drive.path()}, drives, store, env.Settings());
+    const ScanOutcome scanned = ScanDrives({drive.path()}, drives, store, env.Settings(), choices);
     switch (scanned.end) {
         case ScanEnd::Completed:
             break;

@@ -6,6 +6,7 @@
 #include "platform/LocaleSeparators.h"
 #include "scan/MakeSnapshot.h"
 #include "scan/ScanExclusion.h"
+#include "store/OpenedSnapshot.h"
 
 namespace quorin {
 
@@ -90,6 +91,13 @@ ScanOutcome RunScan(const std::vector<std::string>& driveNames, const ScanSource
 std::string UnreadSummary(std::uint64_t unread) {
     if (unread == 0) return {};
     return std::to_string(unread) + (unread == 1 ? " folder" : " folders") + " could not be read";
+}
+
+Result<std::vector<std::string>> FingerprintListOf(const SnapshotStore& store, char letter,
+                                                   const std::string& displayName) {
+    auto opened = OpenedSnapshot::Open(store.SnapshotPath(letter, displayName), displayName, letter);
+    if (!opened) return opened.status();
+    return opened->Rows().Fingerprinted();
 }
 
 }  // namespace quorin

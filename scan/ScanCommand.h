@@ -63,6 +63,11 @@ struct ScanOutcome {
 ScanOutcome RunScan(const std::vector<std::string>& driveNames, const ScanSources& sources, const WorkContext& work,
                     ScanCounters* counters = nullptr);
 
+// The Fingerprint list a SnapShot was taken with: a scan of the drive now that adds it to its own
+// reads the drive as that SnapShot read it, so a comparison of the two sees every change of content.
+Result<std::vector<std::string>> FingerprintListOf(const SnapshotStore& store, char letter,
+                                                   const std::string& displayName);
+
 // "3 folders could not be read" (one folder: "1 folder ..."), for the end of a scan; "" for none.
 std::string UnreadSummary(std::uint64_t unread);
 

@@ -422,4 +422,17 @@ TEST(CompareCli, NowComparesWithTheDriveAsItIs) {
         EXPECT_EQ(refused.exitCode, 2) << refused.err;
         EXPECT_EQ(count(), 2);
     }
+
+    // The drive is read now as the SnapShot read it: a folder fingerprinted for that one run is
+    // fingerprinted again, so an edit that kept size and date shows.
+    s.dir.write("d/etc/app.conf", "abc");
+    const auto fingerprinted = s.Run({"scan", "D", "--fingerprint", (s.dir / "d" / "etc").string()});
+    ASSERT_EQ(fingerprinted.exitCode, 0) << fingerprinted.err;
+    const std::string baseline = fingerprinted.out.substr(0, fingerprinted.out.find('\n'));
+    const auto when = std::filesystem::last_write_time(s.dir / "d/etc/app.conf");
+    s.dir.write("d/etc/app.conf", "xyz");
+    std::filesystem::last_write_time(s.dir / "d/etc/app.conf", when);
+    const auto edited = s.Run({"compare", "D", baseline, "now"});
+    EXPECT_EQ(edited.exitCode, 0) << edited.err;
+    EXPECT_EQ(edited.out, "* D:\\ETC\\APP.CONF\tContent changed, size and date kept\n");
 }
