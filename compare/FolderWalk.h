@@ -172,7 +172,7 @@ CompareOutcome MergeWhole(Input& older, Input& newer, const MergeContext& contex
     context.progress.SetTotalMaximum(BarValue(static_cast<std::size_t>(total)));
 
     const NotCompared notCompared(older.Records(), newer.Records());
-    for (const NotComparedFolder& folder : notCompared.Tops()) context.report.AddNotCompared(folder.put, folder.reason);
+    for (const NotComparedFolder& folder : notCompared.Told()) context.report.AddNotCompared(folder.put, folder.reason);
     if (auto merged = merge(notCompared); !Going(merged)) return merged;
     // Only now has every row been read: a SnapShot changed behind SQLite's back fails here, and
     // nothing of what was found is kept.

@@ -8,6 +8,8 @@ namespace quorin {
 
 namespace {
 
+constexpr const char* kExcludedFromBoth = "excluded from both scans";
+
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && NoCaseCompare(text.substr(0, prefix.size()), prefix) == 0;
 }
@@ -25,8 +27,7 @@ NotCompared::NotCompared(const SnapshotRecords& older, const SnapshotRecords& ne
     };
     // Most exclusions hold in both scans (the program's own folders always): said once.
     for (const std::string& put : older.excluded)
-        all.push_back(
-            {put, alsoIn(newer, put) ? "excluded from both scans" : "excluded from the scan of " + older.name});
+        all.push_back({put, alsoIn(newer, put) ? kExcludedFromBoth : "excluded from the scan of " + older.name});
     for (const std::string& put : newer.excluded)
         if (!alsoIn(older, put)) all.push_back({put, "excluded from the scan of " + newer.name});
     std::stable_sort(all.begin(), all.end(), [](const NotComparedFolder& a, const NotComparedFolder& b) {
@@ -43,6 +44,13 @@ NotCompared::NotCompared(const SnapshotRecords& older, const SnapshotRecords& ne
         }
         tops_.push_back(std::move(folder));
     }
+}
+
+std::vector<NotComparedFolder> NotCompared::Told() const {
+    std::vector<NotComparedFolder> told;
+    for (const NotComparedFolder& top : tops_)
+        if (top.reason != kExcludedFromBoth) told.push_back(top);
+    return told;
 }
 
 // With no top below another, the only one that can hold a folder is the last that sorts at or

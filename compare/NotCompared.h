@@ -22,6 +22,10 @@ public:
 
     // The top folders in ascending order, none below another, each with every reason given for it.
     const std::vector<NotComparedFolder>& Tops() const { return tops_; }
+    // The tops a report lists: a folder both scans left out by the same choice of the user (the
+    // do-not-scan list, the program's own folders) is no news, and listed it would keep an
+    // unchanged drive from ever showing "No changes"; it is passed over all the same.
+    std::vector<NotComparedFolder> Told() const;
     // Whether a folder is at or below a top folder (NOCASE), by one binary search.
     bool Covers(std::string_view folder) const;
     bool empty() const { return tops_.empty(); }

@@ -116,12 +116,13 @@ TEST(ChangeSetCli, ReportsOnlyWhatHappened) {
              fs::last_write_time(d(s, "TWIN.txt"), when);
          },
          "", false, false, false},
+        // Left out of both scans, as the program's own: no change, and nothing to list.
         {"the program's own Data folder inside the drive",
          [&](Drive& s) {
              s.home = s.dir / "d" / "home";
              write(d(s, "a.txt"), "a");
          },
-         [](Drive&) {}, "", true, false, false},
+         [](Drive&) {}, "", false, false, false},
         {"a bind mount of the drive inside its own tree",
          [&](Drive& s) {
              write(d(s, "a.txt"), "a");
