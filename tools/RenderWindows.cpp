@@ -139,7 +139,9 @@ bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
                       "copies/Summary of findings for the third quarter.doc"},
                      {"C:\\OPT\\EDITOR\\", "EDITOR", 50'540'000, "/opt/editor/editor"},
                      {"C:\\OPT\\EDITOR\\", "README", 1'200, "/opt/editor/README"},
-                     {"C:\\OPT\\EDITOR\\", "SETUP.ICO", 4'286, "/opt/editor/setup.ico"}};
+                     {"C:\\OPT\\EDITOR\\", "SETUP.ICO", 4'286, "/opt/editor/setup.ico"},
+                     // An empty folder made: a folder of its own, without files.
+                     {"C:\\HOME\\ANNA\\MUSIC\\", "", 0, "/home/anna/Music/"}};
         for (const auto& row : added) (void)(*writer)->Add(ResultTable::New, row.put, row.name, row.size, row.real);
         (void)(*writer)->Add(ResultTable::Deleted, "C:\\TMP\\", "INSTALL.LOG", 3'250'585, "/tmp/install.log");
         (void)(*writer)->Add(ResultTable::Deleted, "C:\\HOME\\ANNA\\", "OLD NOTES.TXT", 512,
