@@ -101,9 +101,10 @@ std::string ReadAhead::relOf(const Node* node) {
     std::vector<const Node*> chain;
     for (const Node* n = node; n->parent; n = n->parent) chain.push_back(n);
     std::string rel;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    std::reverse(chain.begin(), chain.end());
+    for (const Node* n : chain) {
         if (!rel.empty()) rel += '/';
-        rel += (*it)->name;
+        rel += n->name;
     }
     return rel;
 }
