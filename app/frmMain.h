@@ -16,6 +16,7 @@
 
 #include "app/AppContext.h"
 #include "app/MainModel.h"
+#include "scan/ScanCommand.h"
 #include "store/SnapshotStore.h"
 #include "store/Work.h"
 
@@ -105,6 +106,9 @@ public:
 
     // Commands of the buttons and menus.
     void ScanCommand();
+    // The walk of the named drives, with the files so far (and, from the drives' latest
+    // SnapShots, how far and how long) on the progress line.
+    ScanOutcome ScanWithProgress(const std::vector<std::string>& names, const ScanSources& sources);
     void CompareCommand();
     // "Latest changes": the previous SnapShot of the listed drive against the latest, at once.
     void LatestChangesCommand();

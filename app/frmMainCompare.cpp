@@ -73,7 +73,7 @@ void frmMain::CompareWithNowCommand() {
                         *ctx_.clock,  *ctx_.listing,   ctx_.mountNotifier.get()};
     sources.settingsFolder = ctx_.settings->Folder();
     sources.fingerprintFolders = std::move(*fingerprinted);
-    const ScanOutcome scanned = RunScan({std::string(1, letter) + ":"}, sources, MakeWorkContext());
+    const ScanOutcome scanned = ScanWithProgress({std::string(1, letter) + ":"}, sources);
     if (scanned.end != ScanEnd::Completed || scanned.made.empty()) {
         SetIdle();
         if (scanned.end == ScanEnd::Failed)

@@ -1,16 +1,34 @@
 // The Scan command: a SnapShot of every checked drive, or of the selected one when none is checked.
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QStringList>
 #include <QTreeWidget>
 
 #include <algorithm>
 
+#include "app/FrameGate.h"
 #include "app/ScanMessage.h"
+#include "app/ScanProgressText.h"
 #include "app/frmMain.h"
 #include "platform/qt/VisibleString.h"
 #include "scan/ScanCommand.h"
+#include "scan/ScanEstimate.h"
 
 namespace quorin {
+
+ScanOutcome frmMain::ScanWithProgress(const std::vector<std::string>& names, const ScanSources& sources) {
+    ScanCounters counters;
+    const std::optional<std::uint64_t> expected = ExpectedFiles(sources.store, names);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    FrameGate gate([&] { lblProgress->setText(ScanProgressText(counters, expected, elapsed.elapsed())); });
+    WorkContext work = MakeWorkContext();
+    work.yield = [&gate, yield = work.yield] {
+        gate.Changed();
+        yield();
+    };
+    return RunScan(names, sources, work, &counters);
+}
 
 void frmMain::ScanCommand() {
     if (IsBusy()) return;
@@ -26,7 +44,7 @@ void frmMain::ScanCommand() {
     ScanSources sources{*ctx_.drives, *ctx_.snapshots, *ctx_.settings,
                         *ctx_.clock,  *ctx_.listing,   ctx_.mountNotifier.get()};
     sources.settingsFolder = ctx_.settings->Folder();
-    const ScanOutcome outcome = RunScan(names, sources, MakeWorkContext());
+    const ScanOutcome outcome = ScanWithProgress(names, sources);
 
     switch (outcome.end) {
         case ScanEnd::Completed: {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ScanMessage.h"
+#include "app/ScanProgressText.h"
 
 using namespace quorin;
 
@@ -74,4 +75,35 @@ TEST(ScanMessage, NamesEachDriveItsCountsAndTheTimeTaken) {
         {7199, "1 hour 59 minutes"},
     };
     for (const auto& [seconds, text] : durations) EXPECT_EQ(DurationText(seconds), QString::fromLatin1(text));
+}
+
+// The progress line keeps the described caption and adds how far the walk has come; an estimate
+// only from a drive's last count, the time left only once the pace is known.
+TEST(ScanProgress, TellsTheFilesSoFarAndWithAnEstimateHowFarAndHowLong) {
+    const QLocale c(QLocale::C);
+    ScanCounters hashing;
+    hashing.files = 1;
+    hashing.hashedFiles = 1;
+    hashing.hashedBytes = 3 * 1024 * 1024 / 2;
+    struct Case {
+        std::uint64_t files;
+        std::optional<std::uint64_t> expected;
+        std::int64_t elapsedMs;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, std::nullopt, 0, "Scanning... Please wait... 0 files"},
+        {1, std::nullopt, 5000, "Scanning... Please wait... 1 file"},
+        {12345, 200000, 1000, "Scanning... Please wait... 12,345 of about 200,000 files (6 %)"},
+        {50000, 200000, 10000,
+         "Scanning... Please wait... 50,000 of about 200,000 files (25 %), about 30 seconds left"},
+        {250000, 200000, 10000, "Scanning... Please wait... 250,000 files"},
+    };
+    for (const Case& k : cases) {
+        ScanCounters counters;
+        counters.files = k.files;
+        EXPECT_EQ(ScanProgressText(counters, k.expected, k.elapsedMs, c), QString::fromUtf8(k.text)) << k.files;
+    }
+    EXPECT_EQ(ScanProgressText(hashing, std::nullopt, 0, c),
+              "Scanning... Please wait... 1 file, 1 file hashed (1.5 MiB)");
 }
