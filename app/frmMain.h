@@ -115,6 +115,8 @@ public:
     // "Compare with the drive now": the current SnapShot against the drive as it is, through a
     // SnapShot taken as Scan takes one (with its progress and Stop) and deleted once compared.
     void CompareWithNowCommand();
+    // The SnapShot a command on one SnapShot acts on: the current row, else the first selected.
+    const SnapshotEntry* CurrentSnapshot() const;
     // Runs a comparison of two SnapShots of a drive with the progress bars; a completed one
     // leaves its Trace Report open.
     void RunCompare(const std::string& first, const std::string& second, char driveLetter);

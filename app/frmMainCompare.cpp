@@ -53,9 +53,7 @@ void frmMain::LatestChangesCommand() {
 
 void frmMain::CompareWithNowCommand() {
     if (IsBusy() || model_.snapshots.empty() || !ctx_.snapshots) return;
-    QTreeWidgetItem* row = listSnaps->currentItem();
-    if (!row && !listSnaps->selectedItems().isEmpty()) row = listSnaps->selectedItems().front();
-    const SnapshotEntry* entry = row ? model_.SnapshotAt(listSnaps->indexOfTopLevelItem(row)) : nullptr;
+    const SnapshotEntry* entry = CurrentSnapshot();
     if (!entry) return;
     // Copies: the scan refreshes the list under them.
     const std::string older = entry->displayName;

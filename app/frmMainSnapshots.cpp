@@ -69,11 +69,15 @@ void frmMain::DeleteSnapshots(bool allRows, const QString& question) {
     if (!failures.isEmpty()) ctx_.messages->Show(failures.join(QLatin1Char('\n')), MessageIcon::Error);
 }
 
-void frmMain::StatsCommand() {
-    if (model_.snapshots.empty() || !ctx_.snapshots) return;
+const SnapshotEntry* frmMain::CurrentSnapshot() const {
     QTreeWidgetItem* row = listSnaps->currentItem();
     if (!row && !listSnaps->selectedItems().isEmpty()) row = listSnaps->selectedItems().front();
-    const SnapshotEntry* entry = row ? model_.SnapshotAt(listSnaps->indexOfTopLevelItem(row)) : nullptr;
+    return row ? model_.SnapshotAt(listSnaps->indexOfTopLevelItem(row)) : nullptr;
+}
+
+void frmMain::StatsCommand() {
+    if (model_.snapshots.empty() || !ctx_.snapshots) return;
+    const SnapshotEntry* entry = CurrentSnapshot();
     if (!entry) return;
     // A copy: a scan that ends while the dialog is open refreshes the list under it.
     const SnapshotEntry shown = *entry;
