@@ -23,6 +23,7 @@ void FolderTreeModel::AddLoaded(const ResultFolder& folder, const std::optional<
     added.path = texts_.Store(folder.put);
     added.fileCount = folder.files;
     added.bytes = folder.bytes;
+    if (folder.realFolder) added.groupedBy = texts_.Store(*folder.realFolder);
     if (!firstFile) return;
     const std::string& real = firstFile->real;
     const auto slash = real.rfind('/');
@@ -67,7 +68,7 @@ void FolderTreeModel::Expand(const QModelIndex& index) {
     if (!folder->expandedOnce) {
         // A failed read leaves the folder as it was; the next expansion asks again.
         if (!reader_) return;
-        auto files = reader_->Files(table_, folder->path);
+        auto files = reader_->Files(table_, folder->path, folder->groupedBy);
         if (!files) return;
         if (!files->empty() && files->front().IsFolder()) files->erase(files->begin());
         const auto realOf = [this](const ResultFile& file) {

@@ -39,6 +39,7 @@ public:
 
     // Whether paths show in the stored form; set before loading.
     void SetStoredNames(bool stored) { storedNames_ = stored; }
+    bool storedNames() const { return storedNames_; }
     // Loading: folders are gathered aside and shown all at once by EndLoad, with one reset.
     void AddLoaded(const ResultFolder& folder, const std::optional<ResultFile>& firstFile);
     void EndLoad();
@@ -76,6 +77,8 @@ private:
     struct Folder {
         const char* path;
         const char* real = nullptr;  // its first file's real folder, when known
+        // The real folder its rows were grouped by (ResultFolder::realFolder), when they were.
+        std::optional<std::string_view> groupedBy;
         long long fileCount = 0;
         long long bytes = 0;
         std::vector<File> files;  // the first only, until the first expansion

@@ -61,14 +61,17 @@ inline constexpr const char* kSnapshotTablesGone2[] = {"Spisok", "Detail"};
 // (the file's real path bytes, NULL when the SnapShot has none) lets it open the very file. Ino,
 // MtimeNs, Links and Sha256 are the identity a SnapShot of version 2 records (NULL for a row without
 // one); they pair a deleted file with a new one, and the pairs move to Moved, in the order of the
-// old path.
+// old path. RealPut, the real folder of Real (through its last "/"), tells twin folders apart:
+// "Docs" and "docs" share one Put.
 inline constexpr const char* kResultSchema =
     "CREATE TABLE Spisok (Num INTEGER PRIMARY KEY, Put TEXT NOT NULL COLLATE NOCASE, FileName TEXT COLLATE NOCASE,"
-    " FileSize INTEGER NOT NULL DEFAULT 0, Real BLOB, Ino INTEGER, MtimeNs INTEGER, Links INTEGER, Sha256 BLOB);"
-    "CREATE INDEX SecondaryKey ON Spisok (Put);"
+    " FileSize INTEGER NOT NULL DEFAULT 0, Real BLOB, Ino INTEGER, MtimeNs INTEGER, Links INTEGER, Sha256 BLOB,"
+    " RealPut BLOB);"
+    "CREATE INDEX SecondaryKey ON Spisok (Put, RealPut);"
     "CREATE TABLE SpisokDel (Num INTEGER PRIMARY KEY, Put TEXT NOT NULL COLLATE NOCASE, FileName TEXT COLLATE NOCASE,"
-    " FileSize INTEGER NOT NULL DEFAULT 0, Real BLOB, Ino INTEGER, MtimeNs INTEGER, Links INTEGER, Sha256 BLOB);"
-    "CREATE INDEX SpisokDelSecondaryKey ON SpisokDel (Put);"
+    " FileSize INTEGER NOT NULL DEFAULT 0, Real BLOB, Ino INTEGER, MtimeNs INTEGER, Links INTEGER, Sha256 BLOB,"
+    " RealPut BLOB);"
+    "CREATE INDEX SpisokDelSecondaryKey ON SpisokDel (Put, RealPut);"
     "CREATE TABLE Moved (Num INTEGER PRIMARY KEY, OldPut TEXT NOT NULL COLLATE NOCASE, OldName TEXT COLLATE NOCASE,"
     " OldReal BLOB, NewPut TEXT NOT NULL COLLATE NOCASE, NewName TEXT COLLATE NOCASE, NewReal BLOB,"
     " FileSize INTEGER NOT NULL DEFAULT 0);";

@@ -35,11 +35,11 @@ struct ResultWriter::Impl {
         db.exec(kResultSchema);
         transaction.emplace(db);
         insertNew.emplace(
-            db.prepare("INSERT INTO Spisok (Put, FileName, FileSize, Real, Ino, MtimeNs, Links, Sha256) VALUES (?, ?, "
-                       "?, ?, ?, ?, ?, ?)"));
+            db.prepare("INSERT INTO Spisok (Put, FileName, FileSize, Real, Ino, MtimeNs, Links, Sha256, RealPut)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         insertDeleted.emplace(
-            db.prepare("INSERT INTO SpisokDel (Put, FileName, FileSize, Real, Ino, MtimeNs, Links, Sha256)"
-                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+            db.prepare("INSERT INTO SpisokDel (Put, FileName, FileSize, Real, Ino, MtimeNs, Links, Sha256, RealPut)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     }
 };
 
@@ -85,6 +85,10 @@ Status ResultWriter::Add(ResultTable table, std::string_view put, std::string_vi
             insert.bindNull(4);
         else
             insert.bindBlobStatic(4, real);
+        if (const auto slash = real.rfind('/'); slash == std::string_view::npos)
+            insert.bindNull(9);
+        else
+            insert.bindBlobStatic(9, real.substr(0, slash + 1));
         if (identity) {
             insert.bind(5, identity->ino).bind(6, identity->mtimeNs).bind(7, identity->links);
             if (identity->sha256)
@@ -170,15 +174,26 @@ struct ResultReader::Impl {
     // Marks the file as shown, so that a scan's clean-up of killed runs' files leaves it alone.
     FileLock inUse;
     // One prepared lookup per table and kind, reused for every folder of the report.
-    std::optional<sqlite::Statement> files[2];
-    std::optional<sqlite::Statement> firstFile[2];
+    // [table][whether the real folder is matched too]
+    std::optional<sqlite::Statement> files[2][2];
+    std::optional<sqlite::Statement> firstFile[2][2];
     std::optional<sqlite::Statement> realPath[2];
 
-    sqlite::Statement& lookup(std::optional<sqlite::Statement>& slot, ResultTable table, const char* limit) {
+    // A folder's files, by its stored form and, when given, its real folder ("" for rows without one).
+    sqlite::Statement& lookup(std::optional<sqlite::Statement> (&slots)[2][2], ResultTable table, std::string_view put,
+                              const std::optional<std::string_view>& realFolder, const char* limit) {
+        std::optional<sqlite::Statement>& slot = slots[static_cast<int>(table)][realFolder ? 1 : 0];
         if (!slot)
-            slot.emplace(db.prepare(std::string("SELECT FileName, Real FROM ") + tableName(table) +
-                                    " WHERE Put=? ORDER BY 1 ASC" + limit + ";"));
+            slot.emplace(db.prepare(std::string("SELECT FileName, Real FROM ") + tableName(table) + " WHERE Put=?" +
+                                    (realFolder ? " AND RealPut IS ?" : "") + " ORDER BY 1 ASC" + limit + ";"));
         slot->reset();
+        slot->bind(1, put);
+        if (realFolder) {
+            if (realFolder->empty())
+                slot->bindNull(2);
+            else
+                slot->bindBlobStatic(2, *realFolder);
+        }
         return *slot;
     }
 };
@@ -207,14 +222,18 @@ Status ResultReader::ForEachFolder(ResultTable table, const std::function<bool(s
     }
 }
 
-Status ResultReader::ForEachFolderTotals(ResultTable table, const std::function<bool(const ResultFolder&)>& visit) {
+Status ResultReader::ForEachFolderTotals(ResultTable table, const std::function<bool(const ResultFolder&)>& visit,
+                                         FolderGrouping grouping) {
     try {
         // Grouped in the column's collation, so the groups are exactly the folders listed above. An
         // empty folder's own row has no file name and is no file.
-        auto folders = impl_->db.prepare(std::string("SELECT Put, SUM(FileName <> ''), SUM(FileSize) FROM ") +
-                                         tableName(table) + " GROUP BY Put ORDER BY 1 ASC;");
+        const bool real = grouping == FolderGrouping::Real;
+        auto folders = impl_->db.prepare(
+            std::string("SELECT Put, SUM(FileName <> ''), SUM(FileSize)") + (real ? ", RealPut FROM " : " FROM ") +
+            tableName(table) + (real ? " GROUP BY Put, RealPut ORDER BY 1, 4;" : " GROUP BY Put ORDER BY 1;"));
         while (folders.step()) {
-            const ResultFolder folder{folders.text(0), folders.integer(1), folders.integer(2)};
+            ResultFolder folder{folders.text(0), folders.integer(1), folders.integer(2)};
+            if (real) folder.realFolder = folders.isNull(3) ? std::string_view() : folders.blob(3);
             if (!visit(folder)) break;
         }
         return Status::Ok();
@@ -223,10 +242,10 @@ Status ResultReader::ForEachFolderTotals(ResultTable table, const std::function<
     }
 }
 
-Result<std::vector<ResultFile>> ResultReader::Files(ResultTable table, std::string_view put) {
+Result<std::vector<ResultFile>> ResultReader::Files(ResultTable table, std::string_view put,
+                                                    std::optional<std::string_view> realFolder) {
     try {
-        auto& files = impl_->lookup(impl_->files[static_cast<int>(table)], table, "");
-        files.bind(1, put);
+        auto& files = impl_->lookup(impl_->files, table, put, realFolder, "");
         std::vector<ResultFile> out;
         while (files.step())
             out.push_back({std::string(files.text(0)), files.isNull(1) ? std::string() : std::string(files.blob(1))});
@@ -236,10 +255,10 @@ Result<std::vector<ResultFile>> ResultReader::Files(ResultTable table, std::stri
     }
 }
 
-Result<std::optional<ResultFile>> ResultReader::FirstFile(ResultTable table, std::string_view put) {
+Result<std::optional<ResultFile>> ResultReader::FirstFile(ResultTable table, std::string_view put,
+                                                          std::optional<std::string_view> realFolder) {
     try {
-        auto& files = impl_->lookup(impl_->firstFile[static_cast<int>(table)], table, " LIMIT 1");
-        files.bind(1, put);
+        auto& files = impl_->lookup(impl_->firstFile, table, put, realFolder, " LIMIT 1");
         if (!files.step()) return std::optional<ResultFile>();
         return std::optional<ResultFile>(
             ResultFile{std::string(files.text(0)), files.isNull(1) ? std::string() : std::string(files.blob(1))});

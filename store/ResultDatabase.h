@@ -23,7 +23,14 @@ struct ResultFolder {
     std::string_view put;
     long long files = 0;
     long long bytes = 0;
+    // When folders go by their real paths: the real folder its rows share, through its last "/"
+    // ("" for rows without a real path).
+    std::optional<std::string_view> realFolder = {};
 };
+
+// How a table's rows make folders: by the stored form alone, as it is described, or also by the
+// real folder, so that twins equal but for case ("Docs", "docs") are two folders.
+enum class FolderGrouping { Stored, Real };
 
 // What pairs a deleted file with a new one as a move: the identity a SnapShot of format version 2
 // records. The views live for the call that hands it over.
@@ -87,13 +94,17 @@ public:
     // Every folder of a table in ascending order ("SELECT DISTINCT Put ... ORDER BY 1 ASC").
     // The callback returns false to stop early.
     Status ForEachFolder(ResultTable table, const std::function<bool(std::string_view put)>& visit);
-    // The same folders, each with its count and total size.
-    Status ForEachFolderTotals(ResultTable table, const std::function<bool(const ResultFolder&)>& visit);
+    // The same folders, each with its count and total size; by real folders, twins come apart and
+    // follow one another in byte order of their real folders.
+    Status ForEachFolderTotals(ResultTable table, const std::function<bool(const ResultFolder&)>& visit,
+                               FolderGrouping grouping = FolderGrouping::Stored);
     // A folder's files in ascending order, each with its real path; the lookup matches the folder
-    // text case-insensitively.
-    Result<std::vector<ResultFile>> Files(ResultTable table, std::string_view put);
+    // text case-insensitively, and the real folder (ResultFolder::realFolder) exactly when given.
+    Result<std::vector<ResultFile>> Files(ResultTable table, std::string_view put,
+                                          std::optional<std::string_view> realFolder = std::nullopt);
     // Only the first file of a folder, for the report's lazy trees.
-    Result<std::optional<ResultFile>> FirstFile(ResultTable table, std::string_view put);
+    Result<std::optional<ResultFile>> FirstFile(ResultTable table, std::string_view put,
+                                                std::optional<std::string_view> realFolder = std::nullopt);
     // Every moved file in the order of its old path; the callback returns false to stop early.
     Status ForEachMove(const std::function<bool(const ResultMove&)>& visit);
     // The real path a row was written with, or nothing (an older SnapShot's row).

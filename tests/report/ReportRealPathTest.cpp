@@ -13,12 +13,15 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "platform/qt/PropertiesDialog.h"
 #include "platform/qt/QtShell.h"
 #include "platform/testing/FakeOwnerNames.h"
 #include "report/FolderTreeModel.h"
 #include "report/ModifiedListModel.h"
+#include "report/ReportNumbers.h"
 #include "report/frmReport.h"
 #include "tests/report/ReportFixture.h"
 
@@ -134,6 +137,36 @@ TEST_F(ReportRealPath, TwinsInOneFolderEachKeepTheirOwnRealPath) {
     const std::set<std::string> reals = {tree.RealPath(tree.index(0, 0, folder)).value_or(""),
                                          tree.RealPath(tree.index(1, 0, folder)).value_or("")};
     EXPECT_EQ(reals, (std::set<std::string>{Real("Docs/NOTE.txt"), Real("Docs/Note.txt")}));
+}
+
+// Twin folders (equal but for case) share their stored form; shown by real names they are two
+// folders, each with its own files and totals, and as stored they are the one folder described.
+TEST_F(ReportRealPath, TwinFoldersAreTwoFoldersByRealNamesAndOneAsStored) {
+    world.dir.write("d/docs/a.txt", "lower");
+    const Rows added = {{"D:\\DOCS\\", "A.TXT", 5, Real("docs/a.txt")},
+                        {"D:\\DOCS\\", "NOTE.TXT", 5, Real("Docs/NOTE.txt")},
+                        {"D:\\DOCS\\", "NOTE.TXT", 5, Real("Docs/Note.txt")}};
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "StoredNames=1" : "real names");
+        report.reset();  // a report closed deletes its result file
+        world.settings.WriteSetting("Settings", "StoredNames", stored ? "1" : "0");
+        Load(added, {});
+        Show();
+        FolderTreeModel& tree = report->newFiles();
+        std::vector<std::pair<QString, int>> folders;  // shown name, files once open
+        for (int row = 0; row < tree.rowCount(); ++row) {
+            const QModelIndex folder = tree.index(row, 0);
+            tree.Expand(folder);
+            folders.emplace_back(folder.data().toString(), tree.rowCount(folder));
+            EXPECT_EQ(tree.index(row, 1).data().toString(), FilesText(tree.rowCount(folder)));
+        }
+        const auto shown = [this](const char* relative) { return QString::fromStdString(Real(relative)); };
+        if (stored)
+            EXPECT_EQ(folders, (std::vector<std::pair<QString, int>>{{"D:\\DOCS\\", 3}}));
+        else
+            EXPECT_EQ(folders, (std::vector<std::pair<QString, int>>{{shown("Docs"), 2}, {shown("docs"), 1}}));
+        EXPECT_EQ(tree.totalFiles(), 3);
+    }
 }
 
 // The switch StoredNames shows every path as stored, whatever real path the comparison wrote.
