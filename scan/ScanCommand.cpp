@@ -1,6 +1,7 @@
 #include "scan/ScanCommand.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/LocalZone.h"
 #include "platform/LocaleSeparators.h"
@@ -11,6 +12,8 @@
 namespace quorin {
 
 namespace {
+
+constexpr std::chrono::milliseconds kMountLookEvery{100};
 
 bool stillMounted(DriveInfo& drives, const Drive& drive) {
     const std::optional<Drive> now = drives.GetDrive(drive.path());
@@ -43,13 +46,18 @@ ScanOutcome RunScan(const std::vector<std::string>& driveNames, const ScanSource
             outcome.notReady.push_back(path);
             continue;
         }
-        // The walk stops at the first yield after the mount table shows the drive gone.
+        // The walk stops at a yield soon after the mount table shows the drive gone. The table is
+        // asked a few times a second, not at every folder: each asking is a system call.
         bool gone = false, stop = work.stopRequested();
+        std::chrono::steady_clock::time_point nextLook{};
         WorkContext watched = work;
         watched.stopFlag = &stop;
         watched.yield = [&] {
             work.doYield();
-            if (sources.mounts && sources.mounts->Changed() && !stillMounted(sources.drives, *drive)) gone = true;
+            if (sources.mounts && std::chrono::steady_clock::now() >= nextLook) {
+                nextLook = std::chrono::steady_clock::now() + kMountLookEvery;
+                if (sources.mounts->Changed() && !stillMounted(sources.drives, *drive)) gone = true;
+            }
             stop = gone || work.stopRequested();
         };
         const ScanCounters before = count;
