@@ -1,5 +1,8 @@
 #include "compare/PackageExplanation.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
 #include <unordered_map>
 
 namespace quorin {
@@ -77,19 +80,30 @@ Result<std::vector<Explanation>> ExplainChanges(PackageDatabase& packages, std::
     if (toCheck.empty()) return out;
     auto recorded = packages.RecordedMd5(toCheck);
     if (!recorded) return recorded.status();
-    for (std::size_t k = 0; k < toCheck.size(); ++k) {
-        const std::optional<std::string>& sum = (*recorded)[k];
-        // Folders and links have no checksum: nothing to hold them to.
-        if (!sum) continue;
-        const std::size_t i = checked[k];
-        if (!files[i].present) {
-            // Still listed by its package, which did nothing, and gone.
-            out[i].why = kOutside;
-            continue;
+    // Reading the files is the work where no action explains much: shared out among threads, each
+    // taking the next file.
+    std::atomic<std::size_t> next = 0;
+    const auto work = [&] {
+        for (std::size_t k; (k = next.fetch_add(1)) < toCheck.size();) {
+            const std::optional<std::string>& sum = (*recorded)[k];
+            // Folders and links have no checksum: nothing to hold them to.
+            if (!sum) continue;
+            const std::size_t i = checked[k];
+            if (!files[i].present) {
+                // Still listed by its package, which did nothing, and gone.
+                out[i].why = kOutside;
+                continue;
+            }
+            const std::optional<std::string> now = packages.CurrentMd5(files[i].real);
+            if (now && *now != *sum) out[i].why = kOutside;
         }
-        const std::optional<std::string> now = packages.CurrentMd5(files[i].real);
-        if (now && *now != *sum) out[i].why = kOutside;
-    }
+    };
+    const std::size_t helpers =
+        std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 4, toCheck.size() / 64 + 1}) - 1;
+    std::vector<std::jthread> threads;
+    for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    threads.clear();
     return out;
 }
 

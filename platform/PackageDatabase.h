@@ -40,6 +40,7 @@ public:
     // recorded none.
     virtual Result<std::vector<std::optional<std::string>>> RecordedMd5(std::span<const OwnedFile> files) = 0;
     // The MD5 of a file's content as it is now; none when it is not a regular file that can be read.
+    // Called from several threads at once.
     virtual std::optional<std::string> CurrentMd5(std::string_view path) = 0;
     // Every install, upgrade and removal from `from` to `to`, both included, oldest first.
     virtual Result<std::vector<PackageAction>> Actions(std::int64_t from, std::int64_t to) = 0;
