@@ -350,7 +350,10 @@ Result<std::vector<PackageAction>> DpkgPackageDatabase::Actions(std::int64_t fro
 std::vector<std::string> DpkgPackageDatabase::Records() const {
     std::string admin = admin_.string();
     if (!admin.ends_with('/')) admin += '/';
-    return {admin, "/var/lib/apt/", "/var/cache/apt/", "/var/log/apt/", log_.string()};
+    // With apt's and dpkg's own, the caches an install's triggers and helpers rewrite: man-db's
+    // index, debconf's answers, ucf's checksums.
+    return {admin,         "/var/lib/apt/",   "/var/cache/apt/",     "/var/log/apt/",
+            log_.string(), "/var/cache/man/", "/var/cache/debconf/", "/var/lib/ucf/"};
 }
 
 }  // namespace quorin
