@@ -88,6 +88,7 @@ std::optional<std::string> outputOf(const std::vector<std::string>& args) {
     posix_spawn_file_actions_adddup2(&actions, writeEnd.get(), STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     pid_t child = 0;
@@ -188,7 +189,9 @@ Result<std::vector<std::string>> DpkgPackageDatabase::Owners(std::span<const std
     std::string text;
     std::size_t left = wanted.size();
     for (const std::string& stem : lists) {
-        if (!readWhole(info + "/" + stem + ".list", text)) continue;
+        std::string list = info;
+        list.append("/").append(stem).append(".list");
+        if (!readWhole(list, text)) continue;
         const std::string package(withoutArch(stem));
         stems_.emplace(package, stem);
         forEachLine(text, [&](std::string_view line) {
@@ -219,11 +222,15 @@ Result<std::vector<std::optional<std::string>>> DpkgPackageDatabase::RecordedMd5
     const std::string info = (admin_ / "info").string();
     std::string text;
     std::vector<std::string> conffileQuery;
-    for (auto& [package, paths] : asked) {
+    for (auto& entry : asked) {
+        const std::string& package = entry.first;
+        auto& paths = entry.second;
         const auto stem = stems_.find(package);
         const std::string name = stem == stems_.end() ? package : stem->second;
         std::size_t left = paths.size();
-        if (readWhole(info + "/" + name + ".md5sums", text))
+        std::string md5sums = info;
+        md5sums.append("/").append(name).append(".md5sums");
+        if (readWhole(md5sums, text))
             forEachLine(text, [&](std::string_view line) {
                 // "<32 hex digits>  usr/bin/x"
                 if (left == 0 || line.size() < 35 || line[32] != ' ') return;
