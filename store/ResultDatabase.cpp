@@ -245,11 +245,14 @@ struct ResultReader::Impl {
     std::optional<sqlite::Statement> files[2];
     std::optional<sqlite::Statement> firstFile[2];
     std::optional<sqlite::Statement> realPath[2];
+    bool unexplainedOnly = false;
 
+    const char* filter(const char* words) const { return unexplainedOnly ? words : ""; }
     sqlite::Statement& lookup(std::optional<sqlite::Statement>& slot, ResultTable table, const char* limit) {
         if (!slot)
             slot.emplace(db.prepare(std::string("SELECT FileName, Real, Package, Explained, Why FROM ") +
-                                    tableName(table) + " WHERE Put=? ORDER BY 1 ASC" + limit + ";"));
+                                    tableName(table) + " WHERE Put=?" + filter(" AND Explained IS NOT 1") +
+                                    " ORDER BY 1 ASC" + limit + ";"));
         slot->reset();
         return *slot;
     }
@@ -263,14 +266,14 @@ Result<std::unique_ptr<ResultReader>> ResultReader::Open(const std::filesystem::
     if (!db) return db.status();
     auto inUse = FileLock::Share(path);
     if (!inUse) return inUse.status();
-    auto impl = std::make_unique<Impl>(Impl{std::move(db.value()), std::move(inUse.value()), {}, {}, {}});
+    auto impl = std::make_unique<Impl>(Impl{std::move(db.value()), std::move(inUse.value()), {}, {}, {}, false});
     return std::unique_ptr<ResultReader>(new ResultReader(std::move(impl)));
 }
 
 Status ResultReader::ForEachFolder(ResultTable table, const std::function<bool(std::string_view)>& visit) {
     try {
-        auto folders =
-            impl_->db.prepare(std::string("SELECT DISTINCT Put FROM ") + tableName(table) + " ORDER BY 1 ASC;");
+        auto folders = impl_->db.prepare(std::string("SELECT DISTINCT Put FROM ") + tableName(table) +
+                                         impl_->filter(" WHERE Explained IS NOT 1") + " ORDER BY 1 ASC;");
         while (folders.step())
             if (!visit(folders.text(0))) break;
         return Status::Ok();
@@ -283,8 +286,9 @@ Status ResultReader::ForEachFolderTotals(ResultTable table, const std::function<
     try {
         // Grouped in the column's collation, so the groups are exactly the folders listed above. An
         // empty folder's own row has no file name and is no file.
-        auto folders = impl_->db.prepare(std::string("SELECT Put, SUM(FileName <> ''), SUM(FileSize) FROM ") +
-                                         tableName(table) + " GROUP BY Put ORDER BY 1 ASC;");
+        auto folders =
+            impl_->db.prepare(std::string("SELECT Put, SUM(FileName <> ''), SUM(FileSize) FROM ") + tableName(table) +
+                              impl_->filter(" WHERE Explained IS NOT 1") + " GROUP BY Put ORDER BY 1 ASC;");
         while (folders.step()) {
             const ResultFolder folder{folders.text(0), folders.integer(1), folders.integer(2)};
             if (!visit(folder)) break;
@@ -321,8 +325,9 @@ Result<std::optional<ResultFile>> ResultReader::FirstFile(ResultTable table, std
 Status ResultReader::ForEachMove(const std::function<bool(const ResultMove&)>& visit) {
     try {
         auto moves = impl_->db.prepare(
-            "SELECT OldPut, OldName, OldReal, NewPut, NewName, NewReal, FileSize, Package, Explained, Why FROM Moved"
-            " ORDER BY Num;");
+            std::string("SELECT OldPut, OldName, OldReal, NewPut, NewName, NewReal, FileSize, Package, Explained, Why "
+                        "FROM Moved") +
+            impl_->filter(" WHERE Explained IS NOT 1") + " ORDER BY Num;");
         std::string oldPath, newPath;
         while (moves.step()) {
             oldPath.assign(moves.text(0)).append(moves.text(1));
@@ -337,6 +342,24 @@ Status ResultReader::ForEachMove(const std::function<bool(const ResultMove&)>& v
             if (!visit(move)) break;
         }
         return Status::Ok();
+    } catch (const sqlite::Error& e) {
+        return failure("Can't read the comparison result", e);
+    }
+}
+
+void ResultReader::SetUnexplainedOnly(bool only) {
+    if (impl_->unexplainedOnly == only) return;
+    impl_->unexplainedOnly = only;
+    for (auto* slots : {impl_->files, impl_->firstFile})
+        for (int i = 0; i < 2; ++i) slots[i].reset();
+}
+
+Result<bool> ResultReader::PackagesAsked() {
+    try {
+        auto asked = impl_->db.prepare(
+            "SELECT EXISTS (SELECT 1 FROM Spisok WHERE Explained IS NOT NULL) OR EXISTS (SELECT 1 FROM SpisokDel WHERE "
+            "Explained IS NOT NULL) OR EXISTS (SELECT 1 FROM Moved WHERE Explained IS NOT NULL);");
+        return asked.step() && asked.integer(0) != 0;
     } catch (const sqlite::Error& e) {
         return failure("Can't read the comparison result", e);
     }

@@ -115,6 +115,11 @@ public:
     Result<std::optional<ResultFile>> FirstFile(ResultTable table, std::string_view put);
     // Every moved file in the order of its old path; the callback returns false to stop early.
     Status ForEachMove(const std::function<bool(const ResultMove&)>& visit);
+    // From now on, only the rows no package explains (Explained not 1): every folder, file and move
+    // above, as the report's filter shows them.
+    void SetUnexplainedOnly(bool only);
+    // Whether the package manager was asked of this comparison's rows.
+    Result<bool> PackagesAsked();
     // The real path a row was written with, or nothing (an older SnapShot's row).
     Result<std::optional<std::string>> RealPath(ResultTable table, std::string_view put, std::string_view fileName);
 
