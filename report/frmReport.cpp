@@ -132,11 +132,13 @@ void frmReport::BuildHeader() {
     lblSummary->setFont(small);
     lblSummary->setGeometry(12, 74, kWindowSize.width() - 24, 14);
     lblSummary->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // On the summary's line, at its left: shown only when the package manager was asked.
+    // In the header, beside Help, where the summary's line has no room left: shown only when the
+    // package manager was asked.
     chkUnexplained = new QCheckBox(QStringLiteral("Only changes no package explains"), this);
     chkUnexplained->setObjectName(QStringLiteral("chkUnexplained"));
     chkUnexplained->setFont(small);
-    chkUnexplained->setGeometry(12, 73, 240, 16);
+    chkUnexplained->setGeometry(0, 14, 230, 18);
+    chkUnexplained->setLayoutDirection(Qt::RightToLeft);  // the box beside Help, its words to its left
     chkUnexplained->hide();
     connect(chkUnexplained, &QCheckBox::toggled, this, [this](bool only) { ShowUnexplainedOnly(only); });
 
@@ -291,7 +293,7 @@ void frmReport::ApplyLayout() {
     SSTab1->resize(width - 15, height - 95);
     lblNoChanges->setGeometry(SSTab1->geometry());
     lblSummary->resize(width - 24, lblSummary->height());
-    if (!chkUnexplained->isHidden()) lblSummary->setGeometry(260, lblSummary->y(), width - 272, lblSummary->height());
+    chkUnexplained->move(cmdHelp->x() - chkUnexplained->width() - 12, chkUnexplained->y());
 }
 
 // The smallest size counts the window's frame, so the client area is smaller than the figure by
@@ -431,7 +433,6 @@ Status frmReport::GetData(char driveLetter) {
         packagesAsked_ = asked && *asked;
     }
     chkUnexplained->setVisible(packagesAsked_);
-    ApplyLayout();
     ShowTotals();
     return loaded;
 }
