@@ -91,6 +91,13 @@ TEST_F(ReportPackages, TheFilterKeepsOnlyWhatNoPackageExplains) {
               QStringLiteral("Size changed from 1 byte to 2 bytes\n") + QString::fromUtf8(kUpgrade));
     EXPECT_EQ(report->movedFiles().index(0, 1).data(Qt::ToolTipRole).toString(),
               QStringLiteral("/usr/lib/lib.so\nby package install: lib 2-1"));
+    FolderTreeModel& tree = report->newFiles();
+    const QModelIndex bin = tree.index(0, 0);
+    tree.Expand(bin);
+    ASSERT_EQ(tree.rowCount(bin), 2);
+    EXPECT_EQ(tree.index(0, 0, bin).data(Qt::ToolTipRole).toString(), QStringLiteral("/usr/bin/notes.txt"));
+    EXPECT_EQ(tree.index(1, 0, bin).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("/usr/bin/tool\n") + QString::fromUtf8(kUpgrade));
 
     only->setChecked(true);
     EXPECT_EQ(Tab(0), QStringLiteral("New Discovered Files (1)"));
