@@ -1,10 +1,12 @@
 #include "app/AppContext.h"
 
+#include <cstdlib>
 #include <system_error>
 #include <utility>
 
 #include "platform/AppFolder.h"
 #include "platform/FolderTrust.h"
+#include "platform/linux/DpkgPackageDatabase.h"
 #include "platform/linux/IniSettingsStore.h"
 #include "platform/linux/LinuxDriveInfo.h"
 #include "platform/linux/LinuxFolderListing.h"
@@ -60,6 +62,14 @@ std::unique_ptr<AppContext> MakeSystemContext() {
     ctx->clock = std::make_unique<SystemClock>();
     ctx->listing = std::make_unique<LinuxFolderListing>();
     ctx->ownerNames = [] { return std::make_unique<LinuxOwnerNames>(); };
+    ctx->packages = []() -> std::unique_ptr<PackageDatabase> {
+        // The same places as quorin-cli's, which tests point at a fixture.
+        const char* admin = std::getenv("QUORIN_DPKG_ADMINDIR");
+        const char* log = std::getenv("QUORIN_DPKG_LOG");
+        const std::filesystem::path folder = admin && *admin ? admin : DpkgPackageDatabase::kAdminFolder;
+        if (!DpkgPackageDatabase::Present(folder)) return nullptr;
+        return std::make_unique<DpkgPackageDatabase>(folder, log && *log ? log : DpkgPackageDatabase::kLog);
+    };
     ctx->messages = std::make_unique<QtMessages>();
     ctx->help = std::make_unique<HelpWindow>();
     ctx->shell = std::make_unique<QtShell>(ctx->ownerNames);

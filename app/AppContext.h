@@ -10,6 +10,7 @@
 #include "platform/DriveInfo.h"
 #include "platform/FolderListing.h"
 #include "platform/OwnerNames.h"
+#include "platform/PackageDatabase.h"
 #include "platform/Result.h"
 #include "platform/SettingsStore.h"
 #include "platform/qt/CommandRunner.h"
@@ -41,6 +42,9 @@ struct AppContext {
     // The names of users and groups, made afresh for each comparison so a long-running window
     // shows them as they are now.
     std::function<std::unique_ptr<OwnerNames>()> ownerNames;
+    // The system's package database, made for each comparison that explains changes by package;
+    // null where the system has none, and unset where nothing is to be asked.
+    std::function<std::unique_ptr<PackageDatabase>()> packages;
     std::unique_ptr<Messages> messages;
     std::unique_ptr<Help> help;
     std::unique_ptr<Shell> shell;

@@ -11,6 +11,8 @@
 #include "app/frmCompare.h"
 #include "app/frmMain.h"
 #include "compare/CompareSnapshots.h"
+#include "config/SettingsKeys.h"
+#include "config/Switches.h"
 #include "platform/DriveInfo.h"
 #include "report/ReportHost.h"
 #include "scan/ScanCommand.h"
@@ -108,7 +110,10 @@ void frmMain::RunCompare(const std::string& first, const std::string& second, ch
         QCoreApplication::processEvents();
     };
     const std::unique_ptr<OwnerNames> owners = ctx_.ownerNames();
-    CompareServices services{*ctx_.settings, *ctx_.snapshots, Reports(), progress, work, *owners};
+    // Asked afresh for each comparison, as the package manager may have worked since the last.
+    std::unique_ptr<PackageDatabase> packages;
+    if (ctx_.packages && ReadWholeNumberSwitch(*ctx_.settings, kPackagesKey)) packages = ctx_.packages();
+    CompareServices services{*ctx_.settings, *ctx_.snapshots, Reports(), progress, work, *owners, packages.get()};
     const std::string mountPoint = ReadyMountPoint(ctx_.drives->GetDrive(std::string(1, driveLetter) + ":"));
     const CompareOutcome outcome =
         CompareSnapshots(CompareRequest{first, second, driveLetter, {}, mountPoint}, services);

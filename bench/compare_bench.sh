@@ -60,8 +60,10 @@ baseline() {
   LC_ALL=C sort "$work/new.txt" > "$work/new.sorted"
   LC_ALL=C comm -3 "$work/old.sorted" "$work/new.sorted" > "$work/comm.txt"
 }
+# The package manager is not asked: the listings tell nothing of packages either, and
+# quorin-package-bench times that part on its own.
 compare() {
-  /usr/bin/time -f %M -o "$work/mem" "$cli" --data "$work/data" --drive "X=$tree" compare X "$first" "$second" \
+  /usr/bin/time -f %M -o "$work/mem" "$cli" --data "$work/data" --drive "X=$tree" compare X --no-packages "$first" "$second" \
     > "$work/compare.txt" 2> "$work/err" || { cat "$work/err" >&2; exit 1; }
 }
 

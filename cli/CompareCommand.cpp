@@ -1,4 +1,5 @@
-// quorin-cli compare LETTER [FIRST SECOND] [--format text|csv|json|jsonl] [--paths stored|real] [--exit-code]: what
+// quorin-cli compare LETTER [FIRST SECOND] [--format text|csv|json|jsonl] [--paths stored|real] [--exit-code]
+// [--packages|--no-packages] [--unexplained]: what
 // changed between two SnapShots of a drive, named in either order (cli/SnapshotNames.h); the
 // previous and the latest when none is named. `now` names the drive as it is: a SnapShot taken for
 // the comparison and deleted after it, unless --keep. With `--file A --file B`: any two SnapShot
@@ -12,6 +13,9 @@
 #include "cli/ReportOptions.h"
 #include "cli/ScanRun.h"
 #include "cli/SnapshotNames.h"
+#include "config/SettingsKeys.h"
+#include "config/Switches.h"
+#include "platform/linux/DpkgPackageDatabase.h"
 #include "store/OpenedSnapshot.h"
 
 namespace quorin::cli {
@@ -24,12 +28,35 @@ struct CompareOptions {
     ReportOptions report;
     bool exitCode = false;
     bool keep = false;  // the SnapShot taken for `now`
+    bool packages = false, noPackages = false, unexplained = false;
 };
 
 constexpr std::string_view kNow = "now";
 
-// Runs the comparison and tells its ending as the exit status.
-int finish(CliEnvironment& env, const CompareOptions& options, const CompareArgs& args, const SnapshotStore& store) {
+// Where dpkg keeps its records; tests point these at a fixture.
+std::filesystem::path fromEnvironment(const char* name, const char* otherwise) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::filesystem::path(value) : std::filesystem::path(otherwise);
+}
+
+// Runs the comparison and tells its ending as the exit status. Changes are explained by package
+// when the switch Packages (or --packages) asks and the system has a package database; SnapShot
+// files from anywhere only when asked on the command line, as their paths may be another machine's.
+int finish(CliEnvironment& env, const CompareOptions& options, CompareArgs args, const SnapshotStore& store) {
+    const bool asked = options.packages || options.unexplained;
+    const bool explain = !options.noPackages &&
+                         (asked || (options.files.empty() && ReadWholeNumberSwitch(env.Settings(), kPackagesKey)));
+    std::optional<DpkgPackageDatabase> packages;
+    if (explain) {
+        const auto admin = fromEnvironment("QUORIN_DPKG_ADMINDIR", DpkgPackageDatabase::kAdminFolder);
+        if (DpkgPackageDatabase::Present(admin)) {
+            args.packages = &packages.emplace(admin, fromEnvironment("QUORIN_DPKG_LOG", DpkgPackageDatabase::kLog));
+        } else if (asked) {
+            Complain("There is no package database in " + admin.string() + " to explain changes by");
+            return ExitStatus(StatusCode::NotFound);
+        }
+    }
+    args.unexplainedOnly = options.unexplained;
     bool stop = false;
     WorkContext work;
     work.stopFlag = &stop;
@@ -38,12 +65,14 @@ int finish(CliEnvironment& env, const CompareOptions& options, const CompareArgs
     };
     CatchInterrupts();
     ChangeCounts found;
-    const Status compared = RunCompare(args, {env.Settings(), store, work, std::cout, std::cerr, env.Owners(), &found});
+    long long printed = 0;
+    const Status compared =
+        RunCompare(args, {env.Settings(), store, work, std::cout, std::cerr, env.Owners(), &found, &printed});
     // A reader that went away ends the run as its signal would have, once the result file is gone.
     if (InterruptSignal() == SIGPIPE) return 128 + SIGPIPE;
     if (!compared) return ExitStatus(compared, InterruptSignal());
     // Folders not compared are no changes: a script asks whether files changed.
-    const bool changed = found.Any();
+    const bool changed = options.unexplained ? printed > 0 : found.Any();
     return options.exitCode && changed ? kChangesFound : 0;
 }
 
@@ -188,6 +217,17 @@ void RegisterCompareCommand(CLI::App& app, CliEnvironment& env) {
         "--exit-code", options->exitCode,
         "Exit with 5 when new, deleted, modified or moved files were found, 0 when none (folders not compared "
         "are no changes)");
+    CLI::Option* packages = sub->add_flag(
+        "--packages", options->packages,
+        "Say for each change which package owns the file and whether the package manager explains it, whatever the "
+        "setting Packages");
+    CLI::Option* noPackages = sub->add_flag("--no-packages", options->noPackages,
+                                            "Do not ask the package manager, whatever the setting Packages");
+    sub->add_flag("--unexplained", options->unexplained,
+                  "Print only the changes no package explains (asks the package manager; --exit-code then tells "
+                  "whether any is left)")
+        ->excludes(noPackages);
+    packages->excludes(noPackages);
     sub->add_flag("--keep", options->keep,
                   "With now as FIRST or SECOND: keep the SnapShot taken of the drive as it is, as a scan would");
     sub->callback([&env, options] {

@@ -7,9 +7,35 @@
 
 namespace quorin::cli {
 
+namespace {
+
+// Passes on only the changes no package explains, and counts them.
+class UnexplainedOnly : public CompareOutput {
+public:
+    explicit UnexplainedOnly(CompareOutput& out) : out_(out) {}
+    void Begin(const CompareHeading& heading) override { out_.Begin(heading); }
+    void Add(const Change& change) override {
+        if (change.explained == Explained::Yes) return;
+        ++kept;
+        out_.Add(change);
+    }
+    void AddNotCompared(std::string_view put, std::string_view reason) override { out_.AddNotCompared(put, reason); }
+    void End() override { out_.End(); }
+
+    long long kept = 0;
+
+private:
+    CompareOutput& out_;
+};
+
+}  // namespace
+
 Status RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
     const std::string drive = std::string(1, args.letter) + ":";
-    const std::unique_ptr<CompareOutput> output = MakeCompareOutput(args.format, env.out, args.paths);
+    const std::unique_ptr<CompareOutput> made = MakeCompareOutput(args.format, env.out, args.paths);
+    std::optional<UnexplainedOnly> unexplained;
+    CompareOutput* output = made.get();
+    if (args.unexplainedOnly) output = &unexplained.emplace(*made);
     // A file of its own: the drive's "tempcomp.tmp" may be shown by a report window right now.
     // Held to the end, so no other run takes the file for a dead run's.
     auto inUse = env.store.UsePrivateResults(args.letter);
@@ -19,9 +45,11 @@ Status RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
     }
     const std::filesystem::path resultPath = env.store.PrivateResultPath(args.letter);
     // The comparison names the older and the newer SnapShot once it has opened them.
-    PrintedReportHost reports(resultPath, *output, CompareHeading{drive, {}, {}});
+    CompareHeading heading{drive, {}, {}};
+    heading.packages = args.packages != nullptr;
+    PrintedReportHost reports(resultPath, *output, heading);
     SilentProgress progress;
-    CompareServices services{env.settings, env.store, reports, progress, env.work, env.owners};
+    CompareServices services{env.settings, env.store, reports, progress, env.work, env.owners, args.packages};
     const CompareOutcome outcome = CompareSnapshots(CompareRequest{args.first, args.second, args.letter, resultPath,
                                                                    args.mountPoint, args.firstFile, args.secondFile},
                                                     services);
@@ -46,6 +74,7 @@ Status RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
     } else {
         const ChangeCounts& n = reports.report()->counts();
         if (env.found != nullptr) *env.found = n;
+        if (env.printed != nullptr && unexplained) *env.printed = unexplained->kept;
         const CompareHeading& compared = reports.report()->heading();
         if (!compared.olderRoot.empty())
             env.err << compared.drive

@@ -8,6 +8,7 @@
 #include "cli/PrintedReport.h"
 #include "compare/CompareOutput.h"
 #include "platform/OwnerNames.h"
+#include "platform/PackageDatabase.h"
 #include "platform/Result.h"
 #include "platform/SettingsStore.h"
 #include "store/SnapshotStore.h"
@@ -26,6 +27,9 @@ struct CompareArgs {
     // results folder.
     std::filesystem::path firstFile = {};
     std::filesystem::path secondFile = {};
+    // The package manager's records, to say which changes it explains; none leaves them unsaid.
+    PackageDatabase* packages = nullptr;
+    bool unexplainedOnly = false;  // prints only the changes no package explains
 };
 
 struct CompareEnvironment {
@@ -36,6 +40,7 @@ struct CompareEnvironment {
     std::ostream& err;
     OwnerNames& owners;
     ChangeCounts* found = nullptr;  // given the counts of a report printed whole
+    long long* printed = nullptr;   // given the number of entries printed, with unexplainedOnly
 };
 
 // Ok when the report was printed; else the failure, or the code Stopped. Every failure but a

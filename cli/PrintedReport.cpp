@@ -27,7 +27,8 @@ void PrintedReport::AddNotCompared(std::string_view put, std::string_view reason
 void PrintedReport::AddModified(std::span<const Change> changes) {
     for (const Change& change : changes)
         modified_.push_back({std::string(change.path), std::string(change.real), std::string(change.oldValue),
-                             std::string(change.newValue), change.field, change.contentOnly});
+                             std::string(change.newValue), change.field, change.contentOnly,
+                             std::string(change.package), std::string(change.why), change.explained});
     if (!changes.empty()) ++counts_.modified;
 }
 
@@ -50,7 +51,10 @@ void PrintedReport::Show() {
                            .field = row.field,
                            .oldValue = row.oldValue,
                            .newValue = row.newValue,
-                           .contentOnly = row.contentOnly});
+                           .contentOnly = row.contentOnly,
+                           .package = row.package,
+                           .explained = row.explained,
+                           .why = row.why});
     if (printed_) printed_ = WriteResultMoves(*result_, output_, counts_.moved);
     for (const auto& [put, reason] : notCompared_) output_.AddNotCompared(put, reason);
     output_.End();

@@ -53,6 +53,8 @@ private:
         std::string path, real, oldValue, newValue;
         ChangeField field;
         bool contentOnly;
+        std::string package, why;
+        Explained explained;
     };
     std::vector<ModifiedRow> modified_;
     std::vector<std::pair<std::string, std::string>> notCompared_;  // folder, reason

@@ -10,6 +10,10 @@ enum class ChangeKind { New, Deleted, Modified, Moved, NotCompared };
 
 // What a modification touched. SnapShots of versions 0 and 1 give Size, Modified, Permissions and
 // Owner; the others are for the real facts of version 2.
+// Whether the package manager explains a change; NotAsked when explaining did not run, so the
+// outputs leave its fields out.
+enum class Explained { NotAsked, No, Yes };
+
 enum class ChangeField { None, Size, Modified, Permissions, Owner, Type, Target, Content, Links, Status };
 
 // Views into texts its maker keeps alive for the call that hands it on; a receiver copies what it
@@ -26,6 +30,11 @@ struct Change {
     std::string_view oldValue = {}, newValue = {};
     // Content: the file kept its size and its modified time, so only a fingerprint shows the change.
     bool contentOnly = false;
+    // The package that owns the file ("" for none) and what explains the change, or why it stands
+    // out ("" when nothing is said); compare/PackageExplanation.h.
+    std::string_view package = {};
+    Explained explained = Explained::NotAsked;
+    std::string_view why = {};
 };
 
 }  // namespace quorin

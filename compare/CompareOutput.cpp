@@ -102,6 +102,17 @@ std::string JsonRoots(const CompareHeading& h) {
     return ", \"older_root\": \"" + JsonEscape(h.olderRoot) + "\", \"newer_root\": \"" + JsonEscape(h.newerRoot) + '"';
 }
 
+// `, "package": ..., "explained": ...` and `"why"` when there is a text; nothing when explaining did
+// not run.
+std::string JsonPackage(const Change& change) {
+    if (change.explained == Explained::NotAsked) return {};
+    std::string out = ", \"package\": ";
+    out += change.package.empty() ? std::string("null") : '"' + JsonEscape(change.package) + '"';
+    out += change.explained == Explained::Yes ? ", \"explained\": true" : ", \"explained\": false";
+    if (!change.why.empty()) out += ", \"why\": \"" + JsonEscape(change.why) + '"';
+    return out;
+}
+
 // The kinds Add takes; the folders not compared come through AddNotCompared.
 bool Written(ChangeKind kind) { return kind <= ChangeKind::Moved; }
 
@@ -115,6 +126,7 @@ public:
         out_ << marks[static_cast<int>(change.kind)] << VisibleText(Shown(change.path, change.real));
         if (change.kind == ChangeKind::Modified) out_ << '\t' << VisibleText(ChangeText(change));
         if (change.kind == ChangeKind::Moved) out_ << '\t' << VisibleText(Shown(change.toPath, change.toReal));
+        if (!change.why.empty()) out_ << '\t' << VisibleText(change.why);
         out_ << '\n';
     }
     void AddNotCompared(std::string_view put, std::string_view reason) override {
@@ -138,21 +150,34 @@ class CsvOutput : public CompareOutput {
 public:
     explicit CsvOutput(std::ostream& out) : out_(out) {}
     // The columns after `real` came later: readers that know the first four keep working.
-    void Begin(const CompareHeading&) override { out_ << "kind,path,change,real,field,old,new,to_path,to_real\r\n"; }
+    // The package columns only where the changes carry them, so every other output stays as it was.
+    void Begin(const CompareHeading& h) override {
+        packages_ = h.packages;
+        out_ << "kind,path,change,real,field,old,new,to_path,to_real" << (packages_ ? ",package,explained,why" : "")
+             << "\r\n";
+    }
     void Add(const Change& change) override {
         if (!Written(change.kind)) return;
         out_ << KindName(change.kind) << ',' << CsvField(change.path) << ',' << CsvField(ChangeText(change)) << ','
              << CsvField(change.real) << ',' << FieldName(change.field) << ',' << CsvField(change.oldValue) << ','
-             << CsvField(change.newValue) << ',' << CsvField(change.toPath) << ',' << CsvField(change.toReal) << "\r\n";
+             << CsvField(change.newValue) << ',' << CsvField(change.toPath) << ',' << CsvField(change.toReal);
+        if (packages_) {
+            static constexpr const char* said[] = {"", "no", "yes"};
+            out_ << ',' << CsvField(change.package) << ',' << said[static_cast<int>(change.explained)] << ','
+                 << CsvField(change.why);
+        }
+        out_ << "\r\n";
     }
     // The reason stands in the change column.
     void AddNotCompared(std::string_view put, std::string_view reason) override {
-        out_ << KindName(ChangeKind::NotCompared) << ',' << CsvField(put) << ',' << CsvField(reason) << ",,,,,,\r\n";
+        out_ << KindName(ChangeKind::NotCompared) << ',' << CsvField(put) << ',' << CsvField(reason) << ",,,,,,"
+             << (packages_ ? ",,," : "") << "\r\n";
     }
     void End() override { out_.flush(); }
 
 private:
     std::ostream& out_;
+    bool packages_ = false;
 };
 
 // Streams one object; an array is opened when its first entry comes, and every array is written
@@ -173,7 +198,7 @@ public:
             File(change.path, change.real);
             out_ << ", \"to\": ";
             File(change.toPath, change.toReal);
-            out_ << '}';
+            out_ << JsonPackage(change) << '}';
             return;
         }
         out_ << "{\"path\": \"" << JsonEscape(change.path) << '"';
@@ -182,7 +207,7 @@ public:
             out_ << ", \"change\": \"" << JsonEscape(ChangeText(change)) << "\", \"field\": \""
                  << FieldName(change.field) << "\", \"old\": \"" << JsonEscape(change.oldValue) << "\", \"new\": \""
                  << JsonEscape(change.newValue) << '"';
-        out_ << '}';
+        out_ << JsonPackage(change) << '}';
     }
     void AddNotCompared(std::string_view put, std::string_view reason) override {
         Entry(kNotCompared);
@@ -243,7 +268,7 @@ public:
         if (change.kind == ChangeKind::Modified)
             out_ << ", \"field\": \"" << FieldName(change.field) << "\", \"old\": \"" << JsonEscape(change.oldValue)
                  << "\", \"new\": \"" << JsonEscape(change.newValue) << '"';
-        out_ << compared_;
+        out_ << JsonPackage(change) << compared_;
     }
     void AddNotCompared(std::string_view put, std::string_view reason) override {
         out_ << "{\"kind\": \"" << KindName(ChangeKind::NotCompared) << "\", \"path\": \"" << JsonEscape(put)

@@ -28,6 +28,8 @@ struct CompareHeading {
     std::optional<std::int64_t> olderUtc = {}, newerUtc = {};
     // The roots the SnapShots were taken of, set only when they differ; JSON names them only then.
     std::string olderRoot = {}, newerRoot = {};
+    // Whether the changes carry what the package manager explains: CSV then has its three columns.
+    bool packages = false;
 };
 
 class CompareOutput {

@@ -8,6 +8,7 @@
 #include "compare/CompareSettings.h"
 #include "compare/FactsFeed.h"
 #include "compare/FolderFeed.h"
+#include "compare/PackageExplanation.h"
 #include "compare/SnapshotMerge.h"
 #include "compare/StoredFormFeed.h"
 #include "store/DriveLock.h"
@@ -113,6 +114,11 @@ CompareOutcome compare(const CompareRequest& request, const std::filesystem::pat
     if (Status opened = openOlderAndNewer(request, services.store, snapshots); !opened) return FailedOutcome(opened);
     OpenedSnapshot& older = *snapshots[0];
     OpenedSnapshot& newer = *snapshots[1];
+    // Modified files wait for the whole set of changes, which the package database is asked once.
+    std::optional<ExplainingReport> explaining;
+    if (services.packages)
+        explaining.emplace(report, *services.packages, PackageWindow{older.MadeUtc(), newer.MadeUtc()});
+    CompareReport& target = explaining ? static_cast<CompareReport&>(*explaining) : report;
     report.SetChanges("Changes since " + older.DisplayName() + " to " + newer.DisplayName());
     report.SetSnapshots(older.DisplayName(), newer.DisplayName(), older.MadeUtc(), newer.MadeUtc());
     const Roots roots = rootsOf(older, newer, request.mountPoint);
@@ -121,7 +127,7 @@ CompareOutcome compare(const CompareRequest& request, const std::filesystem::pat
     {
         auto writer = ResultWriter::Create(resultPath);
         if (!writer) return FailedOutcome(writer.status());
-        const MergeContext context{settings,        report,      services.progress, services.work,
+        const MergeContext context{settings,        target,      services.progress, services.work,
                                    services.owners, roots.older, roots.newer};
         if (auto merged = mergeBoth(older, newer, **writer, context, services.work); !Going(merged)) return merged;
         // Older SnapShots record no identities: no phase of its own to show.
@@ -129,6 +135,11 @@ CompareOutcome compare(const CompareRequest& request, const std::filesystem::pat
             services.progress.SetProgressText("Finding moved files...");
             services.work.doYield();
             if (Status paired = (*writer)->PairMoves(); !paired) return FailedOutcome(paired);
+        }
+        if (explaining) {
+            services.progress.SetProgressText("Explaining changes by package...");
+            services.work.doYield();
+            if (Status told = explaining->Explain(**writer); !told) return FailedOutcome(told);
         }
         if (Status finished = (*writer)->Finish(); !finished) return FailedOutcome(finished);
     }

@@ -8,6 +8,7 @@
 
 #include "compare/CompareSinks.h"
 #include "platform/OwnerNames.h"
+#include "platform/PackageDatabase.h"
 #include "platform/SettingsStore.h"
 #include "store/SnapshotStore.h"
 #include "store/Work.h"
@@ -38,6 +39,8 @@ struct CompareServices {
     CompareProgress& progress;
     const WorkContext& work;
     OwnerNames& owners;  // the names of owner changes: the machine's users and groups, handed in by the program
+    // The package manager's records, to say which changes it explains; none leaves them unsaid.
+    PackageDatabase* packages = nullptr;
 };
 
 struct CompareOutcome {

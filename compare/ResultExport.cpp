@@ -4,6 +4,15 @@
 
 namespace quorin {
 
+namespace {
+
+Explained ExplainedOf(const std::optional<bool>& explained) {
+    if (!explained) return Explained::NotAsked;
+    return *explained ? Explained::Yes : Explained::No;
+}
+
+}  // namespace
+
 Status WriteResultTable(ResultReader& result, ResultTable table, CompareOutput& output, long long& files,
                         long long& folders) {
     const ChangeKind kind = table == ResultTable::New ? ChangeKind::New : ChangeKind::Deleted;
@@ -17,7 +26,12 @@ Status WriteResultTable(ResultReader& result, ResultTable table, CompareOutput& 
         }
         for (const ResultFile& file : *rows) {
             path.assign(folder).append(file.name);
-            output.Add(Change{.kind = kind, .path = path, .real = file.real});
+            output.Add(Change{.kind = kind,
+                              .path = path,
+                              .real = file.real,
+                              .package = file.package,
+                              .explained = ExplainedOf(file.explained),
+                              .why = file.why});
             ++(file.IsFolder() ? folders : files);
         }
         return true;
@@ -31,7 +45,10 @@ Status WriteResultMoves(ResultReader& result, CompareOutput& output, long long& 
                           .path = move.oldPath,
                           .real = move.oldReal,
                           .toPath = move.newPath,
-                          .toReal = move.newReal});
+                          .toReal = move.newReal,
+                          .package = move.package,
+                          .explained = ExplainedOf(move.explained),
+                          .why = move.why});
         ++count;
         return true;
     });

@@ -32,6 +32,9 @@ inline constexpr std::string_view kMovedFilesKey = "MovedFiles";
 // Off unless set: every file under the Fingerprint list is hashed anew, none keeps the previous
 // SnapShot's fingerprint.
 inline constexpr std::string_view kRehashKey = "Rehash";
+// On unless set to 0: each change says which package owns the file and whether the package manager
+// explains it, where the system has a package database. Not written by the first start.
+inline constexpr std::string_view kPackagesKey = "Packages";
 // The folder "Save report as..." last saved into; not a switch, never written by the first start.
 inline constexpr std::string_view kReportFolderKey = "ReportFolder";
 // The switches in the order in which the dialog and the first start write them: the four of old

@@ -31,6 +31,7 @@ void FolderTreeModel::AddLoaded(const ResultFolder& folder, const std::optional<
     if (firstFile->IsFolder()) return;
     File& first = added.files.emplace_back(File{texts_.Store(firstFile->name)});
     if (slash != std::string::npos) first.real = texts_.Store(real);
+    if (!firstFile->why.empty()) first.why = texts_.Store(firstFile->why);
 }
 
 QString FolderTreeModel::shownFolder(const Folder& folder) const {
@@ -74,12 +75,15 @@ void FolderTreeModel::Expand(const QModelIndex& index) {
         const auto realOf = [this](const ResultFile& file) {
             return file.real.empty() ? nullptr : texts_.Store(file.real);
         };
+        const auto whyOf = [this](const ResultFile& file) {
+            return file.why.empty() ? nullptr : texts_.Store(file.why);
+        };
         const size_t held = folder->files.size();
         for (size_t i = 0; i < held && i < files->size(); ++i) folder->files[i].real = realOf((*files)[i]);
         if (files->size() > held) {
             beginInsertRows(index, int(held), int(files->size()) - 1);
             for (size_t i = held; i < files->size(); ++i)
-                folder->files.push_back({texts_.Store((*files)[i].name), realOf((*files)[i])});
+                folder->files.push_back({texts_.Store((*files)[i].name), realOf((*files)[i]), 0, whyOf((*files)[i])});
             endInsertRows();
         }
         folder->expandedOnce = true;
@@ -205,9 +209,11 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
             return shownFile(file);
-        case Qt::ToolTipRole:
-            if (const auto real = RealPath(index)) return VisibleString(*real);
-            return VisibleString(StoredPath(index));
+        case Qt::ToolTipRole: {
+            const QString why = file.why ? "\n" + VisibleString(file.why) : QString();
+            if (const auto real = RealPath(index)) return VisibleString(*real) + why;
+            return VisibleString(StoredPath(index)) + why;
+        }
         case Qt::DecorationRole:
             return images_.Icon(imageOf(file));
         case TagRole:

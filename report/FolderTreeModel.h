@@ -73,6 +73,7 @@ private:
         const char* name;
         const char* real = nullptr;  // read with the folder's files: twins (equal but for case) keep their own
         mutable int image = 0;       // resolved when first drawn
+        const char* why = nullptr;   // what the package manager says of it, in its tip; null for nothing
     };
     struct Folder {
         const char* path;

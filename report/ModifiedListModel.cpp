@@ -40,8 +40,12 @@ void ModifiedListModel::Append(std::span<const Change> changes) {
         // content alone.
         const char field =
             static_cast<char>((static_cast<int>(change.field) + 1) | (change.contentOnly ? kContentOnly : 0));
-        rows_.push_back(
-            {lastFolder_, texts_.Store(name, std::string_view(&field, 1), change.oldValue, change.newValue), real});
+        // Then the owner, what explains it, and whether it is explained, as one byte never 0.
+        const char explained = static_cast<char>(static_cast<int>(change.explained) + 1);
+        rows_.push_back({lastFolder_,
+                         texts_.Store(name, std::string_view(&field, 1), change.oldValue, change.newValue,
+                                      change.package, change.why, std::string_view(&explained, 1)),
+                         real});
     }
     // The window serves its events only now and then while a comparison runs; every row added
     // until then joins one insertion.
@@ -60,18 +64,45 @@ void ModifiedListModel::Publish() {
     endInsertRows();
 }
 
-int ModifiedListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shown_; }
+int ModifiedListModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return visible_ ? int(visible_->size()) : shown_;
+}
+
+const ModifiedListModel::Row& ModifiedListModel::At(int row) const {
+    return rows_[visible_ ? (*visible_)[std::size_t(row)] : std::size_t(row)];
+}
+
+void ModifiedListModel::SetUnexplainedOnly(bool only) {
+    beginResetModel();
+    visible_.reset();
+    filesShown_ = files_;
+    if (only) {
+        visible_.emplace();
+        filesShown_ = 0;
+        const Row* last = nullptr;
+        for (std::size_t i = 0; i < std::size_t(shown_); ++i) {
+            if (ValuesOf(rows_[i]).explained == Explained::Yes) continue;
+            // A file's rows share its folder and its name's text.
+            const Row& r = rows_[i];
+            if (!last || last->folder != r.folder || std::strcmp(last->file, r.file) != 0) ++filesShown_;
+            last = &r;
+            visible_->push_back(i);
+        }
+    }
+    endResetModel();
+}
 
 int ModifiedListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
 
 QString ModifiedListModel::Path(int row) const {
-    const Row& r = rows_[size_t(row)];
+    const Row& r = At(row);
     if (!storedNames_ && r.real) return VisibleString(r.real);
     return VisibleString(std::string(r.folder) + r.file);
 }
 
 std::string ModifiedListModel::StoredPath(int row) const {
-    const Row& r = rows_[size_t(row)];
+    const Row& r = At(row);
     return std::string(r.folder) + r.file;
 }
 
@@ -94,10 +125,13 @@ QString ExactBytes(std::string_view value) {
 
 }  // namespace
 
+// What the package manager says of it, on a line of its own.
 QString ModifiedListModel::ModificationTip(int row) const {
     const Change change = Values(row);
-    if (change.field != ChangeField::Size) return Modification(row);
-    return QStringLiteral("Size changed from %1 to %2").arg(ExactBytes(change.oldValue), ExactBytes(change.newValue));
+    const QString why = change.why.empty() ? QString() : "\n" + VisibleString(std::string(change.why));
+    if (change.field != ChangeField::Size) return Modification(row) + why;
+    return QStringLiteral("Size changed from %1 to %2").arg(ExactBytes(change.oldValue), ExactBytes(change.newValue)) +
+           why;
 }
 
 Change ModifiedListModel::ChangeAt(int row, std::string& path) const {
@@ -107,29 +141,36 @@ Change ModifiedListModel::ChangeAt(int row, std::string& path) const {
     return change;
 }
 
-Change ModifiedListModel::Values(int row) const {
-    const Row& r = rows_[size_t(row)];
+Change ModifiedListModel::Values(int row) const { return ValuesOf(At(row)); }
+
+Change ModifiedListModel::ValuesOf(const Row& r) {
     const char* field = r.file + std::strlen(r.file) + 1;
     const char* oldValue = field + 2;
     const char* newValue = oldValue + std::strlen(oldValue) + 1;
+    const char* package = newValue + std::strlen(newValue) + 1;
+    const char* why = package + std::strlen(package) + 1;
+    const char* explained = why + std::strlen(why) + 1;
     return {.kind = ChangeKind::Modified,
             .real = r.real ? std::string_view(r.real) : std::string_view(),
             .field = static_cast<ChangeField>((*field & ~kContentOnly) - 1),
             .oldValue = oldValue,
             .newValue = newValue,
-            .contentOnly = (*field & kContentOnly) != 0};
+            .contentOnly = (*field & kContentOnly) != 0,
+            .package = package,
+            .explained = static_cast<Explained>(*explained - 1),
+            .why = why};
 }
 
 std::optional<std::string> ModifiedListModel::RealPath(int row) const {
-    const Row& r = rows_[size_t(row)];
+    const Row& r = At(row);
     if (!r.real) return std::nullopt;
     return std::string(r.real);
 }
 
 QVariant ModifiedListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-    if (role == Qt::ToolTipRole && index.column() == 0 && rows_[size_t(index.row())].real)
-        return VisibleString(rows_[size_t(index.row())].real);
+    if (role == Qt::ToolTipRole && index.column() == 0 && At(index.row()).real)
+        return VisibleString(At(index.row()).real);
     if (role == Qt::ToolTipRole && index.column() == 1) return ModificationTip(index.row());
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return index.column() == 0 ? Path(index.row()) : Modification(index.row());

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compare/Change.h"
 #include "report/TextArena.h"
@@ -33,6 +34,10 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     // The files appended, each counted once however many rows it has.
     long long files() const { return files_; }
+    // Shows only the rows of changes no package explains, or every row again; filesShown counts
+    // the files of the rows shown.
+    void SetUnexplainedOnly(bool only);
+    long long filesShown() const { return visible_ ? filesShown_ : files_; }
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
@@ -61,10 +66,14 @@ private:
 
     // The row's change without its path.
     Change Values(int row) const;
+    static Change ValuesOf(const Row& r);
+    const Row& At(int row) const;
 
     const ReportImages& images_;
     TextArena texts_;
     std::deque<Row> rows_;
+    std::optional<std::vector<std::size_t>> visible_;  // the rows shown under the filter
+    long long filesShown_ = 0;
     int shown_ = 0;
     bool publishQueued_ = false;
     bool storedNames_ = false;

@@ -7,6 +7,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "report/TextArena.h"
 #include "store/ResultDatabase.h"
@@ -39,15 +40,20 @@ public:
     std::optional<std::string> NewReal(int row) const;
     // The row as a move, its views into the model's own texts.
     ResultMove MoveAt(int row) const;
+    // Shows only the moves no package explains, or every one again.
+    void SetUnexplainedOnly(bool only);
 
 private:
     struct Row {
         const char* texts;  // old path, old real path, new path, new real path: each ended by a zero
     };
 
+    static ResultMove MoveOf(const char* texts);
+
     const ReportImages& images_;
     TextArena texts_;
     std::deque<Row> rows_;
+    std::optional<std::vector<std::size_t>> visible_;  // the rows shown under the filter
     int shown_ = 0;
     bool storedNames_ = false;
 };

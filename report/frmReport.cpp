@@ -1,5 +1,6 @@
 #include "report/frmReport.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -104,7 +105,11 @@ frmReport::frmReport(ReportServices services, QWidget* parent)
         connect(new QShortcut(key, this), &QShortcut::activated, this, &QWidget::close);
 }
 
-frmReport::~frmReport() { Unload(); }
+// Hidden while its pictures are still there: the views ask for them as they go.
+frmReport::~frmReport() {
+    hide();
+    Unload();
+}
 
 void frmReport::BuildHeader() {
     // Created back to front: the strip lies behind the pictures, the captions and the button.
@@ -127,6 +132,15 @@ void frmReport::BuildHeader() {
     lblSummary->setFont(small);
     lblSummary->setGeometry(12, 74, kWindowSize.width() - 24, 14);
     lblSummary->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // In the header, beside Help, where the summary's line has no room left: shown only when the
+    // package manager was asked.
+    chkUnexplained = new QCheckBox(QStringLiteral("Only changes no package explains"), this);
+    chkUnexplained->setObjectName(QStringLiteral("chkUnexplained"));
+    chkUnexplained->setFont(small);
+    chkUnexplained->setGeometry(0, 14, 230, 18);
+    chkUnexplained->setLayoutDirection(Qt::RightToLeft);  // the box beside Help, its words to its left
+    chkUnexplained->hide();
+    connect(chkUnexplained, &QCheckBox::toggled, this, [this](bool only) { ShowUnexplainedOnly(only); });
 
     cmdHelp = new QPushButton(this);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
@@ -279,6 +293,7 @@ void frmReport::ApplyLayout() {
     SSTab1->resize(width - 15, height - 95);
     lblNoChanges->setGeometry(SSTab1->geometry());
     lblSummary->resize(width - 24, lblSummary->height());
+    chkUnexplained->move(cmdHelp->x() - chkUnexplained->width() - 12, chkUnexplained->y());
 }
 
 // The smallest size counts the window's frame, so the client area is smaller than the figure by
@@ -324,7 +339,7 @@ void frmReport::ShowTotals() {
     totals.deletedBytes = deletedModel_->totalBytes();
     totals.addedFolders = newModel_->emptyFolders();
     totals.deletedFolders = deletedModel_->emptyFolders();
-    totals.modified = modifiedModel_->files();
+    totals.modified = modifiedModel_->filesShown();
     totals.moved = movedModel_->rowCount();
     SSTab1->setTabText(0, QStringLiteral("New Discovered Files (%1)").arg(CountText(totals.added)));
     SSTab1->setTabText(1, QStringLiteral("Deleted Files (%1)").arg(CountText(totals.deleted)));
@@ -342,7 +357,9 @@ void frmReport::ShowTotals() {
                                                         QFile::decodeName(QByteArray::fromStdString(newerRoot_)));
     lblSummary->setText(summary + roots);
     // Folders passed over are no "No changes": the user must see which.
-    const bool nothing = totals.empty() && notCompared == 0 && reader_;
+    // Under the filter, a report whose every change a package explains still shows its tabs and
+    // the check box that hides them.
+    const bool nothing = totals.empty() && notCompared == 0 && reader_ && !chkUnexplained->isChecked();
     if (nothing)
         lblNoChanges->setText(QStringLiteral("No changes between %1 and %2").arg(fromUtf8(older_), fromUtf8(newer_)) +
                               roots);
@@ -372,7 +389,21 @@ void frmReport::AddNotCompared(std::string_view put, std::string_view reason) {
     notCompared_.emplace_back(put, reason);  // as given, for "Save report as..."
 }
 
-void frmReport::AddModified(std::span<const Change> changes) { modifiedModel_->Append(changes); }
+void frmReport::AddModified(std::span<const Change> changes) {
+    if (!changes.empty() && changes.front().explained != Explained::NotAsked) packagesAsked_ = true;
+    modifiedModel_->Append(changes);
+}
+
+void frmReport::ShowUnexplainedOnly(bool only) {
+    if (reader_) {
+        reader_->SetUnexplainedOnly(only);
+        const LoadProgress progress{services_.progressText, services_.yield};
+        if (LoadTree(*reader_, *newModel_, progress)) (void)LoadTree(*reader_, *deletedModel_, progress);
+    }
+    modifiedModel_->SetUnexplainedOnly(only);
+    movedModel_->SetUnexplainedOnly(only);
+    ShowTotals();
+}
 
 Status frmReport::GetData(char driveLetter) {
     // Known from the start, so that closing the report removes the file even after a failure.
@@ -396,6 +427,12 @@ Status frmReport::GetData(char driveLetter) {
         });
         movedModel_->Publish();
     }
+    if (loaded && !packagesAsked_) {
+        auto asked = reader_->PackagesAsked();
+        if (!asked) loaded = asked.status();
+        packagesAsked_ = asked && *asked;
+    }
+    chkUnexplained->setVisible(packagesAsked_);
     ShowTotals();
     return loaded;
 }

@@ -21,6 +21,7 @@
 
 class QAbstractItemModel;
 class QAction;
+class QCheckBox;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -66,6 +67,7 @@ public:
     FolderTreeModel& deletedFiles() const { return *deletedModel_; }
     ModifiedListModel& modifiedFiles() const { return *modifiedModel_; }
     MovedListModel& movedFiles() const { return *movedModel_; }
+    QCheckBox* unexplainedOnly() const { return chkUnexplained; }
 
     QMenu* FileMenu() const { return fileMenu_.get(); }
     QMenu* MissingMenu() const { return missingMenu_.get(); }
@@ -99,6 +101,8 @@ private:
     void FitFrame();
     // Tab captions with their counts, the summary line, or the words for a comparison without changes.
     void ShowTotals();
+    // "Only changes no package explains": the trees read again, the lists filtered.
+    void ShowUnexplainedOnly(bool only);
     void Unload();
     void BuildFileMenu();
     void BuildMissingMenu();
@@ -141,6 +145,7 @@ private:
     std::string older_, newer_, drive_;
     std::string olderRoot_, newerRoot_;  // set only when they differ
     std::optional<std::int64_t> olderUtc_, newerUtc_;
+    bool packagesAsked_ = false;  // the comparison said which changes the package manager explains
     std::unique_ptr<QMenu> fileMenu_;
     std::unique_ptr<QMenu> missingMenu_;
     std::unique_ptr<QMenu> notComparedMenu_;
@@ -163,6 +168,7 @@ private:
     QLabel* lblChanges = nullptr;
     QLabel* lblSummary = nullptr;
     QLabel* lblNoChanges = nullptr;
+    QCheckBox* chkUnexplained = nullptr;
     QPushButton* cmdHelp = nullptr;
     QTabWidget* SSTab1 = nullptr;
     QTreeView* tvNewFiles = nullptr;

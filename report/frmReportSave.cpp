@@ -29,7 +29,7 @@ void frmReport::SaveReportAs() {
     const SaveTarget target = SaveTargetOf(choice.path, choice.filter);
     const Status saved = SaveReport(
         QFile::encodeName(target.file).toStdString(), target.format, *reader_,
-        CompareHeading{drive_, older_, newer_, olderUtc_, newerUtc_},
+        CompareHeading{drive_, older_, newer_, olderUtc_, newerUtc_, {}, {}, packagesAsked_},
         [this](CompareOutput& output) {
             std::string path;
             for (int row = 0; row < modifiedModel_->rowCount(); ++row) output.Add(modifiedModel_->ChangeAt(row, path));

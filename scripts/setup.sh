@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ pkg-config libsqlite3-dev libxxhash-dev libssl-dev libgtest-dev libgmock-dev libcli11-dev
+packages=(cmake ninja-build g++ pkg-config libsqlite3-dev libxxhash-dev libssl-dev zlib1g-dev libgtest-dev libgmock-dev libcli11-dev
           qt6-base-dev qt6-svg-dev libgl-dev clang-format clang-tidy xvfb xauth xdotool fonts-dejavu-core adwaita-icon-theme
           python3 time tzdata libnotify-dev dbus-daemon
           desktop-file-utils appstream man-db groff-base systemd dpkg-dev file lintian)

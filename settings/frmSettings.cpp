@@ -69,9 +69,13 @@ void frmSettings::CreateControls() {
     lblMoved = note(QStringLiteral("Selecting this option will report a file that was renamed or moved as one move "
                                    "from its old path to its new one, instead of a deleted and a new file."),
                     "lblMoved", fmeTrace);
+    chkPackages = named(new QCheckBox(QStringLiteral("Explain changes by package"), fmeTrace), "chkPackages");
+    chkPackages->setToolTip(
+        QStringLiteral("Each change says which installed package owns the file and whether the "
+                       "package manager's log explains it."));
     auto* trace = new QVBoxLayout(fmeTrace);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{chkDate, lblDate, chkSize, lblSize, chkMode, lblMode, chkMoved, lblMoved})
+    for (QWidget* w : std::initializer_list<QWidget*>{chkDate, lblDate, chkSize, lblSize, chkMode, lblMode, chkMoved,
+                                                      lblMoved, chkPackages})
         trace->addWidget(w);
 
     fmeExclude = named(new QGroupBox(QStringLiteral("Exclude options"), this), "fmeExclude");
@@ -167,7 +171,7 @@ void frmSettings::CreateControls() {
     connect(cmdTrace, &QPushButton::clicked, this, &frmSettings::TraceListCommand);
     connect(cmdFingerprint, &QPushButton::clicked, this, &frmSettings::FingerprintListCommand);
     connect(cmdTimer, &QPushButton::clicked, this, &frmSettings::TimerCommand);
-    setFixedSize(440, 760);
+    setFixedSize(440, 780);
 }
 
 void frmSettings::ReadSwitches() {
@@ -176,6 +180,8 @@ void frmSettings::ReadSwitches() {
         boxes[i]->setChecked(ReadWholeNumberSwitch(services_.settings, kSwitchKeys[i]));
     rehash_ = ReadWholeNumberSwitch(services_.settings, kRehashKey, false);
     chkRehash->setChecked(rehash_);
+    packages_ = ReadWholeNumberSwitch(services_.settings, kPackagesKey);
+    chkPackages->setChecked(packages_);
 }
 
 void frmSettings::ReadSchedule() {
@@ -251,6 +257,13 @@ void frmSettings::OkCommand() {
         if (!saved) return ShowSaveFailure(services_.messages, saved);
         rehash_ = chkRehash->isChecked();
     }
+    // On unless set: written only when the user changed it, as Rehash is.
+    if (chkPackages->isChecked() != packages_) {
+        const Status saved = services_.settings.WriteSetting(kSettingsSection, kPackagesKey,
+                                                             chkPackages->isChecked() ? kSwitchOn : kSwitchOff);
+        if (!saved) return ShowSaveFailure(services_.messages, saved);
+        packages_ = chkPackages->isChecked();
+    }
     // Written only when the ticks changed, so a section written by hand stays as it was.
     const std::string ticked = TickedLetters();
     std::string before = scheduled_, after = ticked;
@@ -267,6 +280,7 @@ void frmSettings::OkCommand() {
 void frmSettings::DefaultsCommand() {
     for (QCheckBox* box : Boxes()) box->setChecked(true);
     chkRehash->setChecked(false);
+    chkPackages->setChecked(true);
 }
 
 void frmSettings::HelpCommand() { services_.help.ShowTopic(kHelpSettingsTopic, this); }

@@ -55,6 +55,7 @@ private:
     QLabel* lblFingerprint = nullptr;
     QPushButton* cmdFingerprint = nullptr;
     QCheckBox* chkRehash = nullptr;
+    QCheckBox* chkPackages = nullptr;  // the switch Packages
     QGroupBox* fmeSchedule = nullptr;
     QLabel* lblScheduled = nullptr;
     QListWidget* lstScheduled = nullptr;
@@ -79,7 +80,8 @@ private:
     SettingsServices services_;
     std::string scheduled_;  // the letters the settings named when the dialog opened
     bool timerOn_ = false;
-    bool rehash_ = false;  // the switch Rehash as read when the dialog opened
+    bool rehash_ = false;   // the switch Rehash as read when the dialog opened
+    bool packages_ = true;  // and Packages
     std::function<void(QDialog&)> dialogRunner_;
 };
 

@@ -66,15 +66,15 @@ inline constexpr const char* kSnapshotTablesGone2[] = {"Spisok", "Detail"};
 inline constexpr const char* kResultSchema =
     "CREATE TABLE Spisok (Num INTEGER PRIMARY KEY, Put TEXT NOT NULL COLLATE NOCASE, FileName TEXT COLLATE NOCASE,"
     " FileSize INTEGER NOT NULL DEFAULT 0, Real BLOB, Ino INTEGER, MtimeNs INTEGER, Links INTEGER, Sha256 BLOB,"
-    " RealPut BLOB);"
+    " RealPut BLOB, Package TEXT, Explained INTEGER, Why TEXT);"
     "CREATE INDEX SecondaryKey ON Spisok (Put, RealPut);"
     "CREATE TABLE SpisokDel (Num INTEGER PRIMARY KEY, Put TEXT NOT NULL COLLATE NOCASE, FileName TEXT COLLATE NOCASE,"
     " FileSize INTEGER NOT NULL DEFAULT 0, Real BLOB, Ino INTEGER, MtimeNs INTEGER, Links INTEGER, Sha256 BLOB,"
-    " RealPut BLOB);"
+    " RealPut BLOB, Package TEXT, Explained INTEGER, Why TEXT);"
     "CREATE INDEX SpisokDelSecondaryKey ON SpisokDel (Put, RealPut);"
     "CREATE TABLE Moved (Num INTEGER PRIMARY KEY, OldPut TEXT NOT NULL COLLATE NOCASE, OldName TEXT COLLATE NOCASE,"
     " OldReal BLOB, NewPut TEXT NOT NULL COLLATE NOCASE, NewName TEXT COLLATE NOCASE, NewReal BLOB,"
-    " FileSize INTEGER NOT NULL DEFAULT 0);";
+    " FileSize INTEGER NOT NULL DEFAULT 0, Package TEXT, Explained INTEGER, Why TEXT);";
 
 // Opens an existing database of ours read-only, or says in plain words why it can't:
 // missing, empty, damaged, or not of the expected kind. `what` names the file for the user.

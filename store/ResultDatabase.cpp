@@ -17,6 +17,17 @@ Status failure(const std::string& what, const sqlite::Error& e) {
     return Status::Fail(e.status(), what + ": " + e.what());
 }
 
+// A row of "SELECT FileName, Real, Package, Explained, Why".
+ResultFile fileOf(const sqlite::Statement& row) {
+    ResultFile file{std::string(row.text(0)), row.isNull(1) ? std::string() : std::string(row.blob(1))};
+    if (!row.isNull(3)) {
+        file.explained = row.integer(3) != 0;
+        file.package = row.text(2);
+        file.why = row.text(4);
+    }
+    return file;
+}
+
 }  // namespace
 
 struct ResultWriter::Impl {
@@ -25,6 +36,7 @@ struct ResultWriter::Impl {
     std::optional<sqlite::Transaction> transaction;
     std::optional<sqlite::Statement> insertNew;
     std::optional<sqlite::Statement> insertDeleted;
+    std::optional<sqlite::Statement> explain[3];  // by ResultRows
     // Whether a row of each table came with an identity: without both there is no move to find.
     bool identities[2] = {false, false};
 
@@ -156,12 +168,72 @@ Status ResultWriter::PairMoves() {
     }
 }
 
+Status ResultWriter::ForEachRow(
+    const std::function<void(ResultRows, std::int64_t, std::string_view, std::string_view)>& visit) {
+    try {
+        for (ResultRows rows : {ResultRows::New, ResultRows::Deleted}) {
+            auto select = impl_->db.prepare(
+                std::string("SELECT Num, Real FROM ") +
+                tableName(rows == ResultRows::New ? ResultTable::New : ResultTable::Deleted) + " ORDER BY Num;");
+            while (select.step())
+                visit(rows, select.integer(0), select.isNull(1) ? std::string_view() : select.blob(1), {});
+        }
+        auto moves = impl_->db.prepare("SELECT Num, NewReal, OldReal FROM Moved ORDER BY Num;");
+        while (moves.step())
+            visit(ResultRows::Moved, moves.integer(0), moves.isNull(1) ? std::string_view() : moves.blob(1),
+                  moves.isNull(2) ? std::string_view() : moves.blob(2));
+        return Status::Ok();
+    } catch (const sqlite::Error& e) {
+        return failure("Can't read the comparison result " + impl_->path.string(), e);
+    }
+}
+
+Status ResultWriter::MarkExplained() {
+    try {
+        impl_->db.exec(
+            "UPDATE Spisok SET Explained = 0; UPDATE SpisokDel SET Explained = 0; UPDATE Moved SET Explained = 0;");
+        return Status::Ok();
+    } catch (const sqlite::Error& e) {
+        return failure("Can't write the comparison result " + impl_->path.string(), e);
+    }
+}
+
+Status ResultWriter::SetExplanation(ResultRows rows, std::int64_t num, std::string_view package, bool explained,
+                                    std::string_view why) {
+    try {
+        auto& slot = impl_->explain[static_cast<int>(rows)];
+        if (!slot) {
+            const char* table = rows == ResultRows::New       ? "Spisok"
+                                : rows == ResultRows::Deleted ? "SpisokDel"
+                                                              : "Moved";
+            slot.emplace(impl_->db.prepare(std::string("UPDATE ") + table +
+                                           " SET Package = ?, Explained = ?, Why = ? WHERE Num = ?;"));
+        }
+        slot->reset();
+        if (package.empty())
+            slot->bindNull(1);
+        else
+            slot->bind(1, package);
+        slot->bind(2, static_cast<std::int64_t>(explained ? 1 : 0));
+        if (why.empty())
+            slot->bindNull(3);
+        else
+            slot->bind(3, why);
+        slot->bind(4, num);
+        slot->run();
+        return Status::Ok();
+    } catch (const sqlite::Error& e) {
+        return failure("Can't write the comparison result " + impl_->path.string(), e);
+    }
+}
+
 Status ResultWriter::Finish() {
     try {
         impl_->transaction->commit();
         impl_->transaction.reset();
         impl_->insertNew.reset();
         impl_->insertDeleted.reset();
+        for (auto& slot : impl_->explain) slot.reset();
         impl_->db.close();
         return Status::Ok();
     } catch (const sqlite::Error& e) {
@@ -178,14 +250,17 @@ struct ResultReader::Impl {
     std::optional<sqlite::Statement> files[2][2];
     std::optional<sqlite::Statement> firstFile[2][2];
     std::optional<sqlite::Statement> realPath[2];
+    bool unexplainedOnly = false;
 
+    const char* filter(const char* words) const { return unexplainedOnly ? words : ""; }
     // A folder's files, by its stored form and, when given, its real folder ("" for rows without one).
     sqlite::Statement& lookup(std::optional<sqlite::Statement> (&slots)[2][2], ResultTable table, std::string_view put,
                               const std::optional<std::string_view>& realFolder, const char* limit) {
         std::optional<sqlite::Statement>& slot = slots[static_cast<int>(table)][realFolder ? 1 : 0];
         if (!slot)
-            slot.emplace(db.prepare(std::string("SELECT FileName, Real FROM ") + tableName(table) + " WHERE Put=?" +
-                                    (realFolder ? " AND RealPut IS ?" : "") + " ORDER BY 1 ASC" + limit + ";"));
+            slot.emplace(db.prepare(std::string("SELECT FileName, Real, Package, Explained, Why FROM ") +
+                                    tableName(table) + " WHERE Put=?" + (realFolder ? " AND RealPut IS ?" : "") +
+                                    filter(" AND Explained IS NOT 1") + " ORDER BY 1 ASC" + limit + ";"));
         slot->reset();
         slot->bind(1, put);
         if (realFolder) {
@@ -206,14 +281,14 @@ Result<std::unique_ptr<ResultReader>> ResultReader::Open(const std::filesystem::
     if (!db) return db.status();
     auto inUse = FileLock::Share(path);
     if (!inUse) return inUse.status();
-    auto impl = std::make_unique<Impl>(Impl{std::move(db.value()), std::move(inUse.value()), {}, {}, {}});
+    auto impl = std::make_unique<Impl>(Impl{std::move(db.value()), std::move(inUse.value()), {}, {}, {}, false});
     return std::unique_ptr<ResultReader>(new ResultReader(std::move(impl)));
 }
 
 Status ResultReader::ForEachFolder(ResultTable table, const std::function<bool(std::string_view)>& visit) {
     try {
-        auto folders =
-            impl_->db.prepare(std::string("SELECT DISTINCT Put FROM ") + tableName(table) + " ORDER BY 1 ASC;");
+        auto folders = impl_->db.prepare(std::string("SELECT DISTINCT Put FROM ") + tableName(table) +
+                                         impl_->filter(" WHERE Explained IS NOT 1") + " ORDER BY 1 ASC;");
         while (folders.step())
             if (!visit(folders.text(0))) break;
         return Status::Ok();
@@ -230,7 +305,8 @@ Status ResultReader::ForEachFolderTotals(ResultTable table, const std::function<
         const bool real = grouping == FolderGrouping::Real;
         auto folders = impl_->db.prepare(
             std::string("SELECT Put, SUM(FileName <> ''), SUM(FileSize)") + (real ? ", RealPut FROM " : " FROM ") +
-            tableName(table) + (real ? " GROUP BY Put, RealPut ORDER BY 1, 4;" : " GROUP BY Put ORDER BY 1;"));
+            tableName(table) + impl_->filter(" WHERE Explained IS NOT 1") +
+            (real ? " GROUP BY Put, RealPut ORDER BY 1, 4;" : " GROUP BY Put ORDER BY 1;"));
         while (folders.step()) {
             ResultFolder folder{folders.text(0), folders.integer(1), folders.integer(2)};
             if (real) folder.realFolder = folders.isNull(3) ? std::string_view() : folders.blob(3);
@@ -247,8 +323,7 @@ Result<std::vector<ResultFile>> ResultReader::Files(ResultTable table, std::stri
     try {
         auto& files = impl_->lookup(impl_->files, table, put, realFolder, "");
         std::vector<ResultFile> out;
-        while (files.step())
-            out.push_back({std::string(files.text(0)), files.isNull(1) ? std::string() : std::string(files.blob(1))});
+        while (files.step()) out.push_back(fileOf(files));
         return out;
     } catch (const sqlite::Error& e) {
         return failure("Can't read the comparison result", e);
@@ -260,8 +335,7 @@ Result<std::optional<ResultFile>> ResultReader::FirstFile(ResultTable table, std
     try {
         auto& files = impl_->lookup(impl_->firstFile, table, put, realFolder, " LIMIT 1");
         if (!files.step()) return std::optional<ResultFile>();
-        return std::optional<ResultFile>(
-            ResultFile{std::string(files.text(0)), files.isNull(1) ? std::string() : std::string(files.blob(1))});
+        return std::optional<ResultFile>(fileOf(files));
     } catch (const sqlite::Error& e) {
         return failure("Can't read the comparison result", e);
     }
@@ -270,16 +344,42 @@ Result<std::optional<ResultFile>> ResultReader::FirstFile(ResultTable table, std
 Status ResultReader::ForEachMove(const std::function<bool(const ResultMove&)>& visit) {
     try {
         auto moves = impl_->db.prepare(
-            "SELECT OldPut, OldName, OldReal, NewPut, NewName, NewReal, FileSize FROM Moved ORDER BY Num;");
+            std::string("SELECT OldPut, OldName, OldReal, NewPut, NewName, NewReal, FileSize, Package, Explained, Why "
+                        "FROM Moved") +
+            impl_->filter(" WHERE Explained IS NOT 1") + " ORDER BY Num;");
         std::string oldPath, newPath;
         while (moves.step()) {
             oldPath.assign(moves.text(0)).append(moves.text(1));
             newPath.assign(moves.text(3)).append(moves.text(4));
-            const ResultMove move{oldPath, moves.isNull(2) ? std::string_view() : moves.blob(2), newPath,
-                                  moves.isNull(5) ? std::string_view() : moves.blob(5), moves.integer(6)};
+            ResultMove move{oldPath, moves.isNull(2) ? std::string_view() : moves.blob(2), newPath,
+                            moves.isNull(5) ? std::string_view() : moves.blob(5), moves.integer(6)};
+            if (!moves.isNull(8)) {
+                move.explained = moves.integer(8) != 0;
+                move.package = moves.text(7);
+                move.why = moves.text(9);
+            }
             if (!visit(move)) break;
         }
         return Status::Ok();
+    } catch (const sqlite::Error& e) {
+        return failure("Can't read the comparison result", e);
+    }
+}
+
+void ResultReader::SetUnexplainedOnly(bool only) {
+    if (impl_->unexplainedOnly == only) return;
+    impl_->unexplainedOnly = only;
+    for (auto* slots : {impl_->files, impl_->firstFile})
+        for (int i = 0; i < 2; ++i)
+            for (auto& slot : slots[i]) slot.reset();
+}
+
+Result<bool> ResultReader::PackagesAsked() {
+    try {
+        auto asked = impl_->db.prepare(
+            "SELECT EXISTS (SELECT 1 FROM Spisok WHERE Explained IS NOT NULL) OR EXISTS (SELECT 1 FROM SpisokDel WHERE "
+            "Explained IS NOT NULL) OR EXISTS (SELECT 1 FROM Moved WHERE Explained IS NOT NULL);");
+        return asked.step() && asked.integer(0) != 0;
     } catch (const sqlite::Error& e) {
         return failure("Can't read the comparison result", e);
     }

@@ -17,6 +17,8 @@
 namespace quorin {
 
 enum class ResultTable { New, Deleted };
+// The three tables of rows, for what is said of each row after the merge.
+enum class ResultRows { New, Deleted, Moved };
 
 // One folder of a table with the number and total size of its files there.
 struct ResultFolder {
@@ -59,6 +61,15 @@ public:
     Status PairMoves();
     // Whether both tables hold a row with an identity: without, PairMoves has nothing to pair.
     bool MayHoldMoves() const;
+    // Every row of the three tables with its real path (for a move, the new one and the old one;
+    // "" where not known), once the moves are paired.
+    Status ForEachRow(const std::function<void(ResultRows rows, std::int64_t num, std::string_view real,
+                                               std::string_view oldReal)>& visit);
+    // Marks every row as looked at by the package manager's records (Explained 0), then a row's
+    // owner, whether a package explains it, and the text; "" is NULL.
+    Status MarkExplained();
+    Status SetExplanation(ResultRows rows, std::int64_t num, std::string_view package, bool explained,
+                          std::string_view why);
     // Commits and closes; the file is complete and may be opened by the report.
     Status Finish();
 
@@ -73,6 +84,10 @@ private:
 struct ResultMove {
     std::string_view oldPath, oldReal, newPath, newReal;
     long long size = 0;
+    // The package that owns it and what explains it; explained none when explaining did not run.
+    std::string_view package = {};
+    std::optional<bool> explained = {};
+    std::string_view why = {};
 };
 
 // A file of a result folder with the real path it was written with ("" for an older SnapShot's).
@@ -81,6 +96,10 @@ struct ResultMove {
 struct ResultFile {
     std::string name;
     std::string real;
+    // The package that owns it and what explains it; explained none when explaining did not run.
+    std::string package = {};
+    std::optional<bool> explained = {};
+    std::string why = {};
     bool IsFolder() const { return name.empty(); }
 };
 
@@ -107,6 +126,11 @@ public:
                                                 std::optional<std::string_view> realFolder = std::nullopt);
     // Every moved file in the order of its old path; the callback returns false to stop early.
     Status ForEachMove(const std::function<bool(const ResultMove&)>& visit);
+    // From now on, only the rows no package explains (Explained not 1): every folder, file and move
+    // above, as the report's filter shows them.
+    void SetUnexplainedOnly(bool only);
+    // Whether the package manager was asked of this comparison's rows.
+    Result<bool> PackagesAsked();
     // The real path a row was written with, or nothing (an older SnapShot's row).
     Result<std::optional<std::string>> RealPath(ResultTable table, std::string_view put, std::string_view fileName);
 

@@ -160,7 +160,12 @@ bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
             (void)(*writer)->Add(ResultTable::Deleted, row.oldPut, row.oldName, 1'024, row.oldReal, &identity);
             (void)(*writer)->Add(ResultTable::New, row.newPut, row.newName, 1'024, row.newReal, &identity);
         }
-        if (!(*writer)->PairMoves() || !(*writer)->Finish()) return false;
+        if (!(*writer)->PairMoves()) return false;
+        // The package manager was asked: the editor came with its package.
+        if (!(*writer)->MarkExplained()) return false;
+        for (std::int64_t num : {5, 6, 7})
+            (void)(*writer)->SetExplanation(ResultRows::New, num, "editor", true, "by package install: editor 2.1-1");
+        if (!(*writer)->Finish()) return false;
     }
     CompareReport& report = main.Reports().NewReport();
     report.SetChanges("Changes since 23/07/2006 15:13:10 to 02/08/2006 09:05:42");
@@ -171,26 +176,30 @@ bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
          .real = "/home/anna/notes.txt",
          .field = ChangeField::Size,
          .oldValue = "120",
-         .newValue = "348"},
+         .newValue = "348",
+         .explained = Explained::No},
         {.path = "C:\\HOME\\ANNA\\NOTES.TXT",
          .real = "/home/anna/notes.txt",
          .field = ChangeField::Modified,
          .oldValue = "20/07/2006 10:02:11",
-         .newValue = "01/08/2006 16:40:05"},
+         .newValue = "01/08/2006 16:40:05",
+         .explained = Explained::No},
     };
     report.AddModified(notes);
     const Change system{.path = "C:\\ETC\\HOSTS",
                         .real = "/etc/hosts",
                         .field = ChangeField::Modified,
                         .oldValue = "01/01/2006 09:00:00",
-                        .newValue = "28/07/2006 08:12:54"};
+                        .newValue = "28/07/2006 08:12:54",
+                        .explained = Explained::No};
     report.AddModified({&system, 1});
     // Longer than the File column: shortened in its middle.
     const Change deep{.path = "C:\\HOME\\ANNA\\PROJECTS\\2006\\CUSTOMER ACCOUNTS\\NORTHERN REGION\\BUDGET.XLS",
                       .real = "/home/anna/Projects/2006/Customer accounts/Northern region/Budget.xls",
                       .field = ChangeField::Size,
                       .oldValue = "4096",
-                      .newValue = "8192"};
+                      .newValue = "8192",
+                      .explained = Explained::No};
     report.AddModified({&deep, 1});
     // Folders passed over: their own tab, shown only when there are any.
     report.AddNotCompared("C:\\ROOT\\", "could not be read in the SnapShot 02/08/2006 09:05:42: Permission denied");
@@ -212,6 +221,13 @@ bool saveReport(frmMain& main, const SnapshotStore& store, const QDir& out) {
         QApplication::processEvents();
         ok &= save(*window, out, names[tab]);
     }
+    // Only what no package explains: the editor's files leave the new files.
+    tabs->setCurrentIndex(0);
+    window->unexplainedOnly()->setChecked(true);
+    tree->expand(tree->model()->index(0, 0));
+    QApplication::processEvents();
+    ok &= save(*window, out, QStringLiteral("report-unexplained"));
+    window->unexplainedOnly()->setChecked(false);
     // The two popup menus of the views, as a right-click shows them.
     for (QMenu* menu : {window->FileMenu(), window->MissingMenu(), window->NotComparedMenu()}) {
         menu->popup(window->mapToGlobal(QPoint(120, 140)));

@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -11,6 +12,7 @@
 
 #include "app/CompareAtStart.h"
 #include "app/SecondStart.h"
+#include "platform/testing/FakePackageDatabase.h"
 #include "report/FolderTreeModel.h"
 #include "report/ReportHost.h"
 #include "report/frmReport.h"
@@ -349,4 +351,25 @@ TEST_F(CompareWindow, CompareWithTheDriveNowShowsWhatChangedSinceTheChosenSnapsh
     EXPECT_FALSE(window->IsBusy());
     EXPECT_TRUE(messages->shown.empty());
     report->close();
+}
+
+// The window asks the package manager as quorin-cli does: where the system has one and the switch
+// Packages is not 0; the report then offers its filter.
+TEST_F(CompareWindow, ThePackageManagerIsAskedUnlessTheSwitchSaysNo) {
+    int made = 0;
+    ctx.packages = [&made]() -> std::unique_ptr<PackageDatabase> {
+        ++made;
+        return std::make_unique<FakePackageDatabase>();
+    };
+    window->RunCompare(older, newer, 'C');
+    ASSERT_NE(window->Reports().current(), nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(window->Reports().current()->unexplainedOnly()->isVisible());
+    window->Reports().current()->close();
+
+    settings->WriteSetting("Settings", "Packages", "0");
+    window->RunCompare(older, newer, 'C');
+    ASSERT_NE(window->Reports().current(), nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(window->Reports().current()->unexplainedOnly()->isVisible());
 }

@@ -90,7 +90,9 @@ TEST(Completion, OffersOptionsValuesLettersAndNamesAndWritesNothing) {
     std::string madeQuoted;
     for (char ch : made) madeQuoted += ch == ' ' ? std::string("\\ ") : std::string(1, ch);
     const Case cases[] = {
-        {"compare --", {"--exit-code", "--file", "--format", "--help", "--keep", "--paths"}},
+        {"compare --",
+         {"--exit-code", "--file", "--format", "--help", "--keep", "--no-packages", "--packages", "--paths",
+          "--unexplained"}},
         {"compare --format ", {"csv", "json", "jsonl", "text"}},
         {"prune --i", {"--include-commented"}},
         {"trace -", {"--", "--format", "--help", "--paths", "-d", "-o"}},

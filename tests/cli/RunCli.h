@@ -42,6 +42,8 @@ public:
         ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
         ::setenv("XDG_CACHE_HOME", (config_ / "cache").c_str(), 1);
         ::setenv("LC_ALL", "C", 1);
+        // No run asks the machine's package manager unless a test gives it a database of its own.
+        ::setenv("QUORIN_DPKG_ADMINDIR", (config_ / "no-package-database").c_str(), 1);
         for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
         const int out = output >= 0 ? output : ::open((logs_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = ::open((logs_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

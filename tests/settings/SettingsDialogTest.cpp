@@ -267,3 +267,24 @@ TEST_F(SettingsDialog, TheTimerButtonTurnsTheDailySnapShotOnAndOff) {
               QStringLiteral("The daily SnapShot could not be turned off: Failed to disable unit: Access denied"));
     EXPECT_EQ(Named<QPushButton>(d, "cmdTimer")->text(), QStringLiteral("Turn off"));
 }
+
+// Packages is on unless set, and written only when the box changed, so OK of an untouched dialog
+// leaves the store as before.
+TEST_F(SettingsDialog, ExplainByPackageIsOnUntilTurnedOffAndWrittenOnlyWhenChanged) {
+    {
+        frmSettings d(Services());
+        auto* box = Named<QCheckBox>(d, "chkPackages");
+        EXPECT_EQ(box->text(), "Explain changes by package");
+        EXPECT_TRUE(box->isChecked());
+        QTest::mouseClick(Named<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+        EXPECT_EQ(settings.ReadSetting("Settings", "Packages", "missing"), "missing");
+    }
+    {
+        frmSettings d(Services());
+        Named<QCheckBox>(d, "chkPackages")->setChecked(false);
+        QTest::mouseClick(Named<QPushButton>(d, "cmdOK"), Qt::LeftButton);
+        EXPECT_EQ(settings.ReadSetting("Settings", "Packages", "missing"), "0");
+    }
+    frmSettings d(Services());
+    EXPECT_FALSE(Named<QCheckBox>(d, "chkPackages")->isChecked());
+}

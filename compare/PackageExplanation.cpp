@@ -1,0 +1,203 @@
+#include "compare/PackageExplanation.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <unordered_map>
+
+namespace quorin {
+
+namespace {
+
+constexpr std::string_view kOutside = "changed outside the package manager";
+constexpr std::string_view kByPackageManager = "by the package manager";
+
+bool underRecords(std::string_view path, const std::vector<std::string>& records) {
+    for (const std::string& record : records) {
+        if (record.ends_with('/')
+                ? path.starts_with(record) || path == std::string_view(record).substr(0, record.size() - 1)
+                : path == record)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string ActionText(const PackageAction& action) {
+    switch (action.kind) {
+        case PackageAction::Install:
+            return "by package install: " + action.name + " " + action.newVersion;
+        case PackageAction::Upgrade:
+            return "by package upgrade: " + action.name + " " + action.oldVersion + " \u2192 " + action.newVersion;
+        case PackageAction::Remove:
+        case PackageAction::Purge:
+            break;
+    }
+    return "by package removal: " + action.name + " " + action.oldVersion;
+}
+
+Result<std::vector<Explanation>> ExplainChanges(PackageDatabase& packages, std::span<const ChangedFile> files,
+                                                const PackageWindow& window) {
+    std::vector<Explanation> out(files.size());
+    std::vector<std::string_view> paths;
+    paths.reserve(files.size());
+    for (const ChangedFile& file : files) paths.push_back(file.real);
+    auto owners = packages.Owners(paths);
+    if (!owners) return owners.status();
+    for (std::size_t i = 0; i < files.size(); ++i) out[i].package = std::move((*owners)[i]);
+    if (!window.from || !window.to) return out;
+
+    auto actions = packages.Actions(std::min(*window.from, *window.to), std::max(*window.from, *window.to));
+    if (!actions) return actions.status();
+    // The newest action of each package counts: they come oldest first.
+    std::unordered_map<std::string, const PackageAction*> newest;
+    for (const PackageAction& action : *actions) newest[action.name] = &action;
+    const std::vector<std::string> records = packages.Records();
+
+    std::vector<OwnedFile> toCheck;
+    std::vector<std::size_t> checked;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        Explanation& e = out[i];
+        if (files[i].real.empty()) continue;
+        if (!e.package.empty()) {
+            if (const auto found = newest.find(e.package); found != newest.end()) {
+                e.explained = true;
+                e.why = ActionText(*found->second);
+                continue;
+            }
+        }
+        if (!actions->empty() && underRecords(files[i].real, records)) {
+            e.explained = true;
+            e.why = kByPackageManager;
+            continue;
+        }
+        if (!e.package.empty()) {
+            toCheck.push_back({files[i].real, e.package});
+            checked.push_back(i);
+        }
+    }
+    if (toCheck.empty()) return out;
+    auto recorded = packages.RecordedMd5(toCheck);
+    if (!recorded) return recorded.status();
+    // Reading the files is the work where no action explains much: shared out among threads, each
+    // taking the next file.
+    std::atomic<std::size_t> next = 0;
+    const auto work = [&] {
+        for (std::size_t k; (k = next.fetch_add(1)) < toCheck.size();) {
+            const std::optional<std::string>& sum = (*recorded)[k];
+            // Folders and links have no checksum: nothing to hold them to.
+            if (!sum) continue;
+            const std::size_t i = checked[k];
+            if (!files[i].present) {
+                // Still listed by its package, which did nothing, and gone.
+                out[i].why = kOutside;
+                continue;
+            }
+            const std::optional<std::string> now = packages.CurrentMd5(files[i].real);
+            if (now && *now != *sum) out[i].why = kOutside;
+        }
+    };
+    const std::size_t helpers =
+        std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 4, toCheck.size() / 64 + 1}) - 1;
+    std::vector<std::jthread> threads;
+    for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    threads.clear();
+    return out;
+}
+
+void ExplainingReport::AddModified(std::span<const Change> changes) {
+    if (changes.empty() || !failure_) return;
+    std::vector<HeldChange>& file = files_.emplace_back();
+    file.reserve(changes.size());
+    for (const Change& c : changes)
+        file.push_back({std::string(c.path), std::string(c.real), std::string(c.oldValue), std::string(c.newValue),
+                        c.field, c.contentOnly});
+    if (files_.size() >= kHeldFiles) failure_ = explainHeld();
+}
+
+Status ExplainingReport::explainHeld() {
+    std::vector<ChangedFile> changed;
+    changed.reserve(files_.size());
+    for (const auto& file : files_) changed.push_back({file.front().real, true});
+    auto explained = ExplainChanges(packages_, changed, window_);
+    if (!explained) return explained.status();
+    handOn(*explained);
+    return Status::Ok();
+}
+
+void ExplainingReport::handOn(std::span<const Explanation> explained) {
+    std::vector<Change> changes;
+    for (std::size_t f = 0; f < files_.size(); ++f) {
+        const Explanation& e = explained[f];
+        changes.clear();
+        for (const HeldChange& held : files_[f])
+            changes.push_back(Change{.kind = ChangeKind::Modified,
+                                     .path = held.path,
+                                     .real = held.real,
+                                     .field = held.field,
+                                     .oldValue = held.oldValue,
+                                     .newValue = held.newValue,
+                                     .contentOnly = held.contentOnly,
+                                     .package = e.package,
+                                     .explained = e.explained ? Explained::Yes : Explained::No,
+                                     .why = e.why});
+        report_.AddModified(changes);
+    }
+    files_.clear();
+}
+
+Status ExplainingReport::Explain(ResultWriter& result) {
+    if (!failure_) return failure_;
+    PackageDatabase& packages = packages_;
+    const PackageWindow& window = window_;
+    struct Row {
+        ResultRows rows;
+        std::int64_t num;
+    };
+    std::vector<Row> rows;
+    std::vector<std::string> reals;  // kept for the views below
+    std::vector<std::string> oldReals;
+    Status listed =
+        result.ForEachRow([&](ResultRows table, std::int64_t num, std::string_view real, std::string_view oldReal) {
+            rows.push_back({table, num});
+            reals.emplace_back(real);
+            oldReals.emplace_back(oldReal);
+        });
+    if (!listed) return listed;
+
+    // Rows first, then the modified files; a move by its new path, by its old one where no package
+    // owns the new.
+    std::vector<ChangedFile> changed;
+    changed.reserve(rows.size() + files_.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) changed.push_back({reals[i], rows[i].rows != ResultRows::Deleted});
+    for (const auto& file : files_) changed.push_back({file.front().real, true});
+    auto explained = ExplainChanges(packages, changed, window);
+    if (!explained) return explained.status();
+
+    std::vector<ChangedFile> movedFrom;
+    std::vector<std::size_t> movedAt;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].rows == ResultRows::Moved && (*explained)[i].package.empty() && !oldReals[i].empty()) {
+            movedFrom.push_back({oldReals[i], false});
+            movedAt.push_back(i);
+        }
+    if (!movedFrom.empty()) {
+        auto from = ExplainChanges(packages, movedFrom, window);
+        if (!from) return from.status();
+        for (std::size_t k = 0; k < movedAt.size(); ++k) (*explained)[movedAt[k]] = std::move((*from)[k]);
+    }
+
+    if (Status marked = result.MarkExplained(); !marked) return marked;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Explanation& e = (*explained)[i];
+        if (e.package.empty() && !e.explained && e.why.empty()) continue;
+        if (Status set = result.SetExplanation(rows[i].rows, rows[i].num, e.package, e.explained, e.why); !set)
+            return set;
+    }
+    handOn(std::span<const Explanation>(*explained).subspan(rows.size()));
+    return Status::Ok();
+}
+
+}  // namespace quorin
