@@ -25,10 +25,7 @@ void PrintedReport::AddNotCompared(std::string_view put, std::string_view reason
 }
 
 void PrintedReport::AddModified(std::span<const Change> changes) {
-    for (const Change& change : changes)
-        modified_.push_back({std::string(change.path), std::string(change.real), std::string(change.oldValue),
-                             std::string(change.newValue), change.field, change.contentOnly,
-                             std::string(change.package), std::string(change.why), change.explained});
+    for (const Change& change : changes) modified_.push_back(KeptChange::Of(change));
     if (!changes.empty()) ++counts_.modified;
 }
 
@@ -44,17 +41,7 @@ void PrintedReport::Show() {
     printed_ = WriteResultTable(*result_, ResultTable::New, output_, counts_.added, counts_.addedFolders);
     if (printed_)
         printed_ = WriteResultTable(*result_, ResultTable::Deleted, output_, counts_.deleted, counts_.deletedFolders);
-    for (const ModifiedRow& row : modified_)
-        output_.Add(Change{.kind = ChangeKind::Modified,
-                           .path = row.path,
-                           .real = row.real,
-                           .field = row.field,
-                           .oldValue = row.oldValue,
-                           .newValue = row.newValue,
-                           .contentOnly = row.contentOnly,
-                           .package = row.package,
-                           .explained = row.explained,
-                           .why = row.why});
+    for (const KeptChange& change : modified_) output_.Add(change.View());
     if (printed_) printed_ = WriteResultMoves(*result_, output_, counts_.moved);
     for (const auto& [put, reason] : notCompared_) output_.AddNotCompared(put, reason);
     output_.End();

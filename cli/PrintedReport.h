@@ -49,14 +49,7 @@ private:
     std::filesystem::path resultPath_;
     CompareOutput& output_;
     CompareHeading heading_;
-    struct ModifiedRow {
-        std::string path, real, oldValue, newValue;
-        ChangeField field;
-        bool contentOnly;
-        std::string package, why;
-        Explained explained;
-    };
-    std::vector<ModifiedRow> modified_;
+    std::vector<KeptChange> modified_;
     std::vector<std::pair<std::string, std::string>> notCompared_;  // folder, reason
     std::unique_ptr<ResultReader> result_;
     ChangeCounts counts_;

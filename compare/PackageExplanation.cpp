@@ -109,11 +109,9 @@ Result<std::vector<Explanation>> ExplainChanges(PackageDatabase& packages, std::
 
 void ExplainingReport::AddModified(std::span<const Change> changes) {
     if (changes.empty() || !failure_) return;
-    std::vector<HeldChange>& file = files_.emplace_back();
+    std::vector<KeptChange>& file = files_.emplace_back();
     file.reserve(changes.size());
-    for (const Change& c : changes)
-        file.push_back({std::string(c.path), std::string(c.real), std::string(c.oldValue), std::string(c.newValue),
-                        c.field, c.contentOnly});
+    for (const Change& c : changes) file.push_back(KeptChange::Of(c));
     if (files_.size() >= kHeldFiles) failure_ = explainHeld();
 }
 
@@ -132,17 +130,12 @@ void ExplainingReport::handOn(std::span<const Explanation> explained) {
     for (std::size_t f = 0; f < files_.size(); ++f) {
         const Explanation& e = explained[f];
         changes.clear();
-        for (const HeldChange& held : files_[f])
-            changes.push_back(Change{.kind = ChangeKind::Modified,
-                                     .path = held.path,
-                                     .real = held.real,
-                                     .field = held.field,
-                                     .oldValue = held.oldValue,
-                                     .newValue = held.newValue,
-                                     .contentOnly = held.contentOnly,
-                                     .package = e.package,
-                                     .explained = e.explained ? Explained::Yes : Explained::No,
-                                     .why = e.why});
+        for (const KeptChange& held : files_[f]) {
+            Change& change = changes.emplace_back(held.View());
+            change.package = e.package;
+            change.explained = e.explained ? Explained::Yes : Explained::No;
+            change.why = e.why;
+        }
         report_.AddModified(changes);
     }
     files_.clear();

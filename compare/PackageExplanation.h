@@ -68,11 +68,6 @@ public:
     Status Explain(ResultWriter& result);
 
 private:
-    struct HeldChange {
-        std::string path, real, oldValue, newValue;
-        ChangeField field;
-        bool contentOnly;
-    };
     // Hands the held files on, each with its explanation from `explained`.
     void handOn(std::span<const Explanation> explained);
     Status explainHeld();
@@ -80,7 +75,7 @@ private:
     CompareReport& report_;
     PackageDatabase& packages_;
     const PackageWindow window_;
-    std::vector<std::vector<HeldChange>> files_;
+    std::vector<std::vector<KeptChange>> files_;
     Status failure_ = Status::Ok();  // of a batch explained before the end
 };
 
