@@ -45,11 +45,15 @@ std::string ChangeText(const Change& change) {
     std::string text(field.caption);
     if (change.field == ChangeField::Content && change.contentOnly) text.append(", size and date kept");
     if (!field.values) return text;
-    if (change.field == ChangeField::Size)
-        return text.append(" from ")
-            .append(SizeWords(change.oldValue))
-            .append(" to ")
-            .append(SizeWords(change.newValue));
+    if (change.field == ChangeField::Size) {
+        std::string from = SizeWords(change.oldValue), to = SizeWords(change.newValue);
+        // Rounded alike, "from 3.0 KiB to 3.0 KiB" would say nothing changed: the bytes say what did.
+        if (from == to && change.oldValue != change.newValue) {
+            from = ByteWords(change.oldValue);
+            to = ByteWords(change.newValue);
+        }
+        return text.append(" from ").append(from).append(" to ").append(to);
+    }
     text.append(" from ").append(change.oldValue).append(" to ").append(change.newValue);
     return text;
 }

@@ -4,15 +4,34 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 
 namespace quorin {
 
-std::string SizeWords(std::string_view bytes) {
+namespace {
+
+std::optional<std::uint64_t> countOf(std::string_view bytes) {
     std::uint64_t count = 0;
     const char* end = bytes.data() + bytes.size();
     const auto [stop, error] = std::from_chars(bytes.data(), end, count);
-    if (bytes.empty() || error != std::errc() || stop != end) return std::string(bytes);
-    if (count < 1024) return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+    if (bytes.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return count;
+}
+
+std::string inBytes(std::uint64_t count) { return std::to_string(count) + (count == 1 ? " byte" : " bytes"); }
+
+}  // namespace
+
+std::string ByteWords(std::string_view bytes) {
+    const std::optional<std::uint64_t> count = countOf(bytes);
+    return count ? inBytes(*count) : std::string(bytes);
+}
+
+std::string SizeWords(std::string_view bytes) {
+    const std::optional<std::uint64_t> parsed = countOf(bytes);
+    if (!parsed) return std::string(bytes);
+    const std::uint64_t count = *parsed;
+    if (count < 1024) return inBytes(count);
     static constexpr const char* kUnits[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
     double value = static_cast<double>(count);
     std::size_t unit = 0;

@@ -34,6 +34,9 @@ TEST(SizeWords, ReadsAsAPersonWouldSayIt) {
 TEST(SizeWords, OnlyInTheSizeSentence) {
     const Change size{.field = ChangeField::Size, .oldValue = "10", .newValue = "20480"};
     EXPECT_EQ(ChangeText(size), "Size changed from 10 bytes to 20.0 KiB");
+    // Two sizes that round alike are told in bytes, or the sentence would name no change.
+    const Change close{.field = ChangeField::Size, .oldValue = "3071", .newValue = "3085"};
+    EXPECT_EQ(ChangeText(close), "Size changed from 3071 bytes to 3085 bytes");
     const Change links{.field = ChangeField::Links, .oldValue = "1", .newValue = "2"};
     EXPECT_EQ(ChangeText(links), "Links changed from 1 to 2");
 }
