@@ -1,6 +1,5 @@
 #include "app/AppContext.h"
 
-#include <cstdlib>
 #include <system_error>
 #include <utility>
 
@@ -63,12 +62,9 @@ std::unique_ptr<AppContext> MakeSystemContext() {
     ctx->listing = std::make_unique<LinuxFolderListing>();
     ctx->ownerNames = [] { return std::make_unique<LinuxOwnerNames>(); };
     ctx->packages = []() -> std::unique_ptr<PackageDatabase> {
-        // The same places as quorin-cli's, which tests point at a fixture.
-        const char* admin = std::getenv("QUORIN_DPKG_ADMINDIR");
-        const char* log = std::getenv("QUORIN_DPKG_LOG");
-        const std::filesystem::path folder = admin && *admin ? admin : DpkgPackageDatabase::kAdminFolder;
+        const std::filesystem::path folder = DpkgPackageDatabase::AdminFolderInUse();
         if (!DpkgPackageDatabase::Present(folder)) return nullptr;
-        return std::make_unique<DpkgPackageDatabase>(folder, log && *log ? log : DpkgPackageDatabase::kLog);
+        return std::make_unique<DpkgPackageDatabase>(folder, DpkgPackageDatabase::LogInUse());
     };
     ctx->messages = std::make_unique<QtMessages>();
     ctx->help = std::make_unique<HelpWindow>();

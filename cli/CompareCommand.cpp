@@ -33,12 +33,6 @@ struct CompareOptions {
 
 constexpr std::string_view kNow = "now";
 
-// Where dpkg keeps its records; tests point these at a fixture.
-std::filesystem::path fromEnvironment(const char* name, const char* otherwise) {
-    const char* value = std::getenv(name);
-    return value && *value ? std::filesystem::path(value) : std::filesystem::path(otherwise);
-}
-
 // Runs the comparison and tells its ending as the exit status. Changes are explained by package
 // when the switch Packages (or --packages) asks and the system has a package database; SnapShot
 // files from anywhere only when asked on the command line, as their paths may be another machine's.
@@ -48,9 +42,9 @@ int finish(CliEnvironment& env, const CompareOptions& options, CompareArgs args,
                          (asked || (options.files.empty() && ReadWholeNumberSwitch(env.Settings(), kPackagesKey)));
     std::optional<DpkgPackageDatabase> packages;
     if (explain) {
-        const auto admin = fromEnvironment("QUORIN_DPKG_ADMINDIR", DpkgPackageDatabase::kAdminFolder);
+        const auto admin = DpkgPackageDatabase::AdminFolderInUse();
         if (DpkgPackageDatabase::Present(admin)) {
-            args.packages = &packages.emplace(admin, fromEnvironment("QUORIN_DPKG_LOG", DpkgPackageDatabase::kLog));
+            args.packages = &packages.emplace(admin, DpkgPackageDatabase::LogInUse());
         } else if (asked) {
             Complain("There is no package database in " + admin.string() + " to explain changes by");
             return ExitStatus(StatusCode::NotFound);

@@ -138,6 +138,21 @@ std::optional<std::int64_t> logMoment(std::string_view date, std::string_view ti
 DpkgPackageDatabase::DpkgPackageDatabase(std::filesystem::path adminFolder, std::filesystem::path log)
     : admin_(std::move(adminFolder)), log_(std::move(log)) {}
 
+namespace {
+
+std::filesystem::path fromEnvironment(const char* name, const char* otherwise) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::filesystem::path(value) : std::filesystem::path(otherwise);
+}
+
+}  // namespace
+
+std::filesystem::path DpkgPackageDatabase::AdminFolderInUse() {
+    return fromEnvironment("QUORIN_DPKG_ADMINDIR", kAdminFolder);
+}
+
+std::filesystem::path DpkgPackageDatabase::LogInUse() { return fromEnvironment("QUORIN_DPKG_LOG", kLog); }
+
 bool DpkgPackageDatabase::Present(const std::filesystem::path& adminFolder) {
     std::error_code ec;
     return std::filesystem::is_directory(adminFolder / "info", ec);

@@ -17,6 +17,11 @@ public:
 
     explicit DpkgPackageDatabase(std::filesystem::path adminFolder = kAdminFolder, std::filesystem::path log = kLog);
 
+    // The places in use: the defaults, or those QUORIN_DPKG_ADMINDIR and QUORIN_DPKG_LOG name (tests
+    // point them at a fixture).
+    static std::filesystem::path AdminFolderInUse();
+    static std::filesystem::path LogInUse();
+
     // Whether the admin folder holds dpkg's file lists: a system without them has no Debian packages.
     static bool Present(const std::filesystem::path& adminFolder = kAdminFolder);
 
