@@ -18,8 +18,14 @@ namespace {
 // A sort that outgrows memory (a large folder's names) spills to temporary files in runs of at
 // least this many pages. SQLite's default of 250 pages is 16 MiB with a SnapShot's 64 KiB pages,
 // per sort and per SnapShot: 16 pages keep a run at 1 MiB. Set before the library's first use.
+// Nothing here asks the library how much memory it uses, and keeping that count takes a lock
+// shared by every thread at each of its allocations.
 void configureOnce() {
-    static const bool configured = [] { return sqlite3_config(SQLITE_CONFIG_PMASZ, 16u) == SQLITE_OK; }();
+    static const bool configured = [] {
+        const bool pma = sqlite3_config(SQLITE_CONFIG_PMASZ, 16u) == SQLITE_OK;
+        const bool counted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+        return pma && counted;
+    }();
     (void)configured;
 }
 

@@ -16,6 +16,18 @@ namespace {
 // enough that every reader gets a share of a large folder's part.
 constexpr std::size_t kLookUpsAtATime = 128;
 
+// Tries at the lock before sleeping on it, each a pause of some tens of cycles.
+constexpr int kSpins = 100;
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Look-ups of a folder that one thread does in one go, with its opening and listing.
+constexpr std::size_t kSmallFolder = 256;
+
 // One read or open in so many is checked for waits: the check costs two system calls.
 constexpr int kSampleEvery = 8;
 // Shares of 1024. With the page cache dropped about a third of the checked calls wait, with the
@@ -87,6 +99,9 @@ struct ReadAhead::Node {
     std::size_t nextTaken = 0;  // the walk's
     std::deque<std::unique_ptr<Node>> opened;
 
+    // Pieces the walk took all at once, with the folder, and whether those were all.
+    std::deque<Piece> handed;
+    bool handedAll = false;
     // The walk's part in hand.
     std::unique_ptr<ListingPart> current;
     std::vector<ContentHash> currentHashes;  // by entry, when any was hashed
@@ -156,46 +171,57 @@ Result<ReadAhead::Node*> ReadAhead::Start(FolderListing& listing, const std::fil
 }
 
 void ReadAhead::run(bool spare) {
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock(mutex_, std::defer_lock);
+    relock(lock);
     for (;;) {
         Work w;
+        ++idle_;
         if (spare)
             spare_.wait(lock, [&] { return quit_ || (diskWaits_ && (w = pick()).job != Job::None); });
         else
             work_.wait(lock, [&] { return quit_ || (w = pick()).job != Job::None; });
+        --idle_;
         if (quit_) return;
-        // Readers wake one another only while there is work for them, never all at once.
-        const auto wakeAnother = [this] {
-            if (pick().job != Job::None) wake();
-        };
-        if (w.job == Job::Read) {
+        work(w, lock, false);
+    }
+}
+
+void ReadAhead::work(Work w, std::unique_lock<std::mutex>& lock, bool onWalk) {
+    // Readers wake one another only while there is work for them, never all at once; looking
+    // for it costs, so only while one of them sleeps.
+    const auto wakeAnother = [this] {
+        if (idle_ > 0 && pick().job != Job::None) wake();
+    };
+    switch (w.job) {
+        case Job::None:
+            return;
+        case Job::Read:
             w.node->claimed = true;
             wakeAnother();
             readPiece(w.node, lock);
-            continue;
-        }
-        if (w.job == Job::LookUp) {
+            return;
+        case Job::LookUp:
             lookUp(w.node, *w.piece, lock);
-            continue;
-        }
-        if (w.job == Job::Hash) {
-            hashFile(w.node, *w.piece, lock, false);
-            continue;
-        }
-        Node* parent = w.node;
-        auto child = std::make_unique<Node>();
-        child->parent = parent;
-        child->index = parent->nextOpen++;
-        child->name = parent->sub(child->index);
-        child->hashed = parent->subs[child->index].hashed;
-        if (child->hashed) child->rel = relOf(child.get());
-        child->countedAhead = true;
-        ++openedAhead_;
-        Node* c = child.get();
-        parent->opened.push_back(std::move(child));
-        wakeAnother();
-        open(c, lock);
+            return;
+        case Job::Hash:
+            hashFile(w.node, *w.piece, lock, onWalk);
+            return;
+        case Job::Open:
+            break;
     }
+    Node* parent = w.node;
+    auto child = std::make_unique<Node>();
+    child->parent = parent;
+    child->index = parent->nextOpen++;
+    child->name = parent->sub(child->index);
+    child->hashed = parent->subs[child->index].hashed;
+    if (child->hashed) child->rel = relOf(child.get());
+    child->countedAhead = true;
+    ++openedAhead_;
+    Node* c = child.get();
+    parent->opened.push_back(std::move(child));
+    wakeAnother();
+    open(c, lock);
 }
 
 // The first thing to do in the order the walk will need it: from its current folder, then
@@ -235,7 +261,7 @@ void ReadAhead::readPiece(Node* node, std::unique_lock<std::mutex>& lock) {
     std::unique_ptr<ListingPart> part = node->folder->NextPart();
     std::string brokenOff = part ? std::string() : node->folder->BrokenOff();
     const bool waited = sample && listing_->WaitsOfThisThread() != waitsBefore;
-    lock.lock();
+    relock(lock);
     if (sample) noteWaits(waited);
     node->claimed = false;
     if (!part) {
@@ -266,7 +292,7 @@ void ReadAhead::lookUp(Node* node, Piece& piece, std::unique_lock<std::mutex>& l
     if (to < piece.lookUps) wake();
     lock.unlock();
     piece.part->LookUp(from, to);
-    lock.lock();
+    relock(lock);
     piece.lookedUp += to - from;
     if (piece.lookedUp == piece.lookUps) finishPiece(node, piece, lock);
 }
@@ -290,14 +316,8 @@ void ReadAhead::finishPiece(Node* node, Piece& piece, std::unique_lock<std::mute
         else
             toHash.push_back(static_cast<std::uint32_t>(i));
     }
-    lock.lock();
-    for (const std::uint32_t i : folders) {
-        piece.part->Entry(i, e);
-        node->subs.push_back({static_cast<std::uint32_t>(node->subNames.size()),
-                              static_cast<std::uint32_t>(e.name.size()), LeftOut::No, piece.seq, i, false});
-        node->subNames.append(e.name);
-        node->subNames += '\\';
-    }
+    relock(lock);
+    addSubs(node, piece, folders);
     --node->unready;
     if (!toHash.empty() || !reused.empty()) piece.hashes.resize(piece.part->Count());
     for (const auto& [i, sha] : reused) {
@@ -314,6 +334,18 @@ void ReadAhead::finishPiece(Node* node, Piece& piece, std::unique_lock<std::mute
     if (node->ended && node->unready == 0) finishListing(node, lock);
 }
 
+// Made locked, or by the one thread that holds a node not yet ready.
+void ReadAhead::addSubs(Node* node, const Piece& piece, const std::vector<std::uint32_t>& folders) {
+    FolderEntry e;
+    for (const std::uint32_t i : folders) {
+        piece.part->Entry(i, e);
+        node->subs.push_back({static_cast<std::uint32_t>(node->subNames.size()),
+                              static_cast<std::uint32_t>(e.name.size()), LeftOut::No, piece.seq, i, false});
+        node->subNames.append(e.name);
+        node->subNames += '\\';
+    }
+}
+
 // Takes the piece's next file to hash and hashes it.
 void ReadAhead::hashFile(Node* node, Piece& piece, std::unique_lock<std::mutex>& lock, bool onWalk) {
     const std::uint32_t i = piece.toHash[piece.nextHash++];
@@ -325,7 +357,7 @@ void ReadAhead::hashFile(Node* node, Piece& piece, std::unique_lock<std::mutex>&
                                  *node->folder, e.name, [this] { return walkKeepsOn(); }, &bytesHashed_)
                            : HashContent(
                                  *node->folder, e.name, [this] { return !Abandoned(); }, &bytesHashed_);
-    lock.lock();
+    relock(lock);
     piece.hashes[i] = std::move(h);
     if (++piece.hashed == piece.toHash.size()) {
         piece.ready = true;
@@ -349,6 +381,14 @@ bool ReadAhead::walkKeepsOn() {
 // subfolders until they are listed.
 void ReadAhead::finishListing(Node* node, std::unique_lock<std::mutex>& lock) {
     lock.unlock();
+    orderSubs(node);
+    relock(lock);
+    node->listed = true;
+    done_.notify_one();
+    wake();
+}
+
+void ReadAhead::orderSubs(Node* node) const {
     // Siblings in byte order of their names, the shorter first where one begins the other: with
     // each folder walked before everything after it, folders come in CompareRel order of their
     // paths (a, a/b, a-b). Ties (a listing that gives a name twice) keep the listing's order,
@@ -360,10 +400,6 @@ void ReadAhead::finishListing(Node* node, std::unique_lock<std::mutex>& lock) {
         return a.seq != b.seq ? a.seq < b.seq : a.entry < b.entry;
     });
     classifySubs(node);
-    lock.lock();
-    node->listed = true;
-    done_.notify_one();
-    wake();
 }
 
 void ReadAhead::open(Node* child, std::unique_lock<std::mutex>& lock) {
@@ -371,20 +407,68 @@ void ReadAhead::open(Node* child, std::unique_lock<std::mutex>& lock) {
     lock.unlock();
     const std::uint64_t waitsBefore = sample ? listing_->WaitsOfThisThread() : 0;
     Result<OpenedFolder> r = child->parent->folder->OpenSub(child->name);
+    if (r && r->folder) {
+        child->folder = std::move(r->folder);
+        if (!child->hashed) readSmall(child);
+    }
     const bool waited = sample && listing_->WaitsOfThisThread() != waitsBefore;
-    lock.lock();
+    relock(lock);
     if (sample) noteWaits(waited);
     if (!r) {
         child->failure = r.status();
-    } else if (r->folder) {
-        child->folder = std::move(r->folder);
-    } else {
+    } else if (!child->folder) {
         child->unread = std::move(r->unread);
         child->otherMount = r->otherMount;
     }
+    for (const Piece& piece : child->pieces) heldBytes_ += piece.cost;
+    child->listed = child->ended && child->unready == 0;
     child->ready = true;
     done_.notify_one();
     wake();
+}
+
+// A small folder is read and looked up whole by the thread that opened it, before it is ready, so
+// no other thread touches it meanwhile: sharing out its few steps cost more hand-overs than the
+// steps themselves. What is left of a larger one is shared out as usual.
+void ReadAhead::readSmall(Node* node) {
+    std::size_t lookUps = 0;
+    std::vector<std::uint32_t> folders;
+    FolderEntry e;
+    for (;;) {
+        std::unique_ptr<ListingPart> part = node->folder->NextPart();
+        if (!part) {
+            node->ended = true;
+            node->brokenOff = node->folder->BrokenOff();
+            break;
+        }
+        Piece& piece = node->pieces.emplace_back();
+        piece.seq = node->nextSeq++;
+        piece.lookUps = part->LookUps();
+        piece.cost = part->Bytes();
+        piece.part = std::move(part);
+        ++node->unready;
+        lookUps += piece.lookUps;
+        if (lookUps > kSmallFolder) break;
+        piece.part->LookUp(0, piece.lookUps);
+        piece.nextLookUp = piece.lookedUp = piece.lookUps;
+        folders.clear();
+        for (std::size_t i = 0; i < piece.part->Count(); ++i)
+            if (piece.part->Entry(i, e) && e.isFolder) folders.push_back(static_cast<std::uint32_t>(i));
+        addSubs(node, piece, folders);
+        piece.ready = true;
+        --node->unready;
+    }
+    if (node->ended && node->unready == 0) orderSubs(node);
+}
+
+// The lock is held for a moment each time, so a thread that finds it taken tries again a little
+// before it sleeps: sleeping and being woken cost the two threads far more than the wait.
+void ReadAhead::relock(std::unique_lock<std::mutex>& lock) {
+    for (int i = 0; i < kSpins; ++i) {
+        if (lock.try_lock()) return;
+        Pause();
+    }
+    lock.lock();
 }
 
 void ReadAhead::wake() {
@@ -457,7 +541,16 @@ bool ReadAhead::NextFile(Node* node, FolderEntry& entry, const ContentHash** has
             }
             node->current.reset();
         }
-        std::unique_lock lock(mutex_);
+        if (!node->handed.empty()) {
+            node->current = std::move(node->handed.front().part);
+            node->currentHashes = std::move(node->handed.front().hashes);
+            node->handed.pop_front();
+            node->nextFile = 0;
+            continue;
+        }
+        if (node->handedAll) return false;
+        std::unique_lock lock(mutex_, std::defer_lock);
+        relock(lock);
         for (;;) {
             if (!node->pieces.empty() && node->pieces.front().ready) {
                 Piece& front = node->pieces.front();
@@ -494,7 +587,7 @@ bool ReadAhead::NextFile(Node* node, FolderEntry& entry, const ContentHash** has
                 done_.wait_for(lock, kAskEvery);
                 lock.unlock();
                 const bool going = walkKeepsOn();  // asks no more often than kAskEvery
-                lock.lock();
+                relock(lock);
                 if (!going) return false;
                 continue;
             }
@@ -510,7 +603,15 @@ const std::string& ReadAhead::LookUpFailure(const Node* node) const { return nod
 bool ReadAhead::MoreSubs(const Node* node) const { return node->nextTaken < node->subs.size(); }
 
 ReadAhead::Sub ReadAhead::TakeSub(Node* node) {
-    std::unique_lock lock(mutex_);
+    std::vector<std::unique_ptr<Node>> gone;  // closed outside the lock
+    std::unique_lock lock(mutex_, std::defer_lock);
+    relock(lock);
+    for (Node* left : left_) {
+        current_ = left->parent;
+        gone.push_back(std::move(left->parent->opened.front()));
+        left->parent->opened.pop_front();
+    }
+    left_.clear();
     const std::size_t i = node->nextTaken++;
     Sub out;
     out.name = node->sub(i);
@@ -520,7 +621,15 @@ ReadAhead::Sub ReadAhead::TakeSub(Node* node) {
     Node* child;
     if (!node->opened.empty() && node->opened.front()->index == i) {
         child = node->opened.front().get();
-        done_.wait(lock, [child] { return child->ready; });
+        // The walk caught up with the readers: rather than sleep, it does the next thing they
+        // would, which is what it needs after this folder. Fingerprints are left to them.
+        while (!child->ready) {
+            const Work w = pick();
+            if (w.job == Job::Open || w.job == Job::Read || w.job == Job::LookUp)
+                work(w, lock, true);
+            else
+                done_.wait(lock);
+        }
     } else {  // no reader got to it: every earlier subfolder is taken, so nothing is opened
         auto made = std::make_unique<Node>();
         made->parent = node;
@@ -541,28 +650,35 @@ ReadAhead::Sub ReadAhead::TakeSub(Node* node) {
         out.failure = child->failure;
         out.unread = std::move(child->unread);
         out.otherMount = child->otherMount;
-        std::unique_ptr<Node> gone = std::move(node->opened.front());
+        gone.push_back(std::move(node->opened.front()));
         node->opened.pop_front();
-        lock.unlock();
         return out;
     }
     child->entered = true;
     current_ = child;
     out.folder = child;
-    if (!child->ended && !child->claimed) wake();
+    // A folder read whole is the walk's from here: its files are taken without the lock.
+    if (child->listed &&
+        std::all_of(child->pieces.begin(), child->pieces.end(), [](const Piece& p) { return p.ready; })) {
+        const std::size_t before = heldBytes_;
+        for (Piece& p : child->pieces) heldBytes_ -= p.cost;
+        child->handed = std::move(child->pieces);
+        child->pieces.clear();
+        child->handedAll = true;
+        const std::size_t half = limits_.bytes / 2;
+        if (before > half && heldBytes_ <= half) wake();
+    } else if (!child->ended && !child->claimed) {
+        wake();
+    }
     return out;
 }
 
+// No reader touches a folder the walk has left (every subfolder was taken, every piece read), so
+// it is closed at once; its node goes at the walk's next call under the lock, one lock fewer per
+// folder.
 void ReadAhead::Leave(Node* node) {
-    std::unique_ptr<Node> gone;  // closed outside the lock
-    {
-        std::lock_guard lock(mutex_);
-        current_ = node->parent;
-        if (node->parent) {
-            gone = std::move(node->parent->opened.front());
-            node->parent->opened.pop_front();
-        }
-    }
+    node->folder.reset();
+    if (node->parent) left_.push_back(node);
 }
 
 }  // namespace quorin

@@ -6,8 +6,11 @@
 // each folder's files and subfolders in the same order as if it read them itself, and reads itself
 // whatever no reader has taken yet, so it never waits for work nobody does.
 //
-// A folder is read in parts, and the look-ups of a part (sizes, times, owners) are shared out among
-// the readers and the walk, so a large folder is looked up by all of them at once.
+// A small folder is opened, listed and looked up by one thread in one go, and the walk takes it
+// whole: handing its few steps from thread to thread cost more than the steps. A larger one is
+// read in parts, and the look-ups of a part (sizes, times, owners) are shared out among the
+// readers and the walk, so it is looked up by all of them at once. A walk that catches up with
+// the readers does their next job rather than sleep.
 //
 // What is held ahead is bounded whatever the tree's shape: at most `folders` folders opened ahead
 // of the walk, and listed files up to about `bytes` (a large folder is read in parts as the walk
@@ -116,6 +119,8 @@ private:
     };
 
     void run(bool spare);
+    // Does what was picked, locked; the walk's thread too while it would wait.
+    void work(Work w, std::unique_lock<std::mutex>& lock, bool onWalk);
     Work pick();
     Work visit(Node* node);
     // These are called locked, and unlock while they work on what the caller claimed.
@@ -127,7 +132,12 @@ private:
     static std::string relOf(const Node* node);
     void finishListing(Node* node, std::unique_lock<std::mutex>& lock);
     void open(Node* child, std::unique_lock<std::mutex>& lock);
+    // These are called by the one thread that holds a node, or locked.
+    void readSmall(Node* node);
+    static void addSubs(Node* node, const Piece& piece, const std::vector<std::uint32_t>& folders);
+    void orderSubs(Node* node) const;
     void classifySubs(Node* node) const;
+    void relock(std::unique_lock<std::mutex>& lock);
     // The calls below are made locked.
     void wake();  // one reader, for work that just appeared
     bool sampleNext();
@@ -147,9 +157,11 @@ private:
     std::condition_variable done_;   // the walk: a piece was read or a folder opened
     std::unique_ptr<Node> root_;
     Node* current_ = nullptr;  // the walk's deepest entered folder
+    std::vector<Node*> left_;  // the walk's: folders it left, let go of at its next TakeSub
     std::size_t openedAhead_ = 0;
     std::size_t heldBytes_ = 0;
     bool quit_ = false;
+    int idle_ = 0;  // readers waiting for work
     FolderListing* listing_ = nullptr;
     int sinceSample_ = 0;
     int waitShare_ = 0;  // of 1024

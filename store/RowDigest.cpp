@@ -2,24 +2,35 @@
 
 #include <xxhash.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/Sqlite.h"
 
 namespace quorin {
 
 void RowDigest::begin(char tag) {
-    row_.clear();
-    row_.push_back(tag);
+    used_ = 0;
+    put(&tag, 1);
+}
+
+// The row's buffer only grows: a scan digests hundreds of thousands of rows, and appending to a
+// string field by field was a noticeable part of writing one.
+void RowDigest::put(const char* bytes, std::size_t size) {
+    if (row_.size() - used_ < size) row_.resize(std::max(row_.size() * 2, used_ + size));
+    std::memcpy(row_.data() + used_, bytes, size);
+    used_ += size;
 }
 
 void RowDigest::field(std::uint64_t value) {
     char bytes[8];
     for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    row_.append(bytes, sizeof bytes);  // one append: byte by byte it was a tenth of a comparison
+    put(bytes, sizeof bytes);
 }
 
 void RowDigest::field(std::string_view bytes) {
     field(static_cast<std::uint64_t>(bytes.size()));
-    row_.append(bytes);
+    put(bytes.data(), bytes.size());
 }
 
 void RowDigest::field(std::optional<std::string_view> bytes) {
@@ -29,7 +40,7 @@ void RowDigest::field(std::optional<std::string_view> bytes) {
         field(~std::uint64_t{0});
 }
 
-void RowDigest::end() { sum_ += XXH3_64bits(row_.data(), row_.size()); }
+void RowDigest::end() { sum_ += XXH3_64bits(row_.data(), used_); }
 
 void RowDigest::AddFile(std::string_view put, std::string_view fileName, std::string_view size,
                         std::string_view modified, const FileDetail& detail) {

@@ -7,6 +7,7 @@
 // length (8 bytes, little-endian) and its bytes, an integer as 8 bytes little-endian. The lengths
 // keep bytes from moving between fields unnoticed, the tag keeps a row from passing for another
 // kind of row.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,8 +51,10 @@ private:
     void field(std::int64_t value) { field(static_cast<std::uint64_t>(value)); }
     void field(std::optional<std::string_view> bytes);
     void end();
+    void put(const char* bytes, std::size_t size);
 
-    std::string row_;  // reused from row to row
+    std::string row_;  // reused from row to row: the row is its first used_ bytes
+    std::size_t used_ = 0;
     std::uint64_t sum_ = 0;
 };
 
