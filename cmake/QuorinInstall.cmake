@@ -68,5 +68,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.korvela.example/quorin)
 # The libraries the programs link (Qt, SQLite, the C++ runtime) become Depends through dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# quorin-cli loads libnotify only to show a notice, so dpkg-shlibdeps can't see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS libnotify4)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bash-completion)
 include(CPack)

@@ -1,5 +1,6 @@
 #include "platform/linux/LibnotifyNotifier.h"
 
+#include <dlfcn.h>
 #include <libnotify/notify.h>
 #include <sys/stat.h>
 
@@ -10,6 +11,62 @@
 namespace quorin {
 
 namespace {
+
+// libnotify, and GLib under it, are loaded when a notice is first shown: linked, they cost every
+// start of the command-line tool some ten milliseconds, and nearly every run shows no notice.
+#define QUORIN_NOTIFY_CALLS(X)           \
+    X(notify_init)                       \
+    X(notify_is_initted)                 \
+    X(notify_get_server_caps)            \
+    X(notify_notification_new)           \
+    X(notify_notification_add_action)    \
+    X(notify_notification_show)          \
+    X(notify_notification_close)         \
+    X(notify_notification_clear_actions) \
+    X(g_list_free_full)                  \
+    X(g_free)                            \
+    X(g_error_free)                      \
+    X(g_main_loop_new)                   \
+    X(g_main_loop_unref)                 \
+    X(g_main_loop_quit)                  \
+    X(g_main_loop_run)                   \
+    X(g_get_monotonic_time)              \
+    X(g_timeout_add)                     \
+    X(g_source_remove)                   \
+    X(g_log_set_handler)                 \
+    X(g_spawn_sync)                      \
+    X(g_spawn_async)                     \
+    X(g_spawn_check_wait_status)         \
+    X(g_object_unref)                    \
+    X(g_signal_connect_data)             \
+    X(g_signal_handlers_disconnect_matched)
+
+struct NotifyLibrary {
+#define QUORIN_NOTIFY_MEMBER(name) decltype(&::name) name = nullptr;
+    QUORIN_NOTIFY_CALLS(QUORIN_NOTIFY_MEMBER)
+#undef QUORIN_NOTIFY_MEMBER
+};
+
+// Null when libnotify is not installed. Loaded once and kept: GLib can't be unloaded.
+const NotifyLibrary* notifyLibrary() {
+    static const std::unique_ptr<NotifyLibrary> loaded = []() -> std::unique_ptr<NotifyLibrary> {
+        void* handle = ::dlopen("libnotify.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) return nullptr;
+        auto found = std::make_unique<NotifyLibrary>();
+        bool all = true;
+#define QUORIN_NOTIFY_FIND(name)                                               \
+    found->name = reinterpret_cast<decltype(&::name)>(::dlsym(handle, #name)); \
+    all = all && found->name != nullptr;
+        QUORIN_NOTIFY_CALLS(QUORIN_NOTIFY_FIND)
+#undef QUORIN_NOTIFY_FIND
+        if (!all) return nullptr;
+        return found;
+    }();
+    return loaded.get();
+}
+
+// Only once Notify found the library.
+const NotifyLibrary& api() { return *notifyLibrary(); }
 
 // GLib would start a bus of its own (dbus-launch) when it finds none; a scan from cron or a
 // login without a desktop must not.
@@ -23,17 +80,17 @@ bool sessionBusThere() {
 }
 
 bool serverHasActions() {
-    GList* caps = notify_get_server_caps();
+    GList* caps = api().notify_get_server_caps();
     bool found = false;
     for (GList* c = caps; c != nullptr; c = c->next)
         if (std::string(static_cast<const char*>(c->data)) == "actions") found = true;
-    g_list_free_full(caps, g_free);
+    api().g_list_free_full(caps, api().g_free);
     return found;
 }
 
 std::string takeMessage(GError* error) {
     std::string message = error != nullptr ? error->message : "no reason given";
-    if (error != nullptr) g_error_free(error);
+    if (error != nullptr) api().g_error_free(error);
     return message;
 }
 
@@ -53,7 +110,7 @@ struct Shown {
     void settle() {
         if (settled) return;
         settled = true;
-        if (--waiting->open == 0) g_main_loop_quit(waiting->loop);
+        if (--waiting->open == 0) api().g_main_loop_quit(waiting->loop);
     }
 };
 
@@ -74,9 +131,9 @@ struct Deadline {
 
 gboolean onTick(gpointer data) {
     auto* deadline = static_cast<Deadline*>(data);
-    if (g_get_monotonic_time() >= deadline->end || (*deadline->stop && (*deadline->stop)())) {
+    if (api().g_get_monotonic_time() >= deadline->end || (*deadline->stop && (*deadline->stop)())) {
         deadline->passed = true;
-        g_main_loop_quit(deadline->loop);
+        api().g_main_loop_quit(deadline->loop);
         return G_SOURCE_REMOVE;
     }
     return G_SOURCE_CONTINUE;
@@ -95,13 +152,13 @@ Status launch(const std::vector<std::string>& command) {
         const auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDIN_FROM_DEV_NULL);
         if (wait) {
             gint exitStatus = 0;
-            const bool ran = g_spawn_sync(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, nullptr, nullptr,
-                                          &exitStatus, &error) &&
-                             g_spawn_check_wait_status(exitStatus, nullptr);
-            if (error != nullptr) g_error_free(error);
+            const bool ran = api().g_spawn_sync(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, nullptr,
+                                                nullptr, &exitStatus, &error) &&
+                             api().g_spawn_check_wait_status(exitStatus, nullptr);
+            if (error != nullptr) api().g_error_free(error);
             return ran ? std::string() : std::string("failed");
         }
-        if (g_spawn_async(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, nullptr, &error))
+        if (api().g_spawn_async(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, nullptr, &error))
             return std::string();
         return takeMessage(error);
     };
@@ -122,22 +179,23 @@ Status LibnotifyNotifier::Notify(const std::vector<DesktopNotice>& notices, std:
                                  const std::function<bool()>& stop) {
     if (notices.empty()) return Status::Ok();
     if (!sessionBusThere()) return Status::Fail(StatusCode::NotFound, "There is no desktop session");
+    if (notifyLibrary() == nullptr) return Status::Fail(StatusCode::NotFound, "libnotify is not installed");
     // The failure is returned, for the caller to tell once; libnotify's own warnings would say it twice.
-    g_log_set_handler(
+    api().g_log_set_handler(
         "libnotify", static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE),
         [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
-    if (!notify_is_initted() && !notify_init("Quorin"))
+    if (!api().notify_is_initted() && !api().notify_init("Quorin"))
         return Status::Fail(StatusCode::Failed, "The desktop notification could not be sent");
 
-    const std::unique_ptr<GMainLoop, decltype(&g_main_loop_unref)> loop(g_main_loop_new(nullptr, FALSE),
-                                                                        &g_main_loop_unref);
+    const std::unique_ptr<GMainLoop, decltype(NotifyLibrary::g_main_loop_unref)> loop(
+        api().g_main_loop_new(nullptr, FALSE), api().g_main_loop_unref);
     Waiting waiting{loop.get()};
     // Taken back unless settled, and cut off from this call's state before it goes.
     const auto release = [](Shown* s) {
-        if (s->withAction && !s->settled) notify_notification_close(s->notification, nullptr);
-        g_signal_handlers_disconnect_by_data(s->notification, s);
-        notify_notification_clear_actions(s->notification);
-        g_object_unref(s->notification);
+        if (s->withAction && !s->settled) api().notify_notification_close(s->notification, nullptr);
+        api().g_signal_handlers_disconnect_matched(s->notification, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, s);
+        api().notify_notification_clear_actions(s->notification);
+        api().g_object_unref(s->notification);
         delete s;
     };
     std::vector<std::unique_ptr<Shown, decltype(release)>> shown;
@@ -149,19 +207,20 @@ Status LibnotifyNotifier::Notify(const std::vector<DesktopNotice>& notices, std:
     if (actions) actions = serverHasActions();
 
     for (const DesktopNotice& notice : notices) {
-        auto* s =
-            new Shown{notify_notification_new(notice.summary.c_str(), notice.body.c_str(), "example.korvela.Quorin"),
-                      &notice, &waiting};
+        auto* s = new Shown{
+            api().notify_notification_new(notice.summary.c_str(), notice.body.c_str(), "example.korvela.Quorin"),
+            &notice, &waiting};
         shown.emplace_back(s, release);
         if (actions && !notice.actionLabel.empty() && !notice.actionCommand.empty()) {
             // "default" is a click on the notice itself.
-            notify_notification_add_action(s->notification, "default", notice.actionLabel.c_str(), onAction, s,
-                                           nullptr);
-            notify_notification_add_action(s->notification, "show", notice.actionLabel.c_str(), onAction, s, nullptr);
-            g_signal_connect(s->notification, "closed", G_CALLBACK(onClosed), s);
+            api().notify_notification_add_action(s->notification, "default", notice.actionLabel.c_str(), onAction, s,
+                                                 nullptr);
+            api().notify_notification_add_action(s->notification, "show", notice.actionLabel.c_str(), onAction, s,
+                                                 nullptr);
+            api().g_signal_connect_data(s->notification, "closed", G_CALLBACK(onClosed), s, nullptr, GConnectFlags{});
         }
         GError* error = nullptr;
-        if (!notify_notification_show(s->notification, &error)) {
+        if (!api().notify_notification_show(s->notification, &error)) {
             s->settled = true;
             return Status::Fail(StatusCode::Failed,
                                 "The desktop notification could not be shown: " + takeMessage(error));
@@ -173,10 +232,10 @@ Status LibnotifyNotifier::Notify(const std::vector<DesktopNotice>& notices, std:
     }
     if (waiting.open == 0) return Status::Ok();
 
-    Deadline deadline{loop.get(), g_get_monotonic_time() + std::chrono::microseconds(wait).count(), &stop};
-    const guint tick = g_timeout_add(200, onTick, &deadline);
-    g_main_loop_run(loop.get());
-    if (!deadline.passed) g_source_remove(tick);
+    Deadline deadline{loop.get(), api().g_get_monotonic_time() + std::chrono::microseconds(wait).count(), &stop};
+    const guint tick = api().g_timeout_add(200, onTick, &deadline);
+    api().g_main_loop_run(loop.get());
+    if (!deadline.passed) api().g_source_remove(tick);
     const std::vector<std::string>* chosen = waiting.chosen;
     shown.clear();
     return chosen != nullptr ? launch(*chosen) : Status::Ok();
