@@ -42,7 +42,8 @@ namespace {
     X(g_signal_handlers_disconnect_matched)
 
 struct NotifyLibrary {
-#define QUORIN_NOTIFY_MEMBER(name) decltype(&::name) name = nullptr;
+// A member is named as the call it holds, which no parentheses can enclose.
+#define QUORIN_NOTIFY_MEMBER(name) decltype(&::name) name = nullptr;  // NOLINT(bugprone-macro-parentheses)
     QUORIN_NOTIFY_CALLS(QUORIN_NOTIFY_MEMBER)
 #undef QUORIN_NOTIFY_MEMBER
 };
