@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -126,6 +127,12 @@ int describe(int folder, const char* name, FolderEntry& entry, std::string& targ
 class LinuxPart final : public ListingPart {
 public:
     LinuxPart(int folder, const char* buffer, ssize_t n) : folder_(folder) {
+        // Sized once: growing them entry by entry was a good part of listing a small folder.
+        std::size_t entries = 0;
+        for (ssize_t at = 0; at < n; at += reinterpret_cast<const dirent64*>(buffer + at)->d_reclen) ++entries;
+        items_.reserve(entries);
+        order_.reserve(entries);
+        names_.reserve(static_cast<std::size_t>(n) - entries * offsetof(dirent64, d_name));
         for (ssize_t at = 0; at < n;) {
             const auto* d = reinterpret_cast<const dirent64*>(buffer + at);
             at += d->d_reclen;
@@ -299,16 +306,16 @@ private:
     // held only while the listing is read, not while the folder waits to be read.
     std::unique_ptr<LinuxPart> readPart() {
         if (ended_) return nullptr;
-        if (!buffer_) buffer_.reset(new char[kListingBuffer]);
+        // A part keeps nothing of the buffer, so each thread reuses one of its own.
+        thread_local const std::unique_ptr<char[]> buffer(new char[kListingBuffer]);
         for (;;) {
-            const ssize_t n = ::getdents64(fd_.get(), buffer_.get(), kListingBuffer);
+            const ssize_t n = ::getdents64(fd_.get(), buffer.get(), kListingBuffer);
             if (n <= 0) {
                 if (n < 0) brokenOff_ = reasonOf(errno);
-                buffer_.reset();
                 ended_ = true;
                 return nullptr;
             }
-            auto part = std::make_unique<LinuxPart>(fd_.get(), buffer_.get(), n);
+            auto part = std::make_unique<LinuxPart>(fd_.get(), buffer.get(), n);
             if (part->Count() > 0) return part;
         }
     }
@@ -366,7 +373,6 @@ private:
     bool whole_ = false;
     std::string brokenOff_;
 
-    std::unique_ptr<char[]> buffer_;  // while the listing is read
     bool ended_ = false;
 
     std::string name_;                                // deep folders: own name, to be reached again
