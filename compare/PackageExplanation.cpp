@@ -116,6 +116,7 @@ void ExplainingReport::AddModified(std::span<const Change> changes) {
 }
 
 Status ExplainingReport::explainHeld() {
+    if (files_.empty()) return Status::Ok();
     std::vector<ChangedFile> changed;
     changed.reserve(files_.size());
     for (const auto& file : files_) changed.push_back({file.front().real, true});
@@ -143,53 +144,52 @@ void ExplainingReport::handOn(std::span<const Explanation> explained) {
 
 Status ExplainingReport::Explain(ResultWriter& result) {
     if (!failure_) return failure_;
-    PackageDatabase& packages = packages_;
-    const PackageWindow& window = window_;
-    struct Row {
-        ResultRows rows;
-        std::int64_t num;
-    };
+    if (Status marked = result.MarkExplained(); !marked) return marked;
+    // The rows a batch at a time, as many as the modified files held at most, so memory stays
+    // bounded however many files were added or removed.
     std::vector<Row> rows;
-    std::vector<std::string> reals;  // kept for the views below
-    std::vector<std::string> oldReals;
-    Status listed =
-        result.ForEachRow([&](ResultRows table, std::int64_t num, std::string_view real, std::string_view oldReal) {
-            rows.push_back({table, num});
-            reals.emplace_back(real);
-            oldReals.emplace_back(oldReal);
-        });
-    if (!listed) return listed;
+    ResultWriter::RowCursor cursor;
+    while (!cursor.done) {
+        rows.clear();
+        Status listed =
+            result.ForEachRow(cursor, kHeldFiles,
+                              [&](ResultRows table, std::int64_t num, std::string_view real, std::string_view oldReal) {
+                                  rows.push_back({table, num, std::string(real), std::string(oldReal)});
+                              });
+        if (!listed) return listed;
+        if (Status set = explainRows(result, rows); !set) return set;
+    }
+    return explainHeld();
+}
 
-    // Rows first, then the modified files; a move by its new path, by its old one where no package
-    // owns the new.
+// A move by its new path, by its old one where no package owns the new.
+Status ExplainingReport::explainRows(ResultWriter& result, const std::vector<Row>& rows) {
+    if (rows.empty()) return Status::Ok();
     std::vector<ChangedFile> changed;
-    changed.reserve(rows.size() + files_.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) changed.push_back({reals[i], rows[i].rows != ResultRows::Deleted});
-    for (const auto& file : files_) changed.push_back({file.front().real, true});
-    auto explained = ExplainChanges(packages, changed, window);
+    changed.reserve(rows.size());
+    for (const Row& row : rows) changed.push_back({row.real, row.rows != ResultRows::Deleted});
+    auto explained = ExplainChanges(packages_, changed, window_);
     if (!explained) return explained.status();
 
     std::vector<ChangedFile> movedFrom;
     std::vector<std::size_t> movedAt;
     for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].rows == ResultRows::Moved && (*explained)[i].package.empty() && !oldReals[i].empty()) {
-            movedFrom.push_back({oldReals[i], false});
+        if (rows[i].rows == ResultRows::Moved && (*explained)[i].package.empty() && !rows[i].oldReal.empty()) {
+            movedFrom.push_back({rows[i].oldReal, false});
             movedAt.push_back(i);
         }
     if (!movedFrom.empty()) {
-        auto from = ExplainChanges(packages, movedFrom, window);
+        auto from = ExplainChanges(packages_, movedFrom, window_);
         if (!from) return from.status();
         for (std::size_t k = 0; k < movedAt.size(); ++k) (*explained)[movedAt[k]] = std::move((*from)[k]);
     }
 
-    if (Status marked = result.MarkExplained(); !marked) return marked;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Explanation& e = (*explained)[i];
         if (e.package.empty() && !e.explained && e.why.empty()) continue;
         if (Status set = result.SetExplanation(rows[i].rows, rows[i].num, e.package, e.explained, e.why); !set)
             return set;
     }
-    handOn(std::span<const Explanation>(*explained).subspan(rows.size()));
     return Status::Ok();
 }
 

@@ -63,14 +63,22 @@ public:
     Status GetData(char driveLetter) override { return report_.GetData(driveLetter); }
     void Show() override { report_.Show(); }
 
-    // Explains the rows of the result and the modified files held, and hands the latter on; fails
-    // when explaining a batch of modified files did.
+    // Explains the rows of the result, kHeldFiles at a time, and the modified files held, and hands
+    // the latter on; fails when explaining a batch of modified files did.
     Status Explain(ResultWriter& result);
+
+    // Rows of the result explained together, and at most the modified files held at once.
+    struct Row {
+        ResultRows rows;
+        std::int64_t num;
+        std::string real, oldReal;
+    };
 
 private:
     // Hands the held files on, each with its explanation from `explained`.
     void handOn(std::span<const Explanation> explained);
     Status explainHeld();
+    Status explainRows(ResultWriter& result, const std::vector<Row>& rows);
 
     CompareReport& report_;
     PackageDatabase& packages_;

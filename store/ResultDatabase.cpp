@@ -169,19 +169,33 @@ Status ResultWriter::PairMoves() {
 }
 
 Status ResultWriter::ForEachRow(
+    RowCursor& from, std::size_t limit,
     const std::function<void(ResultRows, std::int64_t, std::string_view, std::string_view)>& visit) {
     try {
-        for (ResultRows rows : {ResultRows::New, ResultRows::Deleted}) {
-            auto select = impl_->db.prepare(
-                std::string("SELECT Num, Real FROM ") +
-                tableName(rows == ResultRows::New ? ResultTable::New : ResultTable::Deleted) + " ORDER BY Num;");
-            while (select.step())
-                visit(rows, select.integer(0), select.isNull(1) ? std::string_view() : select.blob(1), {});
+        std::size_t visited = 0;
+        while (!from.done && visited < limit) {
+            const char* query = from.rows == ResultRows::New       ? "SELECT Num, Real, NULL FROM Spisok"
+                                : from.rows == ResultRows::Deleted ? "SELECT Num, Real, NULL FROM SpisokDel"
+                                                                   : "SELECT Num, NewReal, OldReal FROM Moved";
+            auto select = impl_->db.prepare(std::string(query) + " WHERE Num > ? ORDER BY Num LIMIT ?;");
+            select.bind(1, from.num).bind(2, static_cast<std::int64_t>(limit - visited));
+            std::size_t got = 0;
+            while (select.step()) {
+                from.num = select.integer(0);
+                ++got;
+                visit(from.rows, from.num, select.isNull(1) ? std::string_view() : select.blob(1),
+                      select.isNull(2) ? std::string_view() : select.blob(2));
+            }
+            visited += got;
+            if (visited < limit) {  // the table is through
+                if (from.rows == ResultRows::Moved) {
+                    from.done = true;
+                } else {
+                    from.rows = from.rows == ResultRows::New ? ResultRows::Deleted : ResultRows::Moved;
+                    from.num = 0;
+                }
+            }
         }
-        auto moves = impl_->db.prepare("SELECT Num, NewReal, OldReal FROM Moved ORDER BY Num;");
-        while (moves.step())
-            visit(ResultRows::Moved, moves.integer(0), moves.isNull(1) ? std::string_view() : moves.blob(1),
-                  moves.isNull(2) ? std::string_view() : moves.blob(2));
         return Status::Ok();
     } catch (const sqlite::Error& e) {
         return failure("Can't read the comparison result " + impl_->path.string(), e);

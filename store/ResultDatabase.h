@@ -61,9 +61,17 @@ public:
     Status PairMoves();
     // Whether both tables hold a row with an identity: without, PairMoves has nothing to pair.
     bool MayHoldMoves() const;
-    // Every row of the three tables with its real path (for a move, the new one and the old one;
-    // "" where not known), once the moves are paired.
-    Status ForEachRow(const std::function<void(ResultRows rows, std::int64_t num, std::string_view real,
+    // Where ForEachRow goes on: the rows of New, then Deleted, then Moved, each in Num order.
+    struct RowCursor {
+        ResultRows rows = ResultRows::New;
+        std::int64_t num = 0;  // the last row visited of `rows`
+        bool done = false;     // every row was visited
+    };
+    // Up to `limit` rows from the cursor on, each with its real path (for a move, the new one and
+    // the old one; "" where not known), once the moves are paired; the cursor moves past them. The
+    // rows are read afresh on each call, so they may be written in between.
+    Status ForEachRow(RowCursor& from, std::size_t limit,
+                      const std::function<void(ResultRows rows, std::int64_t num, std::string_view real,
                                                std::string_view oldReal)>& visit);
     // Marks every row as looked at by the package manager's records (Explained 0), then a row's
     // owner, whether a package explains it, and the text; "" is NULL.

@@ -117,3 +117,39 @@ TEST(ResultDatabase, RefusesFilesThatAreNotResults) {
         EXPECT_NE(reader.message().find(c.name), std::string::npos) << reader.message();
     }
 }
+
+// The rows come a batch at a time, every row once and in order, whatever the batch's size, and
+// rows written between two batches are read as written.
+TEST(ResultDatabase, RowsComeInBatchesEachOnce) {
+    TempDir dir;
+    auto writer = ResultWriter::Create(dir / "tempcomp.tmp");
+    ASSERT_TRUE(writer) << writer.message();
+    const ResultIdentity moved{.ino = 7, .size = 10, .mtimeNs = 1, .links = 1};
+    for (const char* name : {"A", "B", "C"}) ASSERT_TRUE((*writer)->Add(ResultTable::New, "C:\\N\\", name, 0, name));
+    ASSERT_TRUE((*writer)->Add(ResultTable::Deleted, "C:\\D\\", "GONE", 0, "d/gone"));
+    ASSERT_TRUE((*writer)->Add(ResultTable::Deleted, "C:\\D\\", "OLD", 10, "d/old", &moved));
+    ASSERT_TRUE((*writer)->Add(ResultTable::New, "C:\\N\\", "NEW", 10, "n/new", &moved));
+    ASSERT_TRUE((*writer)->PairMoves());
+    ASSERT_TRUE((*writer)->MarkExplained());
+
+    const std::vector<std::string> all{"new A", "new B", "new C", "deleted d/gone", "moved n/new<d/old"};
+    for (const std::size_t limit : {1u, 2u, 4u, 5u, 100u}) {
+        std::vector<std::string> seen;
+        ResultWriter::RowCursor cursor;
+        int batches = 0;
+        while (!cursor.done) {
+            std::vector<std::pair<ResultRows, std::int64_t>> batch;
+            ASSERT_TRUE((*writer)->ForEachRow(
+                cursor, limit, [&](ResultRows rows, std::int64_t num, std::string_view real, std::string_view oldReal) {
+                    const char* kind = rows == ResultRows::New       ? "new "
+                                       : rows == ResultRows::Deleted ? "deleted "
+                                                                     : "moved ";
+                    seen.push_back(kind + std::string(real) + (oldReal.empty() ? "" : "<" + std::string(oldReal)));
+                    batch.emplace_back(rows, num);
+                }));
+            for (const auto& [rows, num] : batch) ASSERT_TRUE((*writer)->SetExplanation(rows, num, "pkg", true, "why"));
+            ASSERT_LE(++batches, 10) << "the cursor does not move on";
+        }
+        EXPECT_EQ(seen, all) << "batches of " << limit;
+    }
+}
