@@ -305,6 +305,8 @@ std::optional<std::string> DpkgPackageDatabase::CurrentMd5(std::string_view path
 // The log and its rotations, dpkg.log.1 and dpkg.log.2.gz on: each read oldest first, and one
 // written last before `from` holds nothing after it.
 Result<std::vector<PackageAction>> DpkgPackageDatabase::Actions(std::int64_t from, std::int64_t to) {
+    // A comparison asks for its one window batch after batch: the logs are read once.
+    if (actionsFor_ && *actionsFor_ == std::pair(from, to)) return actions_;
     std::vector<std::string> logs;
     for (int n = 1;; ++n) {
         const std::string plain = log_.string() + "." + std::to_string(n);
@@ -366,6 +368,8 @@ Result<std::vector<PackageAction>> DpkgPackageDatabase::Actions(std::int64_t fro
     }
     std::stable_sort(actions.begin(), actions.end(),
                      [](const PackageAction& a, const PackageAction& b) { return a.utc < b.utc; });
+    actionsFor_ = std::pair(from, to);
+    actions_ = actions;
     return actions;
 }
 

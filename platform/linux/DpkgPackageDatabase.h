@@ -3,8 +3,11 @@
 // admin folder, the conffiles' checksums through dpkg-query, and the actions of its log (with the
 // rotated logs beside it, compressed or not).
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/PackageDatabase.h"
 
@@ -39,6 +42,9 @@ private:
     std::filesystem::path admin_, log_;
     std::unordered_map<std::string, std::string> folders_;  // folder as listed -> its real path
     std::unordered_map<std::string, std::string> stems_;    // package -> its lists' name, "libc6:amd64"
+    // The actions of the window asked last.
+    std::optional<std::pair<std::int64_t, std::int64_t>> actionsFor_;
+    std::vector<PackageAction> actions_;
 };
 
 }  // namespace quorin
