@@ -17,6 +17,7 @@ void RowDigest::begin(char tag) {
 // The row's buffer only grows: a scan digests hundreds of thousands of rows, and appending to a
 // string field by field was a noticeable part of writing one.
 void RowDigest::put(const char* bytes, std::size_t size) {
+    if (size == 0) return;  // an empty view may hold no pointer at all
     if (row_.size() - used_ < size) row_.resize(std::max(row_.size() * 2, used_ + size));
     std::memcpy(row_.data() + used_, bytes, size);
     used_ += size;
