@@ -1,0 +1,181 @@
+#include "compare/LiveFeed.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+#include "compare/ReadAhead.h"
+#include "store/FactsPass.h"
+#include "store/RealPath.h"
+
+namespace quorin {
+
+namespace {
+
+constexpr std::size_t kChunkRows = 2 * 1024;
+
+template <class T>
+void moveAppend(std::vector<T>& to, std::vector<T>& from) {
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+    from.clear();
+}
+
+}  // namespace
+
+struct LiveFeed::Recorded {
+    std::vector<UnreadFolder> unread;
+    std::vector<std::string> excluded;
+    std::vector<UnhashedPlace> unhashed;
+    bool empty() const { return unread.empty() && excluded.empty() && unhashed.empty(); }
+};
+
+struct LiveFeed::Slot {
+    std::string put, rel;
+    FileFactsChunk files;
+    std::size_t fileCount = 0;
+    bool continues = false;    // more files of the same folder follow in the next slot
+    bool recordsOnly = false;  // the records after the last folder
+    Recorded recorded;         // since the folder before
+    std::size_t Rows() const { return files.size(); }
+    void Trim() {}  // a chunk holds a bounded number of rows
+};
+
+class LiveFeed::Queue : public ReadAhead<Slot> {};
+
+LiveFeed::LiveFeed(char letter, SnapshotRecords records, std::int64_t folderGuess, std::function<bool()> waiting,
+                   std::chrono::milliseconds every)
+    : letter_(letter),
+      folderGuess_(folderGuess),
+      waiting_(std::move(waiting)),
+      every_(every),
+      queue_(std::make_unique<Queue>()),
+      whole_(std::make_unique<Slot>()),
+      records_(std::move(records)) {
+    queue_->SetFolderCount(folderGuess);
+}
+
+LiveFeed::~LiveFeed() = default;
+
+void LiveFeed::Stop() { queue_->Stop(); }
+
+bool LiveFeed::AddFolder(std::string_view rel) {
+    if (!HandOver()) return false;
+    inFolder_ = true;
+    rel_.assign(rel);
+    whole_->files.Clear();
+    return true;
+}
+
+bool LiveFeed::AddFile(const FileFacts& file) {
+    whole_->files.Add(file);
+    return true;
+}
+
+bool LiveFeed::AddUnread(std::string_view rel, std::string_view reason) {
+    whole_->recorded.unread.push_back({PutOfRel(letter_, rel), std::string(reason)});
+    return true;
+}
+
+bool LiveFeed::AddExcluded(std::string_view put) {
+    whole_->recorded.excluded.emplace_back(put);
+    return true;
+}
+
+bool LiveFeed::AddUnhashed(std::string_view name, std::string_view reason) {
+    whole_->recorded.unhashed.push_back({rel_, std::string(name), std::string(reason)});
+    return true;
+}
+
+std::unique_ptr<LiveFeed::Slot> LiveFeed::FreeSlot() {
+    auto slot = queue_->TakeFreeSlot();
+    slot->files.Clear();
+    slot->continues = false;
+    slot->recordsOnly = false;
+    return slot;
+}
+
+// The walk lists a folder in the file system's order; the merge pairs names in byte order.
+bool LiveFeed::HandOver() {
+    if (!inFolder_) return true;
+    inFolder_ = false;
+    const FileFactsChunk& whole = whole_->files;
+    const std::size_t count = whole.size();
+    names_.resize(count);
+    order_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) names_[i] = whole[i].name;
+    std::iota(order_.begin(), order_.end(), std::uint32_t{0});
+    std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) { return names_[a] < names_[b]; });
+
+    auto slot = FreeSlot();
+    slot->put = PutOfRel(letter_, rel_);
+    slot->rel = rel_;
+    slot->fileCount = count;
+    slot->recorded = std::move(whole_->recorded);
+    whole_->recorded = {};
+    for (const std::uint32_t i : order_) {
+        if (slot->files.size() == kChunkRows) {
+            slot->continues = true;
+            auto next = FreeSlot();
+            next->put = slot->put;
+            next->rel = slot->rel;
+            next->fileCount = count;
+            if (!queue_->Push(std::move(slot))) return false;
+            slot = std::move(next);
+        }
+        slot->files.Add(whole[i]);
+    }
+    return queue_->Push(std::move(slot));
+}
+
+void LiveFeed::Finish(const Status& walked) {
+    Status end = walked;
+    if (end) {
+        bool handed = HandOver();
+        if (handed && !whole_->recorded.empty()) {
+            auto slot = FreeSlot();
+            slot->recordsOnly = true;
+            slot->fileCount = 0;
+            slot->recorded = std::move(whole_->recorded);
+            whole_->recorded = {};
+            handed = queue_->Push(std::move(slot));
+        }
+        if (!handed) end = Status::Stopped();
+    }
+    queue_->Finish(end);
+}
+
+std::string_view LiveFeed::Folder() const { return current_->put; }
+std::string_view LiveFeed::Rel() const { return current_->rel; }
+std::size_t LiveFeed::FileCount() const { return current_->fileCount; }
+bool LiveFeed::FilesAtEnd() const { return !current_ || (index_ >= current_->files.size() && !current_->continues); }
+FileFacts LiveFeed::File() const { return current_->files[index_]; }
+Status LiveFeed::CheckDigest() { return queue_->Done(); }
+
+// Takes the next slot, its records first; none at the end.
+Status LiveFeed::Pull() {
+    for (;;) {
+        auto next = queue_->Take(std::move(current_), every_, waiting_);
+        if (!next) return next.status();
+        current_ = std::move(*next);
+        index_ = 0;
+        if (!current_) return Status::Ok();
+        Recorded& recorded = current_->recorded;
+        moveAppend(records_.unread, recorded.unread);
+        moveAppend(records_.excluded, recorded.excluded);
+        moveAppend(records_.unhashed, recorded.unhashed);
+        if (!current_->recordsOnly) return Status::Ok();
+    }
+}
+
+Status LiveFeed::Next() {
+    while (current_ && current_->continues)
+        if (Status pulled = Pull(); !pulled) return pulled;
+    return Pull();
+}
+
+Status LiveFeed::NextFile() {
+    if (++index_ < current_->files.size() || !current_->continues) return Status::Ok();
+    return Pull();
+}
+
+}  // namespace quorin
