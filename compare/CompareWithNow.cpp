@@ -93,8 +93,16 @@ public:
         }
         thread_.join();
     }
-    // The caller's thread: the counters and the folder shown so far.
+    // The caller's thread: the counters and the folder shown so far. The mount table is asked a
+    // few times a second, as a scan asks it, and here: the watch is the caller's.
     void Follow(ScanCounters* counters, const WorkContext& work) {
+        if (scan_.mounts && !gone_ && std::chrono::steady_clock::now() >= nextLook_) {
+            nextLook_ = std::chrono::steady_clock::now() + kMountLookEvery;
+            if (scan_.mounts->Changed() && !stillMounted(scan_.drives, drive_)) {
+                gone_ = true;
+                stopAsked_ = true;
+            }
+        }
         std::string shown;
         bool shownNew = false;
         {
@@ -120,17 +128,12 @@ private:
         std::lock_guard lock(mutex_);
         return ended_.has_value();
     }
-    // The mount table is asked a few times a second, as a scan asks it.
     void Yielded() {
         {
             std::lock_guard lock(mutex_);
             published_ = counters_;
         }
-        if (scan_.mounts && std::chrono::steady_clock::now() >= nextLook_) {
-            nextLook_ = std::chrono::steady_clock::now() + kMountLookEvery;
-            if (scan_.mounts->Changed() && !stillMounted(scan_.drives, drive_)) gone_ = true;
-        }
-        stop_ = gone_ || stopAsked_;
+        stop_ = stopAsked_;
     }
 
     const Drive& drive_;
@@ -139,9 +142,9 @@ private:
     WorkContext work_;
     bool stop_ = false;  // the walk's own, set at its yields
     std::atomic<bool> stopAsked_{false};
-    std::atomic<bool> gone_{false};
-    std::chrono::steady_clock::time_point nextLook_{};
-    ScanCounters counters_;  // the walk's own
+    bool gone_ = false;                                 // the caller's
+    std::chrono::steady_clock::time_point nextLook_{};  // the caller's
+    ScanCounters counters_;                             // the walk's own
 
     std::mutex mutex_;
     ScanCounters published_;
