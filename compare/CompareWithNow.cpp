@@ -84,13 +84,12 @@ public:
     }
     // Asked by the caller's thread; heard at the walk's next yield.
     void Stop() { stopAsked_ = true; }
-    // Stops the feed so a waiting hand-over ends, and waits for the walk.
+    // Once the merge is done with the feed: stops it, so a hand-over waiting for room ends (also
+    // the last one, after the walk), and waits for the walk.
     void End() {
         if (!thread_.joinable()) return;
-        if (!ended()) {
-            stopAsked_ = true;
-            feed_.Stop();
-        }
+        stopAsked_ = true;
+        feed_.Stop();
         thread_.join();
     }
     // The caller's thread: the counters and the folder shown so far. The mount table is asked a
@@ -124,10 +123,6 @@ public:
     bool Gone() const { return gone_; }
 
 private:
-    bool ended() {
-        std::lock_guard lock(mutex_);
-        return ended_.has_value();
-    }
     void Yielded() {
         {
             std::lock_guard lock(mutex_);
@@ -218,6 +213,9 @@ CompareOutcome compareNow(const Drive& drive, const CompareNowRequest& request, 
         std::swap(sides.olderRoot, sides.newerRoot);
     }
 
+    // Declared before the walk, which uses them until it ends.
+    std::optional<FactsFeed> storedFeed;
+    std::optional<LiveFeed> liveFeed;
     // The caller's yields, on this thread, also show the walk's progress and pass a stop on to it.
     std::optional<Walk> walk;
     WorkContext work = services.work;
@@ -229,8 +227,6 @@ CompareOutcome compareNow(const Drive& drive, const CompareNowRequest& request, 
     CompareServices merging{services.settings, services.store,   services.reports, services.progress, work,
                             services.owners,   services.packages};
 
-    std::optional<FactsFeed> storedFeed;
-    std::optional<LiveFeed> liveFeed;
     return RunComparison(
         sides, letter, resultPath, settings, report, merging,
         [&](ResultWriter& writer, const MergeContext& context) -> CompareOutcome {
