@@ -1,8 +1,9 @@
 // quorin-cli compare LETTER [FIRST SECOND] [--format text|csv|json|jsonl] [--paths stored|real] [--exit-code]
 // [--packages|--no-packages] [--unexplained]: what
 // changed between two SnapShots of a drive, named in either order (cli/SnapshotNames.h); the
-// previous and the latest when none is named. `now` names the drive as it is: a SnapShot taken for
-// the comparison and deleted after it, unless --keep. With `--file A --file B`: any two SnapShot
+// previous and the latest when none is named. `now` names the drive as it is, read while it is
+// compared. With --keep a SnapShot of it is taken first, compared and kept; a SnapShot of an older
+// format is compared with one taken first and deleted after it. With `--file A --file B`: any two SnapShot
 // files, such as those of two machines copied to one place.
 #include <csignal>
 #include <iostream>
