@@ -144,8 +144,8 @@ void LiveFeed::Finish(const Status& walked) {
     queue_->Finish(end);
 }
 
-std::string_view LiveFeed::Folder() const { return current_->put; }
-std::string_view LiveFeed::Rel() const { return current_->rel; }
+std::string_view LiveFeed::Folder() const { return put_; }
+std::string_view LiveFeed::Rel() const { return folderRel_; }
 std::size_t LiveFeed::FileCount() const { return current_->fileCount; }
 bool LiveFeed::FilesAtEnd() const { return !current_ || (index_ >= current_->files.size() && !current_->continues); }
 FileFacts LiveFeed::File() const { return current_->files[index_]; }
@@ -170,7 +170,12 @@ Status LiveFeed::Pull() {
 Status LiveFeed::Next() {
     while (current_ && current_->continues)
         if (Status pulled = Pull(); !pulled) return pulled;
-    return Pull();
+    if (Status pulled = Pull(); !pulled) return pulled;
+    if (current_) {
+        put_ = current_->put;
+        folderRel_ = current_->rel;
+    }
+    return Status::Ok();
 }
 
 Status LiveFeed::NextFile() {

@@ -85,6 +85,9 @@ private:
     SnapshotRecords records_;
     std::unique_ptr<Slot> current_;
     std::size_t index_ = 0;
+    // The folder's texts are its own: a view of them must outlive the chunk handed back, which the
+    // walk may fill with another folder meanwhile.
+    std::string put_, folderRel_;
 };
 
 }  // namespace quorin

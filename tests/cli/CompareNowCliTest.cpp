@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <regex>
+#include <sstream>
 
 #include "RunCli.h"
 #include "platform/linux/IniSettingsStore.h"
@@ -63,7 +64,23 @@ struct Case {
     std::string expected;                    // the text report
     std::vector<std::string> scanArgs = {};  // a folder named here is under the drive
     bool asNobody = false;
+    bool counted = false;  // `expected` counts the report's lines by their first 12 bytes
 };
+
+// "N LINE-START" for each run of lines that start alike.
+std::string counted(const std::string& out) {
+    std::string told, last;
+    int run = 0;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        line.resize(std::min<std::size_t>(line.size(), 12));
+        if (line != last && run > 0) told += std::to_string(run) + " " + last + "\n";
+        run = line == last ? run + 1 : 1;
+        last = line;
+    }
+    if (run > 0) told += std::to_string(run) + " " + last + "\n";
+    return told;
+}
 
 }  // namespace
 
@@ -120,6 +137,17 @@ TEST(CompareNowCli, ReadingTheDriveLiveTellsWhatASnapShotOfItTells) {
          "* D:\\ETC\\APP.CONF\tContent changed, size and date kept\n",
          {"--fingerprint", "etc"}},
         // More files than one hand-over holds, listed in no order of their names.
+        // Folders new whole, each in several hand-overs: every row keeps its own folder.
+        {"new folders of many files",
+         [](Drive& s) { write(s.at("a.txt"), "a"); },
+         [](Drive& s) {
+             for (const char* folder : {"many1", "many2"})
+                 for (int i = 0; i < 2500; ++i) write(s.at(std::string(folder) + "/f" + std::to_string(i)), "");
+         },
+         "2500 + D:\\MANY1\\F\n2500 + D:\\MANY2\\F\n",
+         {},
+         false,
+         true},
         {"a large folder, a few of its files changed",
          [](Drive& s) {
              for (int i = 0; i < 5000; ++i) write(s.at("big/f" + std::to_string((i * 7919) % 5000)), "x");
@@ -161,7 +189,7 @@ TEST(CompareNowCli, ReadingTheDriveLiveTellsWhatASnapShotOfItTells) {
             EXPECT_NE(kept.err.find("Kept the SnapShot "), std::string::npos) << kept.err;
             EXPECT_EQ(neutral(live), neutral(kept)) << live.err << kept.err;
             if (std::string(format) == "text") {
-                EXPECT_EQ(neutral(live), c.expected) << live.err;
+                EXPECT_EQ(c.counted ? counted(live.out) : neutral(live), c.expected) << live.err;
             }
             // The scan's closing line as a scan prints it.
             EXPECT_NE(live.err.find("Scan completed: "), std::string::npos) << live.err;
