@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "compare/ReadAhead.h"
+#include "platform/Sqlite.h"
 #include "store/FactsPass.h"
 #include "store/RealPath.h"
 
@@ -42,12 +43,83 @@ struct LiveFeed::Slot {
 
 class LiveFeed::Queue : public ReadAhead<Slot> {};
 
+// The files of one large folder, sorted by SQLite on disk: a private temporary database, which the
+// library deletes when it closes. The name is a BLOB, so it sorts by its bytes.
+class LiveFeed::Spill {
+public:
+    Spill() : db_(Open()), insert_(db_.prepare("INSERT INTO Spill VALUES (?,?,?,?,?,?,?,?,?,?,?);")) {}
+    void Add(const FileFactsChunk& rows) {
+        sqlite::Transaction transaction(db_);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const FileFacts file = rows[i];
+            insert_.bindBlobStatic(1, file.name)
+                .bind(2, file.size)
+                .bind(3, file.mtimeNs)
+                .bind(4, file.ctimeNs)
+                .bind(5, std::int64_t{file.mode})
+                .bind(6, std::int64_t{file.uid})
+                .bind(7, std::int64_t{file.gid})
+                .bind(8, static_cast<std::int64_t>(file.ino))
+                .bind(9, static_cast<std::int64_t>(file.links));
+            if (file.target)
+                insert_.bindBlobStatic(10, *file.target);
+            else
+                insert_.bindNull(10);
+            if (file.sha256)
+                insert_.bindBlobStatic(11, *file.sha256);
+            else
+                insert_.bindNull(11);
+            insert_.run();
+        }
+        transaction.commit();
+    }
+    // Every file in name order, then none left.
+    template <class Each>
+    void Drain(Each&& each) {
+        {
+            auto rows = db_.prepare("SELECT * FROM Spill ORDER BY Name;");
+            while (rows.step()) {
+                FileFacts file;
+                file.name = rows.blob(0);
+                file.size = rows.integer(1);
+                file.mtimeNs = rows.integer(2);
+                file.ctimeNs = rows.integer(3);
+                file.mode = static_cast<std::uint32_t>(rows.integer(4));
+                file.uid = static_cast<std::uint32_t>(rows.integer(5));
+                file.gid = static_cast<std::uint32_t>(rows.integer(6));
+                file.ino = static_cast<std::uint64_t>(rows.integer(7));
+                file.links = static_cast<std::uint64_t>(rows.integer(8));
+                if (!rows.isNull(9)) file.target = rows.blob(9);
+                if (!rows.isNull(10)) file.sha256 = rows.blob(10);
+                if (!each(file)) return;
+            }
+        }
+        db_.exec("DELETE FROM Spill;");
+    }
+
+private:
+    // No path: a database of its own on disk, never shared, gone once closed.
+    static sqlite::Database Open() {
+        sqlite::Database db(std::filesystem::path(), sqlite::OpenMode::Create);
+        db.exec("PRAGMA journal_mode=OFF;");
+        db.exec("PRAGMA synchronous=OFF;");
+        db.exec(
+            "CREATE TABLE Spill (Name BLOB, Size INTEGER, MtimeNs INTEGER, CtimeNs INTEGER, Mode INTEGER, "
+            "Uid INTEGER, Gid INTEGER, Ino INTEGER, Links INTEGER, Target BLOB, Sha256 BLOB);");
+        return db;
+    }
+
+    sqlite::Database db_;
+    sqlite::Statement insert_;
+};
+
 LiveFeed::LiveFeed(char letter, SnapshotRecords records, std::int64_t folderGuess, std::function<bool()> waiting,
-                   std::chrono::milliseconds every)
+                   std::chrono::milliseconds every, std::size_t spillRows)
     : letter_(letter),
       folderGuess_(folderGuess),
       waiting_(std::move(waiting)),
       every_(every),
+      spillRows_(std::max<std::size_t>(spillRows, 1)),
       queue_(std::make_unique<Queue>()),
       whole_(std::make_unique<Slot>()),
       records_(std::move(records)) {
@@ -68,8 +140,24 @@ bool LiveFeed::AddFolder(std::string_view rel) {
 
 bool LiveFeed::AddFile(const FileFacts& file) {
     whole_->files.Add(file);
+    return whole_->files.size() < spillRows_ || SpillRows();
+}
+
+bool LiveFeed::SpillRows() {
+    try {
+        if (!spill_) spill_ = std::make_unique<Spill>();
+        spill_->Add(whole_->files);
+    } catch (const std::exception& e) {
+        failure_ = Status::Fail(StatusCode::Io, std::string("Can't sort the files of a large folder: ") + e.what());
+        return false;
+    }
+    spilledCount_ += whole_->files.size();
+    whole_->files.Clear();
+    spilled_ = true;
     return true;
 }
+
+Status LiveFeed::Failure() { return failure_ ? Status::Stopped() : failure_; }
 
 bool LiveFeed::AddUnread(std::string_view rel, std::string_view reason) {
     whole_->recorded.unread.push_back({PutOfRel(letter_, rel), std::string(reason)});
@@ -100,11 +188,6 @@ bool LiveFeed::HandOver() {
     inFolder_ = false;
     const FileFactsChunk& whole = whole_->files;
     const std::size_t count = whole.size();
-    names_.resize(count);
-    order_.resize(count);
-    for (std::size_t i = 0; i < count; ++i) names_[i] = whole[i].name;
-    std::iota(order_.begin(), order_.end(), std::uint32_t{0});
-    std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) { return names_[a] < names_[b]; });
 
     auto slot = FreeSlot();
     slot->put = PutOfRel(letter_, rel_);
@@ -112,19 +195,43 @@ bool LiveFeed::HandOver() {
     slot->fileCount = count;
     slot->recorded = std::move(whole_->recorded);
     whole_->recorded = {};
-    for (const std::uint32_t i : order_) {
+    bool going = true;
+    const auto add = [&](const FileFacts& file) {
         if (slot->files.size() == kChunkRows) {
             slot->continues = true;
             auto next = FreeSlot();
             next->put = slot->put;
             next->rel = slot->rel;
-            next->fileCount = count;
-            if (!queue_->Push(std::move(slot))) return false;
+            next->fileCount = slot->fileCount;
+            going = queue_->Push(std::move(slot));
             slot = std::move(next);
+            if (!going) return false;
         }
-        slot->files.Add(whole[i]);
+        slot->files.Add(file);
+        return true;
+    };
+    if (!spilled_) {
+        names_.resize(count);
+        order_.resize(count);
+        for (std::size_t i = 0; i < count; ++i) names_[i] = whole[i].name;
+        std::iota(order_.begin(), order_.end(), std::uint32_t{0});
+        std::sort(order_.begin(), order_.end(),
+                  [this](std::uint32_t a, std::uint32_t b) { return names_[a] < names_[b]; });
+        for (const std::uint32_t i : order_)
+            if (!add(whole[i])) return false;
+        return queue_->Push(std::move(slot));
     }
-    return queue_->Push(std::move(slot));
+    spilled_ = false;
+    slot->fileCount = spilledCount_ + count;
+    spilledCount_ = 0;
+    try {
+        spill_->Add(whole);
+        spill_->Drain(add);
+    } catch (const std::exception& e) {
+        failure_ = Status::Fail(StatusCode::Io, std::string("Can't sort the files of a large folder: ") + e.what());
+        return false;
+    }
+    return going && queue_->Push(std::move(slot));
 }
 
 void LiveFeed::Finish(const Status& walked) {
@@ -139,7 +246,7 @@ void LiveFeed::Finish(const Status& walked) {
             whole_->recorded = {};
             handed = queue_->Push(std::move(slot));
         }
-        if (!handed) end = Status::Stopped();
+        if (!handed) end = Failure();
     }
     queue_->Finish(end);
 }

@@ -5,8 +5,9 @@
 // bounded queue to the merge on the caller's thread (FactsInput), a chunk at a time. What the walk
 // records besides files (folders not read or left out, files whose content could not be read)
 // travels with the next folder handed over and joins the records before that folder reaches the
-// merge: each concerns that folder or one after it. A folder is held whole once while it is sorted,
-// as the walk's listing of it is; between the threads only a bounded number of rows waits.
+// merge: each concerns that folder or one after it. Memory is bounded whatever the tree: a folder
+// of more than `spillRows` files is sorted in a temporary database, and between the threads only a
+// bounded number of rows waits.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +28,7 @@ public:
     // at the end, so FolderCount gives `folderGuess`. While the merge waits for the walk,
     // `waiting` runs every `every`; a false from it stops the wait with the code Stopped.
     LiveFeed(char letter, SnapshotRecords records, std::int64_t folderGuess, std::function<bool()> waiting,
-             std::chrono::milliseconds every = std::chrono::milliseconds(50));
+             std::chrono::milliseconds every = std::chrono::milliseconds(50), std::size_t spillRows = 64 * 1024);
     ~LiveFeed() override;
     LiveFeed(const LiveFeed&) = delete;
     LiveFeed& operator=(const LiveFeed&) = delete;
@@ -38,7 +39,8 @@ public:
     bool AddUnread(std::string_view rel, std::string_view reason) override;
     bool AddExcluded(std::string_view put) override;
     bool AddUnhashed(std::string_view name, std::string_view reason) override;
-    Status Failure() override { return Status::Stopped(); }
+    // The sort's failure, else the code Stopped: the merge stopped the feed.
+    Status Failure() override;
     // The walk has ended: after a complete walk the last folder and records are handed over, else
     // the merge gets `walked` as the failure of its next step.
     void Finish(const Status& walked);
@@ -63,6 +65,9 @@ private:
     struct Recorded;
     struct Slot;
     class Queue;
+    class Spill;
+    // Moves the rows held into the temporary database; false when it failed.
+    bool SpillRows();
     // Sorts the folder in hand and pushes it; false once the feed was stopped.
     bool HandOver();
     std::unique_ptr<Slot> FreeSlot();
@@ -72,6 +77,7 @@ private:
     const std::int64_t folderGuess_;
     const std::function<bool()> waiting_;
     const std::chrono::milliseconds every_;
+    const std::size_t spillRows_;
     const std::unique_ptr<Queue> queue_;
 
     // The walk's side.
@@ -80,6 +86,10 @@ private:
     const std::unique_ptr<Slot> whole_;  // the folder in hand whole, with what was recorded since the last
     std::vector<std::string_view> names_;
     std::vector<std::uint32_t> order_;
+    std::unique_ptr<Spill> spill_;  // made for the first folder too large to hold
+    bool spilled_ = false;          // the folder in hand is partly there
+    std::size_t spilledCount_ = 0;  // how many of its files
+    Status failure_ = Status::Ok();
 
     // The merge's side.
     SnapshotRecords records_;

@@ -3,7 +3,11 @@
 // a SnapShot of the drive by the command-line tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "compare/CompareWithNow.h"
+#include "compare/LiveFeed.h"
 #include "platform/linux/LinuxFolderListing.h"
 #include "platform/testing/FakeMountWatch.h"
 #include "platform/testing/FakeOwnerNames.h"
@@ -126,4 +130,68 @@ TEST(CompareWithNow, ADriveUnmountedDuringTheWalkFails) {
     EXPECT_EQ(outcome.message, "Drive D: was unmounted during the scan. Nothing was compared.");
     EXPECT_FALSE(m.reports.last().shown);
     EXPECT_FALSE(std::filesystem::exists(m.store.ResultPath('D')));
+}
+
+// Each folder reaches the merge with its files in the byte order of their names, every fact kept,
+// and what the walk recorded while it was in hand already among the records; a folder of more
+// files than are held is sorted on disk and comes the same way.
+TEST(LiveFeed, HandsOverEachFolderSortedWhateverItsSize) {
+    std::vector<std::string> names{"\xe9t\xe9", "zz", "Zz", "a"};
+    for (int i = 0; i < 5000; ++i) names.push_back("f" + std::to_string((i * 7919) % 5000));
+    const std::string sha(32, '\x01');
+    for (const std::size_t spillRows : {std::size_t{100000}, std::size_t{100}}) {
+        SCOPED_TRACE("rows held " + std::to_string(spillRows));
+        LiveFeed feed(
+            'D', {"now"}, 0, [] { return true; }, std::chrono::milliseconds(50), spillRows);
+        std::thread walk([&] {
+            feed.AddFolder("");
+            FileFacts top;
+            top.name = "top";
+            feed.AddFile(top);
+            feed.AddFolder("big");
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                FileFacts file;
+                file.name = names[i];
+                file.size = static_cast<std::int64_t>(i);
+                file.mtimeNs = -1;
+                file.ino = ~std::uint64_t{0} - i;
+                if (i % 3 == 0) file.target = names[i];
+                if (i % 5 == 0) file.sha256 = sha;
+                feed.AddFile(file);
+            }
+            feed.AddUnhashed("zz", "Permission denied");
+            feed.AddUnread("big/locked", "Permission denied");
+            feed.Finish(Status::Ok());
+        });
+        ASSERT_TRUE(feed.Next());
+        EXPECT_EQ(feed.Rel(), "");
+        EXPECT_EQ(feed.File().name, "top");
+        ASSERT_TRUE(feed.Next());
+        EXPECT_EQ(feed.Folder(), "D:\\BIG\\");
+        EXPECT_EQ(feed.FileCount(), names.size());
+        ASSERT_EQ(feed.Records().unread.size(), 1u);
+        EXPECT_EQ(feed.Records().unread[0].put, "D:\\BIG\\LOCKED\\");
+        ASSERT_EQ(feed.Records().unhashed.size(), 1u);
+        EXPECT_EQ(feed.Records().unhashed[0].rel, "big");
+        std::vector<std::string> got;
+        for (bool more = !feed.FilesAtEnd(); more; more = !feed.FilesAtEnd()) {
+            const FileFacts file = feed.File();
+            const auto i = static_cast<std::size_t>(file.size);
+            ASSERT_LT(i, names.size());
+            EXPECT_EQ(file.name, names[i]);
+            EXPECT_EQ(file.mtimeNs, -1);
+            EXPECT_EQ(file.ino, ~std::uint64_t{0} - i);
+            EXPECT_EQ(file.target.has_value(), i % 3 == 0);
+            EXPECT_EQ(file.sha256 ? std::string(*file.sha256) : std::string(), i % 5 == 0 ? sha : std::string());
+            got.emplace_back(file.name);
+            ASSERT_TRUE(feed.NextFile());
+        }
+        std::vector<std::string> sorted = names;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(got, sorted);
+        ASSERT_TRUE(feed.Next());
+        EXPECT_TRUE(feed.AtEnd());
+        EXPECT_TRUE(feed.CheckDigest());
+        walk.join();
+    }
 }
