@@ -77,7 +77,7 @@ scan_s = [int(x) / 1e9 for x in sys.argv[1].split()]
 now_s = [int(x) / 1e9 for x in sys.argv[2].split()]
 what = "compare X latest now --keep" if sys.argv[3] != "0" else "compare X latest now"
 ratios = [n / s for n, s in zip(now_s, scan_s)]
-print(f"scan X                 median {statistics.median(scan_s):.3f} s")
-print(f"{what:22} median {statistics.median(now_s):.3f} s")
+print(f"{'scan X':27} median {statistics.median(scan_s):.3f} s")
+print(f"{what:27} median {statistics.median(now_s):.3f} s")
 print(f"time ratio now / scan: median {statistics.median(ratios):.2f} (runs: {' '.join(f'{r:.2f}' for r in ratios)})")
 PY
