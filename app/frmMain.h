@@ -112,9 +112,13 @@ public:
     void CompareCommand();
     // "Latest changes": the previous SnapShot of the listed drive against the latest, at once.
     void LatestChangesCommand();
-    // "Compare with the drive now": the current SnapShot against the drive as it is, through a
-    // SnapShot taken as Scan takes one (with its progress and Stop) and deleted once compared.
+    // "Compare with the drive now": the current SnapShot against the drive as it is. A SnapShot of
+    // format 2 is compared with the drive as it is read, and none is written; an older one through
+    // a SnapShot taken as Scan takes one (with its progress and Stop) and deleted once compared.
     void CompareWithNowCommand();
+    // The drive read while it is compared: the scan's progress on the progress line, the
+    // comparison's bars, Stop for both; a completed one leaves its Trace Report open.
+    void RunCompareWithNow(const std::string& snapshot, const Drive& drive);
     // The SnapShot a command on one SnapShot acts on: the current row, else the first selected.
     const SnapshotEntry* CurrentSnapshot() const;
     // Runs a comparison of two SnapShots of a drive with the progress bars; a completed one

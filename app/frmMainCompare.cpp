@@ -2,21 +2,27 @@
 // comparison with the progress bars and opens the Trace Report. "Latest changes" and "Compare
 // with the drive now" pick the two themselves.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTreeWidget>
 
 #include "app/CompareProgressBars.h"
+#include "app/FrameGate.h"
 #include "app/ScanMessage.h"
+#include "app/ScanProgressText.h"
 #include "app/frmCompare.h"
 #include "app/frmMain.h"
 #include "compare/CompareSnapshots.h"
+#include "compare/CompareWithNow.h"
 #include "config/SettingsKeys.h"
 #include "config/Switches.h"
 #include "platform/DriveInfo.h"
 #include "report/ReportHost.h"
 #include "scan/ScanCommand.h"
+#include "scan/ScanEstimate.h"
 #include "store/DriveLock.h"
+#include "store/OpenedSnapshot.h"
 
 namespace quorin {
 
@@ -60,6 +66,17 @@ void frmMain::CompareWithNowCommand() {
     // Copies: the scan refreshes the list under them.
     const std::string older = entry->displayName;
     const char letter = model_.listedLetter;
+    if (const std::optional<Drive> drive = ctx_.drives->GetDrive(std::string(1, letter) + ":"); drive && drive->ready) {
+        auto opened = OpenedSnapshot::Open(ctx_.snapshots->SnapshotPath(letter, older), older, letter);
+        if (!opened) {
+            ctx_.messages->Show(QString::fromStdString(opened.message()), MessageIcon::Error);
+            return;
+        }
+        if (ComparesWithNow(opened->FormatVersion())) {
+            RunCompareWithNow(older, *drive);
+            return;
+        }
+    }
 
     // The drive is read as that SnapShot read it.
     auto fingerprinted = FingerprintListOf(*ctx_.snapshots, letter, older);
@@ -122,6 +139,47 @@ void frmMain::RunCompare(const std::string& first, const std::string& second, ch
     pbarTotal->hide();
     pbarFiles->hide();
     // A comparison that did not complete has already dropped its report and its result file.
+    SetIdle();
+    if (outcome.kind == CompareOutcome::Failed)
+        ctx_.messages->Show(QString::fromStdString(outcome.message), MessageIcon::Error);
+}
+
+void frmMain::RunCompareWithNow(const std::string& snapshot, const Drive& drive) {
+    SetBusy(kScanningText);
+    QCoreApplication::processEvents();
+    CompareProgressBars progress(pbarTotal, pbarFiles, lblProgress);
+    progress.FlushNow();
+    pbarFiles->show();
+    pbarTotal->show();
+
+    // The line tells the walk's progress until the walk is done; then the comparison's phases.
+    ScanCounters counters;
+    bool walked = false;
+    const std::optional<std::uint64_t> expected = ExpectedFiles(*ctx_.snapshots, {drive.path()});
+    QElapsedTimer elapsed;
+    elapsed.start();
+    FrameGate gate([&] {
+        if (!walked) lblProgress->setText(ScanProgressText(counters, expected, elapsed.elapsed()));
+    });
+    WorkContext work = MakeWorkContext();
+    work.yield = [&gate, &progress] {
+        gate.Changed();
+        progress.Flush();
+        QCoreApplication::processEvents();
+    };
+    const std::unique_ptr<OwnerNames> owners = ctx_.ownerNames();
+    std::unique_ptr<PackageDatabase> packages;
+    if (ctx_.packages && ReadWholeNumberSwitch(*ctx_.settings, kPackagesKey)) packages = ctx_.packages();
+    CompareServices services{*ctx_.settings, *ctx_.snapshots, Reports(), progress, work, *owners, packages.get()};
+    ScanSources sources{*ctx_.drives, *ctx_.snapshots, *ctx_.settings,
+                        *ctx_.clock,  *ctx_.listing,   ctx_.mountNotifier.get()};
+    sources.settingsFolder = ctx_.settings->Folder();
+    const CompareNowRequest request{snapshot, {}, [&walked](const ScanCounters&) { walked = true; }};
+    const CompareOutcome outcome = CompareWithNow(drive, request, sources, services, &counters);
+    progress.FlushNow();
+
+    pbarTotal->hide();
+    pbarFiles->hide();
     SetIdle();
     if (outcome.kind == CompareOutcome::Failed)
         ctx_.messages->Show(QString::fromStdString(outcome.message), MessageIcon::Error);

@@ -1,8 +1,9 @@
 // quorin-cli compare LETTER [FIRST SECOND] [--format text|csv|json|jsonl] [--paths stored|real] [--exit-code]
 // [--packages|--no-packages] [--unexplained]: what
 // changed between two SnapShots of a drive, named in either order (cli/SnapshotNames.h); the
-// previous and the latest when none is named. `now` names the drive as it is: a SnapShot taken for
-// the comparison and deleted after it, unless --keep. With `--file A --file B`: any two SnapShot
+// previous and the latest when none is named. `now` names the drive as it is, read while it is
+// compared. With --keep a SnapShot of it is taken first, compared and kept; a SnapShot of an older
+// format is compared with one taken first and deleted after it. With `--file A --file B`: any two SnapShot
 // files, such as those of two machines copied to one place.
 #include <csignal>
 #include <iostream>
@@ -11,11 +12,15 @@
 #include "cli/CompareRun.h"
 #include "cli/Interrupt.h"
 #include "cli/ReportOptions.h"
+#include "cli/ScanProgress.h"
 #include "cli/ScanRun.h"
 #include "cli/SnapshotNames.h"
+#include "compare/CompareWithNow.h"
 #include "config/SettingsKeys.h"
 #include "config/Switches.h"
 #include "platform/linux/DpkgPackageDatabase.h"
+#include "platform/linux/LinuxFolderListing.h"
+#include "platform/linux/LinuxMountWatch.h"
 #include "store/OpenedSnapshot.h"
 
 namespace quorin::cli {
@@ -36,7 +41,8 @@ constexpr std::string_view kNow = "now";
 // Runs the comparison and tells its ending as the exit status. Changes are explained by package
 // when the switch Packages (or --packages) asks and the system has a package database; SnapShot
 // files from anywhere only when asked on the command line, as their paths may be another machine's.
-int finish(CliEnvironment& env, const CompareOptions& options, CompareArgs args, const SnapshotStore& store) {
+int finish(CliEnvironment& env, const CompareOptions& options, CompareArgs args, const SnapshotStore& store,
+           const WorkContext& also = {}) {
     const bool asked = options.packages || options.unexplained;
     const bool explain = !options.noPackages &&
                          (asked || (options.files.empty() && ReadWholeNumberSwitch(env.Settings(), kPackagesKey)));
@@ -56,7 +62,9 @@ int finish(CliEnvironment& env, const CompareOptions& options, CompareArgs args,
     work.stopFlag = &stop;
     work.yield = [&] {
         if (InterruptSignal() != 0) stop = true;
+        also.doYield();
     };
+    work.status = also.status;
     CatchInterrupts();
     ChangeCounts found;
     long long printed = 0;
@@ -95,8 +103,50 @@ int runCompareFiles(CliEnvironment& env, const CompareOptions& options) {
     return finish(env, options, args, *store);
 }
 
+Result<int> FormatOf(const SnapshotStore& store, char letter, const std::string& name) {
+    auto opened = OpenedSnapshot::Open(store.SnapshotPath(letter, name), name, letter);
+    if (!opened) return opened.status();
+    return opened->FormatVersion();
+}
+
+// The drive read while it is compared, with the scan's progress on standard error as a scan shows
+// it: no SnapShot is written.
+int runCompareLive(CliEnvironment& env, const CompareOptions& options, const Drive& drive, DriveInfo& drives,
+                   const SnapshotStore& store, const std::string& older) {
+    if (!drive.ready) {
+        Complain("Drive " + drive.path() + " is not ready!");
+        return ExitStatus(StatusCode::NotReady);
+    }
+    env.WriteFirstRunDefaults();
+    SystemClock clock;
+    LinuxFolderListing listing;
+    LinuxMountWatch mounts;
+    ScanSources sources{drives, store, env.Settings(), clock, listing, &mounts};
+    sources.settingsFolder = env.Settings().Folder();
+    ScanCounters counters;
+    ScanProgress progress(counters);
+    bool walked = false;
+    CompareArgs args{
+        drive.letter,          older, std::string(kNow), options.report.Format(), options.report.Paths(env.Settings()),
+        ReadyMountPoint(drive)};
+    args.compare = [&](const std::filesystem::path& resultPath, CompareServices& services) {
+        const CompareNowRequest request{older, resultPath, [&](const ScanCounters& read) {
+                                            walked = true;
+                                            progress.Finish("Scan completed", UnreadSummary(read.unread));
+                                        }};
+        return CompareWithNow(drive, request, sources, services, &counters);
+    };
+    WorkContext shown;
+    shown.yield = [&] { progress.Tick(); };
+    shown.status = [&](std::string_view text) { progress.Folder(text); };
+    const int status = finish(env, options, args, store, shown);
+    if (!walked) progress.Finish(InterruptSignal() != 0 ? "Scan stopped" : "Scan failed");
+    return status;
+}
+
 // A SnapShot of the drive as it is now, compared with the one named beside `now`; the comparison
-// orders the two by their moments, so either may come first.
+// orders the two by their moments, so either may come first. Without --keep, a SnapShot of format 2
+// is compared with the drive as it is read, and none is written.
 int runCompareNow(CliEnvironment& env, const CompareOptions& options, const Drive& drive, DriveInfo& drives,
                   const SnapshotStore& store, const std::vector<SnapshotEntry>& list) {
     const char letter = drive.letter;
@@ -109,6 +159,14 @@ int runCompareNow(CliEnvironment& env, const CompareOptions& options, const Driv
     if (!older) {
         Complain(older.message());
         return ExitStatus(older.status());
+    }
+    if (!options.keep) {
+        auto format = FormatOf(store, letter, *older);
+        if (!format) {
+            Complain(format.message());
+            return ExitStatus(format.status());
+        }
+        if (ComparesWithNow(*format)) return runCompareLive(env, options, drive, drives, store, *older);
     }
     // The drive is read as that SnapShot read it: what it fingerprinted is fingerprinted now too,
     // so a change of content shows even after the list was shortened.

@@ -50,9 +50,11 @@ Status RunCompare(const CompareArgs& args, const CompareEnvironment& env) {
     PrintedReportHost reports(resultPath, *output, heading);
     SilentProgress progress;
     CompareServices services{env.settings, env.store, reports, progress, env.work, env.owners, args.packages};
-    const CompareOutcome outcome = CompareSnapshots(CompareRequest{args.first, args.second, args.letter, resultPath,
-                                                                   args.mountPoint, args.firstFile, args.secondFile},
-                                                    services);
+    const CompareOutcome outcome =
+        args.compare ? args.compare(resultPath, services)
+                     : CompareSnapshots(CompareRequest{args.first, args.second, args.letter, resultPath,
+                                                       args.mountPoint, args.firstFile, args.secondFile},
+                                        services);
 
     // The comparison has removed the result file of every ending but a completed one.
     if (outcome.kind == CompareOutcome::Stopped) {

@@ -2,11 +2,13 @@
 // The body of `quorin-cli compare`: the comparison engine with its report printed to standard
 // output and a summary of counts on standard error. The result goes to a file of its own, removed
 // afterwards.
+#include <functional>
 #include <ostream>
 #include <string>
 
 #include "cli/PrintedReport.h"
 #include "compare/CompareOutput.h"
+#include "compare/CompareSnapshots.h"
 #include "platform/OwnerNames.h"
 #include "platform/PackageDatabase.h"
 #include "platform/Result.h"
@@ -30,6 +32,9 @@ struct CompareArgs {
     // The package manager's records, to say which changes it explains; none leaves them unsaid.
     PackageDatabase* packages = nullptr;
     bool unexplainedOnly = false;  // prints only the changes no package explains
+    // Runs the comparison in place of CompareSnapshots, such as one with the drive as it is now;
+    // given the result file and the services.
+    std::function<CompareOutcome(const std::filesystem::path& resultPath, CompareServices& services)> compare = {};
 };
 
 struct CompareEnvironment {

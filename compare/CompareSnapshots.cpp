@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "compare/CompareSettings.h"
+#include "compare/ComparisonSteps.h"
 #include "compare/FactsFeed.h"
 #include "compare/FolderFeed.h"
 #include "compare/PackageExplanation.h"
@@ -114,22 +115,44 @@ CompareOutcome compare(const CompareRequest& request, const std::filesystem::pat
     if (Status opened = openOlderAndNewer(request, services.store, snapshots); !opened) return FailedOutcome(opened);
     OpenedSnapshot& older = *snapshots[0];
     OpenedSnapshot& newer = *snapshots[1];
+    const Roots roots = rootsOf(older, newer, request.mountPoint);
+    ComparedSides sides{older.DisplayName(), newer.DisplayName(), older.MadeUtc(), newer.MadeUtc(),
+                        roots.older,         roots.newer,         roots.differ,    std::string(1, letter) + ":"};
+    if (givenFiles(request)) {
+        sides.drive = std::string(1, older.DriveLetter()) + ":";
+        if (newer.DriveLetter() != older.DriveLetter())
+            sides.drive += " to " + std::string(1, newer.DriveLetter()) + ":";
+    }
+    return RunComparison(
+        sides, letter, resultPath, settings, report, services,
+        [&](ResultWriter& writer, const MergeContext& context) {
+            return mergeBoth(older, newer, writer, context, services.work);
+        },
+        [&] {
+            for (auto& snapshot : snapshots) snapshot.reset();
+        });
+}
+
+}  // namespace
+
+CompareOutcome RunComparison(const ComparedSides& sides, char letter, const std::filesystem::path& resultPath,
+                             const CompareSettings& settings, CompareReport& report, CompareServices& services,
+                             const MergeStep& merge, const std::function<void()>& merged) {
     // Modified files wait for the whole set of changes, which the package database is asked once.
     std::optional<ExplainingReport> explaining;
     if (services.packages)
-        explaining.emplace(report, *services.packages, PackageWindow{older.MadeUtc(), newer.MadeUtc()});
+        explaining.emplace(report, *services.packages, PackageWindow{sides.olderUtc, sides.newerUtc});
     CompareReport& target = explaining ? static_cast<CompareReport&>(*explaining) : report;
-    report.SetChanges("Changes since " + older.DisplayName() + " to " + newer.DisplayName());
-    report.SetSnapshots(older.DisplayName(), newer.DisplayName(), older.MadeUtc(), newer.MadeUtc());
-    const Roots roots = rootsOf(older, newer, request.mountPoint);
-    if (roots.differ) report.SetRoots(roots.older, roots.newer);
+    report.SetChanges("Changes since " + sides.olderName + " to " + sides.newerName);
+    report.SetSnapshots(sides.olderName, sides.newerName, sides.olderUtc, sides.newerUtc);
+    if (sides.rootsDiffer) report.SetRoots(sides.olderRoot, sides.newerRoot);
 
     {
         auto writer = ResultWriter::Create(resultPath);
         if (!writer) return FailedOutcome(writer.status());
-        const MergeContext context{settings,        target,      services.progress, services.work,
-                                   services.owners, roots.older, roots.newer};
-        if (auto merged = mergeBoth(older, newer, **writer, context, services.work); !Going(merged)) return merged;
+        const MergeContext context{settings,        target,          services.progress, services.work,
+                                   services.owners, sides.olderRoot, sides.newerRoot};
+        if (auto done = merge(**writer, context); !Going(done)) return done;
         // Older SnapShots record no identities: no phase of its own to show.
         if (settings.movedFiles && (*writer)->MayHoldMoves()) {
             services.progress.SetProgressText("Finding moved files...");
@@ -143,14 +166,9 @@ CompareOutcome compare(const CompareRequest& request, const std::filesystem::pat
         }
         if (Status finished = (*writer)->Finish(); !finished) return FailedOutcome(finished);
     }
-    for (auto& snapshot : snapshots) snapshot.reset();
+    if (merged) merged();
 
-    std::string drive = std::string(1, letter) + ":";
-    if (givenFiles(request)) {
-        drive = std::string(1, older.DriveLetter()) + ":";
-        if (newer.DriveLetter() != older.DriveLetter()) drive += " to " + std::string(1, newer.DriveLetter()) + ":";
-    }
-    report.SetDrive(drive);
+    report.SetDrive(sides.drive);
     services.progress.SetProgressText("Loading report... Please wait...");
     services.work.doYield();
     if (Status loaded = report.GetData(letter); !loaded) {
@@ -161,7 +179,18 @@ CompareOutcome compare(const CompareRequest& request, const std::filesystem::pat
     return {};
 }
 
-}  // namespace
+CompareOutcome DropUnfinished(CompareOutcome outcome, CompareServices& services,
+                              const std::filesystem::path& resultPath) {
+    if (Going(outcome)) return outcome;
+    // The hidden report lets go of the result file first; a file left behind by a comparison that did
+    // not complete would look like a result.
+    services.reports.DiscardReport();
+    if (Status deleted = DeleteResultFile(resultPath); !deleted) {
+        if (outcome.kind == CompareOutcome::Stopped) return FailedOutcome(deleted);
+        outcome.message += "\n" + deleted.message();
+    }
+    return outcome;
+}
 
 CompareOutcome CompareSnapshots(const CompareRequest& request, CompareServices& services) {
     const CompareSettings settings = CompareSettings::Read(services.settings);
@@ -180,16 +209,7 @@ CompareOutcome CompareSnapshots(const CompareRequest& request, CompareServices& 
         services.reports.DiscardReport();
         return FailedOutcome(ready);
     }
-    CompareOutcome outcome = compare(request, resultPath, settings, report, services);
-    if (Going(outcome)) return outcome;
-    // The hidden report lets go of the result file first; a file left behind by a comparison that did
-    // not complete would look like a result.
-    services.reports.DiscardReport();
-    if (Status deleted = DeleteResultFile(resultPath); !deleted) {
-        if (outcome.kind == CompareOutcome::Stopped) return FailedOutcome(deleted);
-        outcome.message += "\n" + deleted.message();
-    }
-    return outcome;
+    return DropUnfinished(compare(request, resultPath, settings, report, services), services, resultPath);
 }
 
 }  // namespace quorin

@@ -92,7 +92,12 @@ Status FactsFeed::Pull() {
 Status FactsFeed::Next() {
     while (current_ && current_->continues)
         if (Status pulled = Pull(); !pulled) return pulled;
-    return Pull();
+    if (Status pulled = Pull(); !pulled) return pulled;
+    if (current_) {
+        put_ = current_->put;
+        rel_ = current_->rel;
+    }
+    return Status::Ok();
 }
 
 Status FactsFeed::NextFile() {

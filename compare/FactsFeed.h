@@ -30,8 +30,8 @@ public:
 
     Status Next() override;
     bool AtEnd() const override { return !current_; }
-    std::string_view Folder() const override { return current_->put; }
-    std::string_view Rel() const override { return current_->rel; }
+    std::string_view Folder() const override { return put_; }
+    std::string_view Rel() const override { return rel_; }
     std::size_t FileCount() const override { return current_->fileCount; }
 
     bool FilesAtEnd() const override { return !current_ || (index_ >= current_->files.size() && !current_->continues); }
@@ -57,9 +57,11 @@ private:
     const SnapshotRecords records_;
     ReadAhead<Slot> queue_;
 
-    // The merge's side.
+    // The merge's side. The folder's texts are its own: a view of them must outlive the chunk
+    // handed back, which the reader may fill with another folder meanwhile.
     std::unique_ptr<Slot> current_;
     std::size_t index_ = 0;
+    std::string put_, rel_;
 
     std::thread thread_;  // last, so it starts after everything it uses
 };

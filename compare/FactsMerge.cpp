@@ -42,16 +42,11 @@ public:
           context_(context),
           settings_(context.settings),
           roots_{context.mountPoint, context.newerRoot},
-          dates_(std::make_unique<ModifiedTimeText>(LocaleSeparators())) {
+          dates_(std::make_unique<ModifiedTimeText>(LocaleSeparators())),
+          records_{&older, &newer} {
         for (std::string_view& root : roots_)
             while (!root.empty() && root.back() == '/') root.remove_suffix(1);
-        std::size_t side = 0;
-        for (const SnapshotRecords* records : {&older, &newer}) {
-            for (const UnhashedPlace& u : records->unhashed)
-                unhashed_[side][{u.rel, u.name}] =
-                    "content unreadable in the SnapShot " + records->name + ": " + u.reason;
-            ++side;
-        }
+        FollowUnhashed();
     }
 
     static int CompareFolders(const FactsInput& older, const FactsInput& newer) {
@@ -66,6 +61,9 @@ private:
     CompareOutcome WriteEmptyFolder();
     void ReportChanges(std::string_view folder, const FileFacts& older, const FileFacts& newer,
                        std::string_view newerRel);
+    // Takes the files whose content could not be read that the records gained: a drive read during
+    // the merge tells a folder's before the folder reaches the merge.
+    void FollowUnhashed();
     // Why a side could not read the file's content, or null.
     const std::string* Unhashed(std::size_t side, std::string_view rel, std::string_view name) const;
     // The side's root, folder and name joined by single slashes; "" when the root is not known.
@@ -89,7 +87,19 @@ private:
     std::array<std::array<std::string, 2>, 9> values_;  // a change's old and new values, by field
     // Each side's files whose content could not be read, by folder and name, with the reason told.
     std::array<std::map<std::pair<std::string, std::string>, std::string, std::less<>>, 2> unhashed_;
+    std::array<const SnapshotRecords*, 2> records_;
+    std::array<std::size_t, 2> unhashedTaken_{};
 };
+
+void RealFiles::FollowUnhashed() {
+    for (std::size_t side = 0; side < 2; ++side) {
+        const SnapshotRecords& records = *records_[side];
+        for (; unhashedTaken_[side] < records.unhashed.size(); ++unhashedTaken_[side]) {
+            const UnhashedPlace& u = records.unhashed[unhashedTaken_[side]];
+            unhashed_[side][{u.rel, u.name}] = "content unreadable in the SnapShot " + records.name + ": " + u.reason;
+        }
+    }
+}
 
 const std::string* RealFiles::Unhashed(std::size_t side, std::string_view rel, std::string_view name) const {
     const auto& files = unhashed_[side];
@@ -148,6 +158,7 @@ CompareOutcome RealFiles::FolderAlone(ResultTable table, const FactsInput& side,
 // Rows written for a folder both hold carry the older SnapShot's folder text, as in the stored form.
 CompareOutcome RealFiles::MergeFolder(FactsInput& older, FactsInput& newer, Walk& walk) {
     if (auto written = WriteEmptyFolder(); !Going(written)) return written;
+    FollowUnhashed();
     const std::string folder(older.Folder());
     context_.progress.StartFiles(BarValue(older.FileCount() + newer.FileCount()));
 
@@ -255,9 +266,9 @@ void RealFiles::ReportChanges(std::string_view folder, const FileFacts& older, c
 }  // namespace
 
 CompareOutcome MergeSnapshots(FactsInput& older, FactsInput& newer, ResultWriter& writer, const MergeContext& context) {
-    return MergeWhole(older, newer, context, [&](const NotCompared& notCompared) {
-        RealFiles files(writer, context, older.Records(), newer.Records());
-        FolderWalk<RealFiles> walk(files, context, notCompared);
+    return MergeWhole(older, newer, context, [&](NotCompared& notCompared, const MergeContext& held) {
+        RealFiles files(writer, held, older.Records(), newer.Records());
+        FolderWalk<RealFiles> walk(files, held, notCompared);
         return walk.Run(older, newer);
     });
 }

@@ -13,7 +13,12 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "compare/CompareSettings.h"
 #include "compare/CompareSinks.h"
@@ -67,7 +72,7 @@ class FolderWalk {
 public:
     using Input = typename Files::Input;
 
-    FolderWalk(Files& files, const MergeContext& context, const NotCompared& notCompared)
+    FolderWalk(Files& files, const MergeContext& context, NotCompared& notCompared)
         : files_(files), context_(context), notCompared_(notCompared) {}
 
     // Completed means every folder of both inputs was handled.
@@ -124,6 +129,7 @@ private:
     // go by the stored form, whatever order the folders come in.
     CompareOutcome SkipExcluded(Input& folders) {
         const CompareSettings& settings = context_.settings;
+        notCompared_.Follow();
         if (settings.excluded.empty() && notCompared_.empty()) return {};
         while (!folders.AtEnd() && (settings.IsExcluded(folders.Folder()) || notCompared_.Covers(folders.Folder()))) {
             if (auto moved = AdvanceFolder(folders); !Going(moved)) return moved;
@@ -155,12 +161,41 @@ private:
 
     Files& files_;
     const MergeContext& context_;
-    const NotCompared& notCompared_;
+    NotCompared& notCompared_;
 };
 
-// The whole comparison of two inputs: the total bar, the folders not compared, the merge that
-// `merge(notCompared)` runs, then the digests of both inputs. Completed only when every row was
-// read and added up.
+// Passes on everything but the folders not compared, which wait for Pass: those the records name
+// go first, and the records of a drive read during the merge are whole only at its end.
+class HeldNotCompared final : public CompareReport {
+public:
+    explicit HeldNotCompared(CompareReport& report) : report_(report) {}
+    void SetChanges(std::string_view caption) override { report_.SetChanges(caption); }
+    void SetDrive(std::string_view drive) override { report_.SetDrive(drive); }
+    void SetSnapshots(std::string_view older, std::string_view newer, std::optional<std::int64_t> olderUtc,
+                      std::optional<std::int64_t> newerUtc) override {
+        report_.SetSnapshots(older, newer, olderUtc, newerUtc);
+    }
+    void SetRoots(std::string_view olderRoot, std::string_view newerRoot) override {
+        report_.SetRoots(olderRoot, newerRoot);
+    }
+    void AddModified(std::span<const Change> changes) override { report_.AddModified(changes); }
+    void AddNotCompared(std::string_view put, std::string_view reason) override { held_.emplace_back(put, reason); }
+    Status GetData(char driveLetter) override { return report_.GetData(driveLetter); }
+    void Show() override { report_.Show(); }
+
+    void Pass() {
+        for (const auto& [put, reason] : held_) report_.AddNotCompared(put, reason);
+        held_.clear();
+    }
+
+private:
+    CompareReport& report_;
+    std::vector<std::pair<std::string, std::string>> held_;
+};
+
+// The whole comparison of two inputs: the total bar, the merge that `merge(notCompared, context)`
+// runs, the folders not compared, then the digests of both inputs. Completed only when every row
+// was read and added up.
 template <class Input, class Merge>
 CompareOutcome MergeWhole(Input& older, Input& newer, const MergeContext& context, Merge&& merge) {
     std::int64_t total = 0;
@@ -171,9 +206,14 @@ CompareOutcome MergeWhole(Input& older, Input& newer, const MergeContext& contex
     }
     context.progress.SetTotalMaximum(BarValue(static_cast<std::size_t>(total)));
 
-    const NotCompared notCompared(older.Records(), newer.Records());
+    NotCompared notCompared(older.Records(), newer.Records());
+    HeldNotCompared held(context.report);
+    const MergeContext heldContext{
+        context.settings, held, context.progress, context.work, context.owners, context.mountPoint, context.newerRoot};
+    if (auto merged = merge(notCompared, heldContext); !Going(merged)) return merged;
+    notCompared.Follow();
     for (const NotComparedFolder& folder : notCompared.Told()) context.report.AddNotCompared(folder.put, folder.reason);
-    if (auto merged = merge(notCompared); !Going(merged)) return merged;
+    held.Pass();
     // Only now has every row been read: a SnapShot changed behind SQLite's back fails here, and
     // nothing of what was found is kept.
     for (Input* input : {&older, &newer})

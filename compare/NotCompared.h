@@ -3,6 +3,11 @@
 // its scan. Files there would show as deleted or new only because one side did not look, so such a
 // folder and every folder below it are passed over on both sides. One SnapShot's records are
 // enough: an older SnapShot without them is still compared against the other's.
+//
+// The records may grow while the merge runs (the drive read as the merge goes): Follow takes what
+// they gained, which always comes before the folders it concerns reach the merge.
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +23,13 @@ struct NotComparedFolder {
 
 class NotCompared {
 public:
+    // Both records are followed by reference: they must outlive this.
     NotCompared(const SnapshotRecords& older, const SnapshotRecords& newer);
 
+    // Takes the folders the records gained since the last call.
+    void Follow();
     // The top folders in ascending order, none below another, each with every reason given for it.
-    const std::vector<NotComparedFolder>& Tops() const { return tops_; }
+    std::vector<NotComparedFolder> Tops() const;
     // The tops a report lists: a folder both scans left out by the same choice of the user (the
     // do-not-scan list, the program's own folders) is no news, and listed it would keep an
     // unchanged drive from ever showing "No changes"; it is passed over all the same.
@@ -31,7 +39,11 @@ public:
     bool empty() const { return tops_.empty(); }
 
 private:
-    std::vector<NotComparedFolder> tops_;
+    void Cover(const std::string& put);
+
+    std::array<const SnapshotRecords*, 2> sides_;
+    std::array<std::size_t, 2> unreadTaken_{}, excludedTaken_{};
+    std::vector<std::string> tops_;  // ascending, none below another
 };
 
 }  // namespace quorin

@@ -3,6 +3,7 @@
 // read: slots of rows in a bounded queue, so memory grows neither with the size of the SnapShot
 // nor with that of its largest folder, and slots given back for their buffers. `Slot` gives
 // `std::size_t Rows() const` and `void Trim()` (lets go of buffers too large to keep).
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -80,6 +81,29 @@ public:
         GiveBack(std::move(used));
         GiveBack(std::move(alsoUsed));
         changed_.wait(lock, [this] { return !ready_.empty() || done_; });
+        if (ready_.empty()) {
+            if (!failure_) return failure_;
+            return std::unique_ptr<Slot>();
+        }
+        auto slot = std::move(ready_.front());
+        ready_.pop_front();
+        readyRows_ -= slot->Rows();
+        lock.unlock();
+        changed_.notify_all();
+        return slot;
+    }
+    // As Take, calling `waiting` without the lock every `every` while nothing is ready: a false
+    // from it ends the wait with the code Stopped.
+    template <class Waiting>
+    Result<std::unique_ptr<Slot>> Take(std::unique_ptr<Slot> used, std::chrono::milliseconds every, Waiting&& waiting) {
+        std::unique_lock lock(mutex_);
+        GiveBack(std::move(used));
+        while (!changed_.wait_for(lock, every, [this] { return !ready_.empty() || done_; })) {
+            lock.unlock();
+            const bool going = waiting();
+            lock.lock();
+            if (!going) return Status::Stopped();
+        }
         if (ready_.empty()) {
             if (!failure_) return failure_;
             return std::unique_ptr<Slot>();

@@ -67,10 +67,10 @@ private:
 }  // namespace
 
 CompareOutcome MergeSnapshots(MergeInput& older, MergeInput& newer, ResultWriter& writer, const MergeContext& context) {
-    return MergeWhole(older, newer, context, [&](const NotCompared& notCompared) {
+    return MergeWhole(older, newer, context, [&](NotCompared& notCompared, const MergeContext& held) {
         const ZoneDates zones(older.Records(), newer.Records());
-        StoredFiles files(writer, context, zones);
-        FolderWalk<StoredFiles> walk(files, context, notCompared);
+        StoredFiles files(writer, held, zones);
+        FolderWalk<StoredFiles> walk(files, held, notCompared);
         return walk.Run(older, newer);
     });
 }
