@@ -64,7 +64,8 @@ std::unique_ptr<AppContext> MakeSystemContext() {
     ctx->packages = []() -> std::unique_ptr<PackageDatabase> {
         const std::filesystem::path folder = DpkgPackageDatabase::AdminFolderInUse();
         if (!DpkgPackageDatabase::Present(folder)) return nullptr;
-        return std::make_unique<DpkgPackageDatabase>(folder, DpkgPackageDatabase::LogInUse());
+        return std::make_unique<DpkgPackageDatabase>(folder, DpkgPackageDatabase::LogInUse(),
+                                                     DpkgPackageDatabase::ArchivesInUse());
     };
     ctx->messages = std::make_unique<QtMessages>();
     ctx->help = std::make_unique<HelpWindow>();

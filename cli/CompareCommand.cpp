@@ -50,7 +50,8 @@ int finish(CliEnvironment& env, const CompareOptions& options, CompareArgs args,
     if (explain) {
         const auto admin = DpkgPackageDatabase::AdminFolderInUse();
         if (DpkgPackageDatabase::Present(admin)) {
-            args.packages = &packages.emplace(admin, DpkgPackageDatabase::LogInUse());
+            args.packages =
+                &packages.emplace(admin, DpkgPackageDatabase::LogInUse(), DpkgPackageDatabase::ArchivesInUse());
         } else if (asked) {
             Complain("There is no package database in " + admin.string() + " to explain changes by");
             return ExitStatus(StatusCode::NotFound);

@@ -22,6 +22,34 @@ bool underRecords(std::string_view path, const std::vector<std::string>& records
     return false;
 }
 
+// A file that an upgrade dropped or a removal deleted is gone with its owner's list: the version
+// before each action, where the package manager kept a copy, tells whether it was that package's.
+Status explainFormer(PackageDatabase& packages, std::span<const ChangedFile> files,
+                     const std::vector<PackageAction>& actions,
+                     const std::unordered_map<std::string, const PackageAction*>& newest,
+                     std::vector<Explanation>& out) {
+    std::vector<std::size_t> orphans;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (!files[i].present && !files[i].real.empty() && out[i].package.empty() && !out[i].explained)
+            orphans.push_back(i);
+    if (orphans.empty()) return Status::Ok();
+    std::unordered_map<std::string, const PackageAction*> formerOwner;
+    for (const PackageAction& action : actions) {
+        if (action.oldVersion.empty()) continue;
+        auto former = packages.FormerFiles(action.name, action.oldVersion);
+        if (!former) return former.status();
+        for (std::string& path : *former) formerOwner.emplace(std::move(path), newest.at(action.name));
+    }
+    for (const std::size_t i : orphans) {
+        const auto found = formerOwner.find(std::string(files[i].real));
+        if (found == formerOwner.end()) continue;
+        out[i].package = found->second->name;
+        out[i].explained = true;
+        out[i].why = ActionText(*found->second);
+    }
+    return Status::Ok();
+}
+
 }  // namespace
 
 std::string ActionText(const PackageAction& action) {
@@ -77,6 +105,7 @@ Result<std::vector<Explanation>> ExplainChanges(PackageDatabase& packages, std::
             checked.push_back(i);
         }
     }
+    if (Status former = explainFormer(packages, files, *actions, newest, out); !former) return former;
     if (toCheck.empty()) return out;
     auto recorded = packages.RecordedMd5(toCheck);
     if (!recorded) return recorded.status();

@@ -47,6 +47,10 @@ public:
     // The folders and files the package manager keeps its own records in, each an absolute path;
     // a folder ends in "/".
     virtual std::vector<std::string> Records() const = 0;
+    // The absolute paths a version of a package installed, from the package manager's copy of
+    // that version where it kept one; none when it kept none. A file an upgrade dropped or a
+    // removal deleted has no owner left to ask, and this is what tells it was the package's.
+    virtual Result<std::vector<std::string>> FormerFiles(std::string_view package, std::string_view version) = 0;
 };
 
 }  // namespace quorin

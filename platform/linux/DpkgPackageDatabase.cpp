@@ -135,8 +135,9 @@ std::optional<std::int64_t> logMoment(std::string_view date, std::string_view ti
 
 }  // namespace
 
-DpkgPackageDatabase::DpkgPackageDatabase(std::filesystem::path adminFolder, std::filesystem::path log)
-    : admin_(std::move(adminFolder)), log_(std::move(log)) {}
+DpkgPackageDatabase::DpkgPackageDatabase(std::filesystem::path adminFolder, std::filesystem::path log,
+                                         std::filesystem::path archives)
+    : admin_(std::move(adminFolder)), log_(std::move(log)), archives_(std::move(archives)) {}
 
 namespace {
 
@@ -152,6 +153,8 @@ std::filesystem::path DpkgPackageDatabase::AdminFolderInUse() {
 }
 
 std::filesystem::path DpkgPackageDatabase::LogInUse() { return fromEnvironment("QUORIN_DPKG_LOG", kLog); }
+
+std::filesystem::path DpkgPackageDatabase::ArchivesInUse() { return fromEnvironment("QUORIN_APT_ARCHIVES", kArchives); }
 
 bool DpkgPackageDatabase::Present(const std::filesystem::path& adminFolder) {
     std::error_code ec;
@@ -380,6 +383,51 @@ std::vector<std::string> DpkgPackageDatabase::Records() const {
     // index, debconf's answers, ucf's checksums.
     return {admin,         "/var/lib/apt/",   "/var/cache/apt/",     "/var/log/apt/",
             log_.string(), "/var/cache/man/", "/var/cache/debconf/", "/var/lib/ucf/"};
+}
+
+// apt names its copy NAME_VERSION_ARCH.deb, with a ':' of the version written "%3a"; dpkg-deb lists
+// what it holds as `tar -tv` does: "-rw-r--r-- root/root 1234 2026-01-01 10:00 ./usr/bin/x", a
+// link with " -> TARGET" after it, a hard link with " link to NAME".
+Result<std::vector<std::string>> DpkgPackageDatabase::FormerFiles(std::string_view package, std::string_view version) {
+    if (!archiveNames_) {
+        archiveNames_.emplace();
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(archives_, error), end; !error && it != end; it.increment(error))
+            if (const std::string name = it->path().filename().string(); name.ends_with(".deb"))
+                archiveNames_->push_back(name);
+        std::sort(archiveNames_->begin(), archiveNames_->end());
+    }
+    std::string prefix(package);
+    prefix += '_';
+    for (const char c : version) {
+        if (c == ':')
+            prefix += "%3a";
+        else
+            prefix += c;
+    }
+    prefix += '_';
+    const auto found = std::lower_bound(archiveNames_->begin(), archiveNames_->end(), prefix);
+    if (found == archiveNames_->end() || !found->starts_with(prefix)) return std::vector<std::string>();
+
+    const std::optional<std::string> out = outputOf({"dpkg-deb", "--contents", (archives_ / *found).string()});
+    std::vector<std::string> files;
+    if (!out) return files;
+    forEachLine(*out, [&](std::string_view line) {
+        const char type = line.empty() ? ' ' : line.front();
+        // Past the five fields before the name.
+        for (int field = 0; field < 5; ++field) {
+            const std::size_t space = line.find(' ');
+            if (space == std::string_view::npos) return;
+            line = line.substr(space);
+            while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+        }
+        if (type == 'l') line = line.substr(0, line.find(" -> "));
+        if (type == 'h') line = line.substr(0, line.find(" link to "));
+        if (line.starts_with("./")) line.remove_prefix(1);
+        line = withoutSlash(line);
+        if (line.size() > 1 && line.front() == '/') files.push_back(RealOf(line));
+    });
+    return files;
 }
 
 }  // namespace quorin

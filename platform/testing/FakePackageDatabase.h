@@ -1,6 +1,8 @@
 #pragma once
 // Test double of the package database: tables of owners, recorded and current checksums, actions.
 #include <map>
+#include <string>
+#include <vector>
 
 #include "platform/PackageDatabase.h"
 
@@ -35,9 +37,14 @@ public:
         return out;
     }
     std::vector<std::string> Records() const override { return records; }
+    Result<std::vector<std::string>> FormerFiles(std::string_view package, std::string_view version) override {
+        const auto at = former.find(std::string(package) + " " + std::string(version));
+        return at == former.end() ? std::vector<std::string>() : at->second;
+    }
 
     std::map<std::string, std::string> owners, recorded, current;  // by path
     std::vector<PackageAction> actions;                            // oldest first
+    std::map<std::string, std::vector<std::string>> former;        // by "PACKAGE VERSION"
     std::vector<std::string> records = {"/var/lib/dpkg/"};
 };
 

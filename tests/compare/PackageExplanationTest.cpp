@@ -1,6 +1,8 @@
 // Which changes the package manager explains, against a package database of dpkg's own form.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -170,5 +172,36 @@ TEST(ExplainingReport, ModifiedFilesBeyondOneBatchAreAllExplainedInOrder) {
     for (std::size_t i = 0; i < count; ++i) {
         EXPECT_EQ(report.files[i].first, reals[i]);
         EXPECT_EQ(report.files[i].second, i % 2 == 0 ? "by package upgrade: tool 1 \u2192 2" : "") << i;
+    }
+}
+
+// A file the upgrade dropped has no owner left: the copy apt kept of the version before tells
+// whose it was. Without that copy it stays unexplained.
+TEST_F(Explaining, AFileAnUpgradeDroppedIsExplainedByTheVersionBefore) {
+    if (std::system("command -v dpkg-deb > /dev/null") != 0) GTEST_SKIP() << "no dpkg-deb";
+    const std::filesystem::path tree = dir / "tool-1.2-1";
+    const std::string rel = fixture.root.string().substr(1);
+    PackageFixture::Write(tree / "DEBIAN/control",
+                          "Package: tool\nVersion: 1.2-1\nArchitecture: all\nMaintainer: Nobody <nobody@example.org>\n"
+                          "Description: a tool\n");
+    PackageFixture::Write(tree / rel / "usr/bin/tool", "tool 1.2");
+    PackageFixture::Write(tree / rel / "usr/share/tool/dropped", "gone in 1.3");
+    std::filesystem::create_directories(dir / "archives");
+    const std::string build = "dpkg-deb --root-owner-group --build '" + tree.string() + "' '" +
+                              (dir / "archives/tool_1.2-1_all.deb").string() + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(build.c_str()), 0);
+
+    const std::string dropped = at("usr/share/tool/dropped"), other = at("usr/share/tool/never");
+    const std::vector<ChangedFile> files = {{dropped, false}, {other, false}};
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "archive kept" : "no archive");
+        DpkgPackageDatabase packages(fixture.admin, fixture.log, kept ? dir / "archives" : dir / "none");
+        auto told = ExplainChanges(packages, files, {kFrom, kTo});
+        ASSERT_TRUE(told) << told.message();
+        EXPECT_EQ((*told)[0].package, kept ? "tool" : "");
+        EXPECT_EQ((*told)[0].explained, kept);
+        EXPECT_EQ((*told)[0].why, kept ? "by package upgrade: tool 1.2-1 \u2192 1.3-1" : "");
+        EXPECT_EQ((*told)[1].package, "");
+        EXPECT_FALSE((*told)[1].explained);
     }
 }
