@@ -119,6 +119,12 @@ public:
     // The drive read while it is compared: the scan's progress on the progress line, the
     // comparison's bars, Stop for both; a completed one leaves its Trace Report open.
     void RunCompareWithNow(const std::string& snapshot, const Drive& drive);
+    // The machine's owner names, and its package database when changes are to be explained.
+    struct ComparisonAids {
+        std::unique_ptr<OwnerNames> owners;
+        std::unique_ptr<PackageDatabase> packages;
+    };
+    ComparisonAids AidsForComparison() const;
     // The SnapShot a command on one SnapShot acts on: the current row, else the first selected.
     const SnapshotEntry* CurrentSnapshot() const;
     // Runs a comparison of two SnapShots of a drive with the progress bars; a completed one

@@ -113,6 +113,13 @@ void frmMain::CompareWithNowCommand() {
     if (!deleted) ctx_.messages->Show(QString::fromStdString(deleted.message()), MessageIcon::Error);
 }
 
+// Asked afresh for each comparison, as the package manager may have worked since the last.
+frmMain::ComparisonAids frmMain::AidsForComparison() const {
+    ComparisonAids aids{ctx_.ownerNames(), nullptr};
+    if (ctx_.packages && ReadWholeNumberSwitch(*ctx_.settings, kPackagesKey)) aids.packages = ctx_.packages();
+    return aids;
+}
+
 void frmMain::RunCompare(const std::string& first, const std::string& second, char driveLetter) {
     SetBusy(kComparingText);
     QCoreApplication::processEvents();
@@ -126,11 +133,9 @@ void frmMain::RunCompare(const std::string& first, const std::string& second, ch
         progress.Flush();
         QCoreApplication::processEvents();
     };
-    const std::unique_ptr<OwnerNames> owners = ctx_.ownerNames();
-    // Asked afresh for each comparison, as the package manager may have worked since the last.
-    std::unique_ptr<PackageDatabase> packages;
-    if (ctx_.packages && ReadWholeNumberSwitch(*ctx_.settings, kPackagesKey)) packages = ctx_.packages();
-    CompareServices services{*ctx_.settings, *ctx_.snapshots, Reports(), progress, work, *owners, packages.get()};
+    const ComparisonAids aids = AidsForComparison();
+    CompareServices services{*ctx_.settings, *ctx_.snapshots, Reports(),          progress,
+                             work,           *aids.owners,    aids.packages.get()};
     const std::string mountPoint = ReadyMountPoint(ctx_.drives->GetDrive(std::string(1, driveLetter) + ":"));
     const CompareOutcome outcome =
         CompareSnapshots(CompareRequest{first, second, driveLetter, {}, mountPoint}, services);
@@ -167,10 +172,9 @@ void frmMain::RunCompareWithNow(const std::string& snapshot, const Drive& drive)
         progress.Flush();
         QCoreApplication::processEvents();
     };
-    const std::unique_ptr<OwnerNames> owners = ctx_.ownerNames();
-    std::unique_ptr<PackageDatabase> packages;
-    if (ctx_.packages && ReadWholeNumberSwitch(*ctx_.settings, kPackagesKey)) packages = ctx_.packages();
-    CompareServices services{*ctx_.settings, *ctx_.snapshots, Reports(), progress, work, *owners, packages.get()};
+    const ComparisonAids aids = AidsForComparison();
+    CompareServices services{*ctx_.settings, *ctx_.snapshots, Reports(),          progress,
+                             work,           *aids.owners,    aids.packages.get()};
     ScanSources sources{*ctx_.drives, *ctx_.snapshots, *ctx_.settings,
                         *ctx_.clock,  *ctx_.listing,   ctx_.mountNotifier.get()};
     sources.settingsFolder = ctx_.settings->Folder();

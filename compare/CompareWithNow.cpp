@@ -17,6 +17,7 @@
 #include "platform/DateTimeText.h"
 #include "platform/LocalZone.h"
 #include "platform/Version.h"
+#include "scan/DriveMounted.h"
 #include "scan/PriorFingerprints.h"
 #include "scan/ScanExclusion.h"
 #include "scan/ScanFingerprint.h"
@@ -27,13 +28,6 @@
 namespace quorin {
 
 namespace {
-
-constexpr std::chrono::milliseconds kMountLookEvery{100};
-
-bool stillMounted(DriveInfo& drives, const Drive& drive) {
-    const std::optional<Drive> now = drives.GetDrive(drive.path());
-    return now && now->ready && now->mountPoint == drive.mountPoint;
-}
 
 // The name a SnapShot taken at `moment` would get: a second on while one of that name is there.
 std::string nameAt(const SnapshotStore& store, char letter, std::time_t moment) {
@@ -97,7 +91,7 @@ public:
     void Follow(ScanCounters* counters, const WorkContext& work) {
         if (scan_.mounts && !gone_ && std::chrono::steady_clock::now() >= nextLook_) {
             nextLook_ = std::chrono::steady_clock::now() + kMountLookEvery;
-            if (scan_.mounts->Changed() && !stillMounted(scan_.drives, drive_)) {
+            if (scan_.mounts->Changed() && !StillMounted(scan_.drives, drive_)) {
                 gone_ = true;
                 stopAsked_ = true;
             }
@@ -250,7 +244,7 @@ CompareOutcome compareNow(const Drive& drive, const CompareNowRequest& request, 
             // Gone before the walk's first yield or after its last: the root may have been opened on
             // the empty folder under the mount.
             bool gone = walk->Gone();
-            if (walked && !gone && scan.mounts && scan.mounts->Changed() && !stillMounted(scan.drives, drive))
+            if (walked && !gone && scan.mounts && scan.mounts->Changed() && !StillMounted(scan.drives, drive))
                 gone = true;
             if (gone)
                 return FailedOutcome(

@@ -5,22 +5,12 @@
 
 #include "platform/LocalZone.h"
 #include "platform/LocaleSeparators.h"
+#include "scan/DriveMounted.h"
 #include "scan/MakeSnapshot.h"
 #include "scan/ScanExclusion.h"
 #include "store/OpenedSnapshot.h"
 
 namespace quorin {
-
-namespace {
-
-constexpr std::chrono::milliseconds kMountLookEvery{100};
-
-bool stillMounted(DriveInfo& drives, const Drive& drive) {
-    const std::optional<Drive> now = drives.GetDrive(drive.path());
-    return now && now->ready && now->mountPoint == drive.mountPoint;
-}
-
-}  // namespace
 
 ScanOutcome RunScan(const std::vector<std::string>& driveNames, const ScanSources& sources, const WorkContext& work,
                     ScanCounters* counters) {
@@ -56,7 +46,7 @@ ScanOutcome RunScan(const std::vector<std::string>& driveNames, const ScanSource
             work.doYield();
             if (sources.mounts && std::chrono::steady_clock::now() >= nextLook) {
                 nextLook = std::chrono::steady_clock::now() + kMountLookEvery;
-                if (sources.mounts->Changed() && !stillMounted(sources.drives, *drive)) gone = true;
+                if (sources.mounts->Changed() && !StillMounted(sources.drives, *drive)) gone = true;
             }
             stop = gone || work.stopRequested();
         };
@@ -65,7 +55,7 @@ ScanOutcome RunScan(const std::vector<std::string>& driveNames, const ScanSource
         // Gone before the walk's first yield or after its last: the root may have been opened on
         // the empty folder under the mount, or the file was finished from a partial read.
         if (made && !made->stopped && !gone && sources.mounts && sources.mounts->Changed() &&
-            !stillMounted(sources.drives, *drive))
+            !StillMounted(sources.drives, *drive))
             gone = true;
         if (made && gone) {
             if (!made->stopped) (void)sources.store.Delete(drive->letter, made->displayName);
