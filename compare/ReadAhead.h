@@ -81,16 +81,7 @@ public:
         GiveBack(std::move(used));
         GiveBack(std::move(alsoUsed));
         changed_.wait(lock, [this] { return !ready_.empty() || done_; });
-        if (ready_.empty()) {
-            if (!failure_) return failure_;
-            return std::unique_ptr<Slot>();
-        }
-        auto slot = std::move(ready_.front());
-        ready_.pop_front();
-        readyRows_ -= slot->Rows();
-        lock.unlock();
-        changed_.notify_all();
-        return slot;
+        return takeReady(lock);
     }
     // As Take, calling `waiting` without the lock every `every` while nothing is ready: a false
     // from it ends the wait with the code Stopped.
@@ -104,16 +95,7 @@ public:
             lock.lock();
             if (!going) return Status::Stopped();
         }
-        if (ready_.empty()) {
-            if (!failure_) return failure_;
-            return std::unique_ptr<Slot>();
-        }
-        auto slot = std::move(ready_.front());
-        ready_.pop_front();
-        readyRows_ -= slot->Rows();
-        lock.unlock();
-        changed_.notify_all();
-        return slot;
+        return takeReady(lock);
     }
     // Waits for the reader to finish; its failure, if any.
     Status Done() {
@@ -130,6 +112,20 @@ public:
     }
 
 private:
+    // Locked, once a slot is ready or the reader is done: the next slot, or none at the end.
+    Result<std::unique_ptr<Slot>> takeReady(std::unique_lock<std::mutex>& lock) {
+        if (ready_.empty()) {
+            if (!failure_) return failure_;
+            return std::unique_ptr<Slot>();
+        }
+        auto slot = std::move(ready_.front());
+        ready_.pop_front();
+        readyRows_ -= slot->Rows();
+        lock.unlock();
+        changed_.notify_all();
+        return slot;
+    }
+
     bool Full() const { return !ready_.empty() && (readyRows_ >= kReadyRows || ready_.size() >= kReadySlots); }
     // Under the lock.
     void GiveBack(std::unique_ptr<Slot> slot) {
