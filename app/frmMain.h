@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "app/AppContext.h"
+#include "app/CompareProgressBars.h"
 #include "app/MainModel.h"
+#include "compare/CompareSnapshots.h"
 #include "scan/ScanCommand.h"
 #include "store/SnapshotStore.h"
 #include "store/Work.h"
@@ -125,6 +127,8 @@ public:
         std::unique_ptr<PackageDatabase> packages;
     };
     ComparisonAids AidsForComparison() const;
+    // The progress bars hidden, the idle state, and a failure told.
+    void EndComparison(CompareProgressBars& progress, const CompareOutcome& outcome);
     // The SnapShot a command on one SnapShot acts on: the current row, else the first selected.
     const SnapshotEntry* CurrentSnapshot() const;
     // Runs a comparison of two SnapShots of a drive with the progress bars; a completed one

@@ -139,14 +139,7 @@ void frmMain::RunCompare(const std::string& first, const std::string& second, ch
     const std::string mountPoint = ReadyMountPoint(ctx_.drives->GetDrive(std::string(1, driveLetter) + ":"));
     const CompareOutcome outcome =
         CompareSnapshots(CompareRequest{first, second, driveLetter, {}, mountPoint}, services);
-    progress.FlushNow();
-
-    pbarTotal->hide();
-    pbarFiles->hide();
-    // A comparison that did not complete has already dropped its report and its result file.
-    SetIdle();
-    if (outcome.kind == CompareOutcome::Failed)
-        ctx_.messages->Show(QString::fromStdString(outcome.message), MessageIcon::Error);
+    EndComparison(progress, outcome);
 }
 
 void frmMain::RunCompareWithNow(const std::string& snapshot, const Drive& drive) {
@@ -180,8 +173,12 @@ void frmMain::RunCompareWithNow(const std::string& snapshot, const Drive& drive)
     sources.settingsFolder = ctx_.settings->Folder();
     const CompareNowRequest request{snapshot, {}, [&walked](const ScanCounters&) { walked = true; }};
     const CompareOutcome outcome = CompareWithNow(drive, request, sources, services, &counters);
-    progress.FlushNow();
+    EndComparison(progress, outcome);
+}
 
+// A comparison that did not complete has already dropped its report and its result file.
+void frmMain::EndComparison(CompareProgressBars& progress, const CompareOutcome& outcome) {
+    progress.FlushNow();
     pbarTotal->hide();
     pbarFiles->hide();
     SetIdle();
